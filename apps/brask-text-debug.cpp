@@ -1,0 +1,11 @@
+#include "game/main_program.h"
+
+int main(int argc, char** argv) {
+    zk::BuildInfo info;
+    info.program = "brask-text-debug";
+    info.flavour = zk::Flavour::Debug;
+    info.screen = zk::Screen::TextWindow;
+    info.windowed = false;
+    info.heap_trace = false;
+    return zk::run_program(info, argc, argv);
+}

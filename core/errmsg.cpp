@@ -1,0 +1,59 @@
+#include "core/errmsg.h"
+
+#include "core/buildinfo.h"
+
+#include <cstdio>
+
+namespace zk {
+
+namespace {
+std::FILE* g_log = nullptr;
+AlertHook g_alert_hook;
+LineSink g_sink;
+LineSink g_observer;
+} // namespace
+
+bool FP_READY() { return g_log != nullptr; }
+
+void set_alert_hook(AlertHook hook) { g_alert_hook = std::move(hook); }
+void set_report_sink(LineSink sink) { g_sink = std::move(sink); }
+void set_report_observer(LineSink observer) { g_observer = std::move(observer); }
+
+void ERRORMESSAGE_FORK(const std::string& message) {
+    if (g_observer) g_observer(message);
+    if (g_log) {
+        std::fputs(message.c_str(), g_log);
+        std::fputc('\n', g_log);
+        std::fflush(g_log);
+        return;
+    }
+    if (g_sink) {
+        g_sink(message);
+        return;
+    }
+    // Standard output is the screen of the console builds, so report lines use stderr.
+    std::fputs(message.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void ERRORMESSAGE(const std::string& message) {
+    ERRORMESSAGE_FORK(message);
+    if (g_alert_hook) g_alert_hook(message);
+}
+
+void errmsg_init() {
+    if (!is_debug_build()) return;
+    g_log = std::fopen("debug.log", "ab");
+    if (!g_log) g_log = std::fopen("debug.log", "wb");
+    ERRORMESSAGE_FORK("DEBUG: errmsg");
+}
+
+void errmsg_fini() {
+    if (!g_log) return;
+    ERRORMESSAGE_FORK("DEBUG: errmsg(finalization)");
+    std::fclose(g_log);
+    g_log = nullptr;
+}
+
+} // namespace zk

@@ -1,0 +1,30 @@
+// Random numbers: the general source (seedable through ZK_SEED), the reproducible
+// generator RNDX, open-ended dice and step rolls, and a cosmetic source that never
+// disturbs gameplay sequences.
+#pragma once
+
+#include <cstdint>
+
+namespace zk {
+
+// General source: a whole number from 0 to n - 1 (0 when n < 1).
+int Random(int n);
+// Reseeds the general source: from ZK_SEED when set, else from the clock.
+void randomize_general_source();
+void seed_general_source(uint32_t seed);
+
+void SET_RNDX(uint32_t seed);
+void INIT_RNDX();
+uint16_t RNDX(int N);
+
+int16_t DICE(int die);
+int16_t DICERNDX(int die);
+int16_t ROLLSTEP(int steps);
+int16_t ROLLSTEPRNDX(int steps);
+
+// Cosmetic randomness (title animation, menu colours): a separate source.
+int cosmetic_random(int n);
+
+void random_init();
+
+} // namespace zk

@@ -1,0 +1,19 @@
+#include "game/main_program.h"
+
+#include "core/errmsg.h"
+#include "core/gears.h"
+#include "core/modules.h"
+
+namespace zk {
+
+int run_program(const BuildInfo& info, int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    set_build_info(info);
+    start_module({"errmsg", errmsg_init, errmsg_fini, true});
+    start_module({"gears", gears_init, gears_fini});
+    finish_modules();
+    return 0;
+}
+
+} // namespace zk
