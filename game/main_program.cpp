@@ -11,6 +11,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     (void)argv;
     set_build_info(info);
     start_module({"errmsg", errmsg_init, errmsg_fini, true});
+    start_module({"pseudosmartpointer", nullptr, PURGE});
     start_module({"gears", gears_init, gears_fini});
     finish_modules();
     return 0;
