@@ -18,8 +18,14 @@ struct BuildInfo {
 void set_build_info(const BuildInfo& info);
 const BuildInfo& build_info();
 
-inline bool is_debug_build() { return build_info().flavour == Flavour::Debug; }
-inline bool is_graphics_build() { return build_info().screen == Screen::Graphics; }
-inline bool is_text_build() { return build_info().screen != Screen::Graphics; }
+inline bool is_debug_build() {
+    return build_info().flavour == Flavour::Debug;
+}
+inline bool is_graphics_build() {
+    return build_info().screen == Screen::Graphics;
+}
+inline bool is_text_build() {
+    return build_info().screen != Screen::Graphics;
+}
 
 } // namespace zk

@@ -97,8 +97,7 @@ std::vector<RGBColour> parse_colour_triples(const std::string& text) {
             ++i;
             ++digits;
         }
-        if (digits == 0 || v > 255 || (i < text.size() && text[i] != ' ' && text[i] != '\t'))
-            break;
+        if (digits == 0 || v > 255 || (i < text.size() && text[i] != ' ' && text[i] != '\t')) break;
         parts[n++] = v;
         if (n == 3) {
             out.push_back({static_cast<uint8_t>(parts[0]), static_cast<uint8_t>(parts[1]),
@@ -117,7 +116,8 @@ std::vector<FontCandidate> font_candidates(bool big) {
         if (entry.FONTFILE.empty()) continue;
         const int16_t size = override_size != 0 ? override_size : entry.FONTSIZE;
         if (entry.FONTFILE[0] == '/') {
-            if (is_regular_file(entry.FONTFILE)) out.push_back({entry.FONTFILE, entry.FONTFACE, size});
+            if (is_regular_file(entry.FONTFILE))
+                out.push_back({entry.FONTFILE, entry.FONTFACE, size});
             continue;
         }
         for (const std::string& dir : FONTSEARCHDIR) {

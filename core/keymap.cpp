@@ -54,8 +54,7 @@ constexpr DefaultBinding DEFAULT_KEYMAP[NUMMAPPEDKEYS] = {
     {"SaveGame", "Write the game data to disk, so you can come back and waste time later.", 'X',
      'X'},
     {"Enter2", "Use a stairway or portal.", '<', '<'},
-    {"CharInfo", "View detailed information about your character, access option menus.", 'C',
-     'C'},
+    {"CharInfo", "View detailed information about your character, access option menus.", 'C', 'C'},
     {"ApplySkill", "Select and use a skill that the PC knows.", 's', 's'},
     {"Eject", "Eject from your mecha and abandon it on the field.", 'E', 'E'},
     {"Rest", "Take a break for one hour of game time.", 'Z', 'Z'},
@@ -105,14 +104,14 @@ constexpr DefaultBinding DEFAULT_KEYMAP[NUMMAPPEDKEYS] = {
 constexpr const char* ALIAS_NAMES[8] = {"Dir-UpLeft", "Dir-Up",       "Dir-UpRight",
                                         "Dir-Left",   "Dir-Right",    "Dir-DownLeft",
                                         "Dir-Down",   "Dir-DownRight"};
-constexpr int GRAPHICAL_DIRECTIONS[8] = {KMC_WEST,      KMC_NORTHWEST, KMC_NORTH, KMC_SOUTHWEST,
+constexpr int GRAPHICAL_DIRECTIONS[8] = {KMC_WEST,      KMC_NORTHWEST, KMC_NORTH,     KMC_SOUTHWEST,
                                          KMC_NORTHEAST, KMC_SOUTH,     KMC_SOUTHEAST, KMC_EAST};
-constexpr int TEXT_DIRECTIONS[8] = {KMC_NORTHWEST, KMC_NORTH, KMC_NORTHEAST, KMC_WEST,
-                                    KMC_EAST,      KMC_SOUTHWEST, KMC_SOUTH, KMC_SOUTHEAST};
+constexpr int TEXT_DIRECTIONS[8] = {KMC_NORTHWEST, KMC_NORTH,     KMC_NORTHEAST, KMC_WEST,
+                                    KMC_EAST,      KMC_SOUTHWEST, KMC_SOUTH,     KMC_SOUTHEAST};
 
 constexpr KCodeAliasPair DEFAULT_KCODEALIAS[] = {
-    {KBD_PGUP, '9'},  {KBD_UP, '8'},   {KBD_HOME, '7'}, {KBD_LEFT, '4'}, {KBD_RIGHT, '6'},
-    {KBD_PGDN, '3'},  {KBD_DOWN, '2'}, {KBD_END, '1'},  {KBD_KP5, '5'},
+    {KBD_PGUP, '9'}, {KBD_UP, '8'},   {KBD_HOME, '7'}, {KBD_LEFT, '4'}, {KBD_RIGHT, '6'},
+    {KBD_PGDN, '3'}, {KBD_DOWN, '2'}, {KBD_END, '1'},  {KBD_KP5, '5'},
 };
 
 bool same_text_nocase(const std::string& a, const char* b) {
@@ -155,81 +154,33 @@ SATT* I18N_HELP_KEYMAP_NAME = nullptr;
 SATT* I18N_HELP_KEYMAP_DESC = nullptr;
 
 const T_KCODENAME KCODENAME[NUMKCODENAMES] = {
-    {"F1", KBD_F1},
-    {"F2", KBD_F2},
-    {"F3", KBD_F3},
-    {"F4", KBD_F4},
-    {"F5", KBD_F5},
-    {"F6", KBD_F6},
-    {"F7", KBD_F7},
-    {"F8", KBD_F8},
-    {"F9", KBD_F9},
-    {"F10", KBD_F10},
-    {"F11", KBD_F11},
-    {"F12", KBD_F12},
-    {"F13", KBD_F13},
-    {"F14", KBD_F14},
-    {"F15", KBD_F15},
-    {"F16", KBD_F16},
-    {"F17", KBD_F17},
-    {"F18", KBD_F18},
-    {"F19", KBD_F19},
-    {"F20", KBD_F20},
-    {"LWin", KBD_LWIN},
-    {"RWin", KBD_RWIN},
-    {"Apps", KBD_APPS},
-    {"Home", KBD_HOME},
-    {"Up", KBD_UP},
-    {"PgUp", KBD_PGUP},
-    {"Left", KBD_LEFT},
-    {"Middle", KBD_KP5},
-    {"Right", KBD_RIGHT},
-    {"End", KBD_END},
-    {"Down", KBD_DOWN},
-    {"PgDn", KBD_PGDN},
-    {"Insert", KBD_INSERT},
-    {"Delete", KBD_DELETE},
-    {"Backspace", KBD_BS},
-    {"Tab", KBD_TAB},
-    {"Return", KBD_RET},
-    {"ESC", KBD_ESC},
-    {"Space", ' '},
-    {"Ctrl_a", KBD_CTRL_A},
-    {"Ctrl_b", KBD_CTRL_B},
-    {"Ctrl_c", KBD_CTRL_C},
-    {"Ctrl_d", KBD_CTRL_D},
-    {"Ctrl_e", KBD_CTRL_E},
-    {"Ctrl_f", KBD_CTRL_F},
-    {"Ctrl_g", KBD_CTRL_G},
-    {"Ctrl_h", KBD_CTRL_H},
-    {"Ctrl_i", KBD_CTRL_I},
-    {"Ctrl_j", KBD_CTRL_J},
-    {"Ctrl_k", KBD_CTRL_K},
-    {"Ctrl_l", KBD_CTRL_L},
-    {"Ctrl_m", KBD_CTRL_M},
-    {"Ctrl_n", KBD_CTRL_N},
-    {"Ctrl_o", KBD_CTRL_O},
-    {"Ctrl_p", KBD_CTRL_P},
-    {"Ctrl_q", KBD_CTRL_Q},
-    {"Ctrl_r", KBD_CTRL_R},
-    {"Ctrl_s", KBD_CTRL_S},
-    {"Ctrl_t", KBD_CTRL_T},
-    {"Ctrl_u", KBD_CTRL_U},
-    {"Ctrl_v", KBD_CTRL_V},
-    {"Ctrl_w", KBD_CTRL_W},
-    {"Ctrl_x", KBD_CTRL_X},
-    {"Ctrl_y", KBD_CTRL_Y},
-    {"Ctrl_z", KBD_CTRL_Z},
-    {"none", KBD_NONE},
-    {"error", KBD_ERROR},
-    {"", 0},
+    {"F1", KBD_F1},         {"F2", KBD_F2},         {"F3", KBD_F3},         {"F4", KBD_F4},
+    {"F5", KBD_F5},         {"F6", KBD_F6},         {"F7", KBD_F7},         {"F8", KBD_F8},
+    {"F9", KBD_F9},         {"F10", KBD_F10},       {"F11", KBD_F11},       {"F12", KBD_F12},
+    {"F13", KBD_F13},       {"F14", KBD_F14},       {"F15", KBD_F15},       {"F16", KBD_F16},
+    {"F17", KBD_F17},       {"F18", KBD_F18},       {"F19", KBD_F19},       {"F20", KBD_F20},
+    {"LWin", KBD_LWIN},     {"RWin", KBD_RWIN},     {"Apps", KBD_APPS},     {"Home", KBD_HOME},
+    {"Up", KBD_UP},         {"PgUp", KBD_PGUP},     {"Left", KBD_LEFT},     {"Middle", KBD_KP5},
+    {"Right", KBD_RIGHT},   {"End", KBD_END},       {"Down", KBD_DOWN},     {"PgDn", KBD_PGDN},
+    {"Insert", KBD_INSERT}, {"Delete", KBD_DELETE}, {"Backspace", KBD_BS},  {"Tab", KBD_TAB},
+    {"Return", KBD_RET},    {"ESC", KBD_ESC},       {"Space", ' '},         {"Ctrl_a", KBD_CTRL_A},
+    {"Ctrl_b", KBD_CTRL_B}, {"Ctrl_c", KBD_CTRL_C}, {"Ctrl_d", KBD_CTRL_D}, {"Ctrl_e", KBD_CTRL_E},
+    {"Ctrl_f", KBD_CTRL_F}, {"Ctrl_g", KBD_CTRL_G}, {"Ctrl_h", KBD_CTRL_H}, {"Ctrl_i", KBD_CTRL_I},
+    {"Ctrl_j", KBD_CTRL_J}, {"Ctrl_k", KBD_CTRL_K}, {"Ctrl_l", KBD_CTRL_L}, {"Ctrl_m", KBD_CTRL_M},
+    {"Ctrl_n", KBD_CTRL_N}, {"Ctrl_o", KBD_CTRL_O}, {"Ctrl_p", KBD_CTRL_P}, {"Ctrl_q", KBD_CTRL_Q},
+    {"Ctrl_r", KBD_CTRL_R}, {"Ctrl_s", KBD_CTRL_S}, {"Ctrl_t", KBD_CTRL_T}, {"Ctrl_u", KBD_CTRL_U},
+    {"Ctrl_v", KBD_CTRL_V}, {"Ctrl_w", KBD_CTRL_W}, {"Ctrl_x", KBD_CTRL_X}, {"Ctrl_y", KBD_CTRL_Y},
+    {"Ctrl_z", KBD_CTRL_Z}, {"none", KBD_NONE},     {"error", KBD_ERROR},   {"", 0},
 };
 
-void clear_kcode_aliases() { KCODEALIAS[1] = KCodeAliasPair{}; }
+void clear_kcode_aliases() {
+    KCODEALIAS[1] = KCodeAliasPair{};
+}
 
 int kcode_alias_count() {
     int n = 0;
-    while (n < KCODEALIASMAX && KCODEALIAS[n + 1].KCODE_FROM != KCODEALIAS_END) ++n;
+    while (n < KCODEALIASMAX && KCODEALIAS[n + 1].KCODE_FROM != KCODEALIAS_END)
+        ++n;
     return n;
 }
 
@@ -249,7 +200,9 @@ uint8_t apply_kcode_alias(uint8_t code) {
     return code;
 }
 
-bool is_allowable_key_character(uint8_t code) { return code >= 33 && code <= 126 && code != 39; }
+bool is_allowable_key_character(uint8_t code) {
+    return code >= 33 && code <= 126 && code != 39;
+}
 
 std::string KEYMAPENCODE(const std::string& prefix, uint8_t code) {
     if (is_allowable_key_character(code)) return std::string(1, static_cast<char>(code));
@@ -286,8 +239,8 @@ void reset_keymap_defaults(bool graphical) {
         KEYMAP[i] = {d.name, d.desc, graphical ? d.graphical_key : d.text_key};
     }
     const int* dirs = graphical ? GRAPHICAL_DIRECTIONS : TEXT_DIRECTIONS;
-    int* const screen_dirs[8] = {&KMC_UPLEFT,   &KMC_UP,   &KMC_UPRIGHT, &KMC_LEFT,
-                                 &KMC_RIGHT,    &KMC_DOWNLEFT, &KMC_DOWN, &KMC_DOWNRIGHT};
+    int* const screen_dirs[8] = {&KMC_UPLEFT, &KMC_UP,       &KMC_UPRIGHT, &KMC_LEFT,
+                                 &KMC_RIGHT,  &KMC_DOWNLEFT, &KMC_DOWN,    &KMC_DOWNRIGHT};
     for (int i = 0; i < 8; ++i) {
         *screen_dirs[i] = dirs[i];
         KEYMAPALIAS[i + 1] = {ALIAS_NAMES[i], KEYMAP[dirs[i]].CMDNAME};
@@ -296,10 +249,13 @@ void reset_keymap_defaults(bool graphical) {
     USE_KEYMAPALIAS = true;
 
     clear_kcode_aliases();
-    for (const KCodeAliasPair& pair : DEFAULT_KCODEALIAS) add_kcode_alias(pair.KCODE_FROM, pair.KCODE_TO);
+    for (const KCodeAliasPair& pair : DEFAULT_KCODEALIAS)
+        add_kcode_alias(pair.KCODE_FROM, pair.KCODE_TO);
 }
 
-void reset_keymap_defaults() { reset_keymap_defaults(is_graphics_build()); }
+void reset_keymap_defaults() {
+    reset_keymap_defaults(is_graphics_build());
+}
 
 std::string I18N_HELP_KEYMAP_NAME_STRING(const std::string& command) {
     return SATTVALUE(I18N_HELP_KEYMAP_NAME, command);
