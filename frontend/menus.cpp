@@ -322,8 +322,9 @@ void RPMREPOSITION_CENTER(RPGMENU* menu) {
     const int h = MENUHEIGHT(menu);
     int sel = menu->SELECTITEM;
     int top = menu->TOPITEM;
-    if (sel < 1) sel = 1;
+    // An empty menu keeps its selection on 1, so that items added later start there.
     if (sel > menu->NUMITEM) sel = menu->NUMITEM;
+    if (sel < 1) sel = 1;
     if (top < 1) {
         top = std::max(1, sel - h / 2);
     } else if (top > menu->NUMITEM || sel < top) {
