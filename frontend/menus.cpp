@@ -402,6 +402,14 @@ void RPMSEARCHPARENTKEY(RPGMENU* menu) {
     RPMREPOSITION_CENTER(menu);
 }
 
+std::string SELECTFILE(RPGMENU* menu, const Redraw& redraw) {
+    if (!menu || menu->NUMITEM < 1) return "";
+    const int32_t n = SELECTMENU(menu, redraw);
+    if (n == -1) return "";
+    RPGMENUITEM* item = SETITEMBYVALUE(menu, n);
+    return item ? item->MSG : "";
+}
+
 void DISPLAYMENU(RPGMENU* menu, const Redraw& redraw) {
     if (menu && frontend()) frontend()->DISPLAYMENU(*menu, redraw);
 }

@@ -105,12 +105,12 @@ TEST_F(MenuTest, PositionsPastTheEndFindNothingAndBelowOneFindTheFirst) {
     } cases[] = {{-5, "a"}, {0, "a"}, {1, "a"}, {3, "c"}, {4, nullptr}, {1000, nullptr}};
     for (const Case& c : cases) {
         RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, c.n);
-        if (c.text)
+        if (c.text) {
             ASSERT_NE(item, nullptr) << c.n;
-        if (c.text)
             EXPECT_EQ(item->MSG, c.text) << c.n;
-        else
+        } else {
             EXPECT_EQ(item, nullptr) << c.n;
+        }
     }
     SETITEMBYPOSITION(menu, 99);
     EXPECT_EQ(menu->SELECTITEM, 3);
@@ -212,7 +212,7 @@ TEST_F(MenuTest, RepositionCenterFollowsThePageRules) {
     struct Case {
         int top, sel, want_top, want_sel;
     } cases[] = {
-        {10, 3, 1, 3},   {10, 17, 17, 17}, {0, 9, 7, 9},   {0, 1, 1, 1},
+        {10, 3, 1, 3},   {10, 17, 17, 17}, {0, 9, 7, 9},    {0, 1, 1, 1},
         {25, 12, 8, 12}, {3, 5, 3, 5},     {1, 40, 20, 20}, {-4, -2, 1, 1},
     };
     for (const Case& c : cases) {
