@@ -9,7 +9,7 @@ enum class Screen { Graphics, TextWindow, SdlGrid, Console };
 
 struct BuildInfo {
     const char* program = "zonderak"; // executable name, for messages
-    Flavour flavour = Flavour::Debug;
+    Flavour flavour = Flavour::Release; // quiet unless a program says otherwise
     Screen screen = Screen::Console;
     bool windowed = false;   // a windowed (non-console) program
     bool heap_trace = false; // plain-console debug build traces the heap
