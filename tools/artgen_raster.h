@@ -14,11 +14,15 @@ struct RGBA {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-inline uint8_t clamp8(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
+inline uint8_t clamp8(double v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
 inline RGBA rgb(double r, double g, double b, double a = 255) {
     return {clamp8(r), clamp8(g), clamp8(b), clamp8(a)};
 }
-inline RGBA scaled(RGBA c, double k) { return rgb(c.r * k, c.g * k, c.b * k, c.a); }
+inline RGBA scaled(RGBA c, double k) {
+    return rgb(c.r * k, c.g * k, c.b * k, c.a);
+}
 inline RGBA mix(RGBA a, RGBA b, double t) {
     return rgb(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
                a.a + (b.a - a.a) * t);
@@ -57,7 +61,8 @@ class Canvas {
     void fill(RGBA c) { std::fill(px_.begin(), px_.end(), c); }
     void rect(int x, int y, int w, int h, RGBA c) {
         for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) put(i, j, c);
+            for (int i = x; i < x + w; ++i)
+                put(i, j, c);
     }
     void frame(int x, int y, int w, int h, RGBA c) {
         rect(x, y, w, 1, c);
@@ -76,15 +81,16 @@ class Canvas {
     void polygon(const std::vector<std::pair<double, double>>& p, RGBA c) {
         if (p.size() < 3) return;
         double y0 = p[0].second, y1 = y0;
-        for (auto& q : p) y0 = std::min(y0, q.second), y1 = std::max(y1, q.second);
+        for (auto& q : p)
+            y0 = std::min(y0, q.second), y1 = std::max(y1, q.second);
         for (int j = int(std::floor(y0)); j <= int(std::ceil(y1)); ++j) {
             double yc = j + 0.5;
             std::vector<double> xs;
             for (size_t k = 0; k < p.size(); ++k) {
                 auto a = p[k], b = p[(k + 1) % p.size()];
                 if ((a.second <= yc) != (b.second <= yc))
-                    xs.push_back(a.first + (yc - a.second) / (b.second - a.second) *
-                                               (b.first - a.first));
+                    xs.push_back(a.first +
+                                 (yc - a.second) / (b.second - a.second) * (b.first - a.first));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t k = 0; k + 1 < xs.size(); k += 2)
@@ -104,7 +110,8 @@ class Canvas {
     void outline(int x, int y, int w, int h, RGBA c) {
         std::vector<char> solid(size_t(w) * h);
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) solid[size_t(j) * w + i] = at(x + i, y + j).a > 0;
+            for (int i = 0; i < w; ++i)
+                solid[size_t(j) * w + i] = at(x + i, y + j).a > 0;
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 if (solid[size_t(j) * w + i]) continue;
@@ -126,10 +133,18 @@ class Canvas {
 struct V3 {
     double x = 0, y = 0, z = 0;
 };
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(V3 a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline double dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline V3 norm(V3 a) {
     double l = std::sqrt(dot(a, a));
     return l > 0 ? a * (1 / l) : a;
@@ -143,13 +158,17 @@ struct Material {
     double bright = 0.8; // 0..1 of the ramp
     RGBA fixed{};
 };
-inline Material keyed(Key k, double bright) { return {k, bright, {}}; }
-inline Material fixed(RGBA c) { return {Key::Fixed, 1.0, c}; }
+inline Material keyed(Key k, double bright) {
+    return {k, bright, {}};
+}
+inline Material fixed(RGBA c) {
+    return {Key::Fixed, 1.0, c};
+}
 
 struct Solid {
     enum Kind { Box, Ellipsoid } kind = Box;
-    V3 c;      // centre in object space (x forward, y left, z up); tile units
-    V3 h;      // half sizes (box) or radii (ellipsoid)
+    V3 c;           // centre in object space (x forward, y left, z up); tile units
+    V3 h;           // half sizes (box) or radii (ellipsoid)
     double yaw = 0; // own rotation about z, radians
     Material m;
 };
@@ -231,11 +250,21 @@ inline void render_solids(Canvas& cv, int cx, int cy, int cw, int ch, double ox,
             double v = 255 * bm->bright * shade;
             RGBA out;
             switch (bm->key) {
-            case Key::Red: out = rgb(std::max(v, 24.0), 0, 0); break;
-            case Key::Yellow: out = rgb(std::max(v, 24.0), std::max(v, 24.0), 0); break;
-            case Key::Green: out = rgb(0, std::max(v, 24.0), 0); break;
-            case Key::Grey: out = rgb(v + 4, v + 4, v + 6); break;
-            case Key::Fixed: out = scaled(bm->fixed, shade); break;
+            case Key::Red:
+                out = rgb(std::max(v, 24.0), 0, 0);
+                break;
+            case Key::Yellow:
+                out = rgb(std::max(v, 24.0), std::max(v, 24.0), 0);
+                break;
+            case Key::Green:
+                out = rgb(0, std::max(v, 24.0), 0);
+                break;
+            case Key::Grey:
+                out = rgb(v + 4, v + 4, v + 6);
+                break;
+            case Key::Fixed:
+                out = scaled(bm->fixed, shade);
+                break;
             }
             // Pixels without red and green turn transparent in alpha sheets.
             if (out.r == 0 && out.g == 0) out.r = out.g = 2;

@@ -36,7 +36,8 @@ inline bool write_wav(const std::filesystem::path& path, const std::vector<float
     u32(16), u16(1), u16(1), u32(RATE), u32(RATE * 2), u16(2), u16(16);
     std::fwrite("data", 1, 4, f);
     u32(data);
-    for (float v : s) u16(uint16_t(int16_t(std::lround(std::fmax(-1.f, std::fmin(1.f, v)) * 32000))));
+    for (float v : s)
+        u16(uint16_t(int16_t(std::lround(std::fmax(-1.f, std::fmin(1.f, v)) * 32000))));
     bool ok = std::ferror(f) == 0;
     return std::fclose(f) == 0 && ok;
 }
@@ -81,13 +82,15 @@ inline std::vector<float> sweep(double seconds, double f0, double f1, double dec
 
 inline std::vector<float> add(std::vector<float> a, const std::vector<float>& b, size_t at = 0) {
     if (a.size() < at + b.size()) a.resize(at + b.size());
-    for (size_t i = 0; i < b.size(); ++i) a[at + i] += b[i];
+    for (size_t i = 0; i < b.size(); ++i)
+        a[at + i] += b[i];
     return a;
 }
 
 inline std::vector<float> repeat(const std::vector<float>& one, int times, double gap) {
     std::vector<float> out;
-    for (int k = 0; k < times; ++k) out = add(out, one, size_t(k * gap * RATE));
+    for (int k = 0; k < times; ++k)
+        out = add(out, one, size_t(k * gap * RATE));
     return out;
 }
 
@@ -97,17 +100,23 @@ inline std::vector<SoundSample> all_sounds() {
         {"fire_gun.wav", repeat(noise_burst(0.09, 40, 3000, 1), 3, 0.08)},
         {"fire_cannon.wav", add(noise_burst(0.5, 9, 900, 2), sweep(0.3, 120, 50, 12, false, 0.4))},
         {"fire_laser.wav", sweep(0.35, 1800, 400, 8, false, 0.45)},
-        {"fire_beam.wav", add(sweep(0.6, 300, 900, 4, true, 0.25), sweep(0.6, 600, 1800, 4, false, 0.2))},
-        {"fire_missile.wav", add(noise_burst(0.8, 3, 1500, 3, 0.6), sweep(0.8, 200, 500, 3, false, 0.15))},
-        {"fire_melee.wav", add(noise_burst(0.15, 25, 5000, 4, 0.5), sweep(0.15, 600, 200, 20, false, 0.3))},
+        {"fire_beam.wav",
+         add(sweep(0.6, 300, 900, 4, true, 0.25), sweep(0.6, 600, 1800, 4, false, 0.2))},
+        {"fire_missile.wav",
+         add(noise_burst(0.8, 3, 1500, 3, 0.6), sweep(0.8, 200, 500, 3, false, 0.15))},
+        {"fire_melee.wav",
+         add(noise_burst(0.15, 25, 5000, 4, 0.5), sweep(0.15, 600, 200, 20, false, 0.3))},
         {"fire_flamer.wav", noise_burst(0.9, 2.5, 2200, 5, 0.55)},
-        {"hit_metal.wav", add(sweep(0.4, 900, 860, 10, false, 0.35), noise_burst(0.1, 40, 6000, 6, 0.5))},
+        {"hit_metal.wav",
+         add(sweep(0.4, 900, 860, 10, false, 0.35), noise_burst(0.1, 40, 6000, 6, 0.5))},
         {"hit_flesh.wav", noise_burst(0.2, 20, 700, 7, 0.7)},
         {"explode_small.wav", noise_burst(0.7, 6, 1200, 8)},
         {"explode_big.wav", add(noise_burst(1.6, 2.4, 500, 9), noise_burst(0.4, 8, 3000, 10, 0.5))},
-        {"destroyed_mecha.wav", add(add(noise_burst(1.5, 2.5, 600, 11), sweep(1.2, 220, 40, 2, true, 0.2)),
-                                    noise_burst(0.8, 4, 2000, 12, 0.6), size_t(0.3 * RATE))},
-        {"destroyed_char.wav", add(noise_burst(0.25, 14, 900, 13, 0.5), sweep(0.4, 300, 120, 6, false, 0.2))},
+        {"destroyed_mecha.wav",
+         add(add(noise_burst(1.5, 2.5, 600, 11), sweep(1.2, 220, 40, 2, true, 0.2)),
+             noise_burst(0.8, 4, 2000, 12, 0.6), size_t(0.3 * RATE))},
+        {"destroyed_char.wav",
+         add(noise_burst(0.25, 14, 900, 13, 0.5), sweep(0.4, 300, 120, 6, false, 0.2))},
         {"ammo_explosion.wav", repeat(noise_burst(0.6, 5, 1500, 14), 4, 0.18)},
         {"menu_select.wav", sweep(0.08, 880, 1320, 20, false, 0.3)},
     };
