@@ -105,7 +105,8 @@ bool is_safe_file_name(std::string_view name) {
 
 bool check_file_name(const std::string& name) {
     if (is_safe_file_name(name)) return true;
-    ERRORMESSAGE_FORK("Refused the file name \"" + name + "\": a data file may not name \"/\" or \"..\".");
+    ERRORMESSAGE_FORK("Refused the file name \"" + name +
+                      "\": a data file may not name \"/\" or \"..\".");
     return false;
 }
 

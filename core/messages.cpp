@@ -29,7 +29,9 @@ std::string CONCATENATELABEL(const std::string& group, const std::string& key) {
     return replaced(group + "_" + key, ' ', '_');
 }
 
-std::string DECONCATENATELABEL(const std::string& label) { return replaced(label, '_', ' '); }
+std::string DECONCATENATELABEL(const std::string& label) {
+    return replaced(label, '_', ' ');
+}
 
 std::string I18N_SETTINGS(const std::string& label, const std::string& default_value) {
     std::string value = SATTVALUE(I18N_SETTINGS_SATT, label);

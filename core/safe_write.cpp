@@ -96,7 +96,8 @@ void SafeWriter::flush_buffer() {
 
 void SafeWriter::fail(const std::string& what, int err) {
     if (error_.empty())
-        error_ = "Can not write file \"" + target_ + "\": " + what + " (" + std::strerror(err) + ").";
+        error_ =
+            "Can not write file \"" + target_ + "\": " + what + " (" + std::strerror(err) + ").";
     discard();
 }
 

@@ -18,6 +18,8 @@ void LOAD_VERSION() {
     VERSION_ALL = std::string(VERSION_ORG) + " BIN:" + VERSION_I18N + " MSG:" + VERSION_TXT;
 }
 
-void version_init() { LOAD_VERSION(); }
+void version_init() {
+    LOAD_VERSION();
+}
 
 } // namespace zk
