@@ -1,5 +1,7 @@
 #include "core/filelist.h"
 
+#include "core/texutil.h"
+
 #include <algorithm>
 #include <dirent.h>
 
@@ -9,35 +11,6 @@ namespace {
 
 char fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = fold(c);
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Undoes the escapes that saved-file names carry ("%" and two hexadecimal digits, one
-// when only one byte is left); a "%" without a digit after it stays as it is.
-std::string decode_escapes(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        int hi = (s[i] == '%' && i + 1 < s.size()) ? hex_digit(s[i + 1]) : -1;
-        if (hi < 0) {
-            out.push_back(s[i]);
-            continue;
-        }
-        int lo = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
-        if (lo < 0) {
-            out.push_back(static_cast<char>(hi));
-            i += 1;
-        } else {
-            out.push_back(static_cast<char>(hi * 16 + lo));
-            i += 2;
-        }
-    }
-    return out;
 }
 
 bool folded_less(const std::string& a, const std::string& b) {
@@ -85,7 +58,7 @@ std::vector<FileName> list_files(const std::string& pattern) {
     while (const dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (wildcard_match(mask, name)) found.push_back({name, decode_escapes(name)});
+        if (wildcard_match(mask, name)) found.push_back({name, TEXTDECODE(name)});
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end(),
