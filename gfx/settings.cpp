@@ -1,0 +1,7 @@
+#include "gfx/settings.h"
+
+namespace zk {
+
+GfxSettings GFX_SETTINGS;
+
+} // namespace zk
