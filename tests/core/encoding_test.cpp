@@ -1,5 +1,8 @@
 #include "core/encoding.h"
+#include "core/gears.h"
 #include "core/mbcs.h"
+#include "core/messages.h"
+#include "core/texutil.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,72 @@ TEST_F(EnvironmentTest, LocaleRulesChooseTheTerminalEncoding) {
         EXPECT_EQ(terminal_encoding_from_environment(), c.name)
             << (c.env.empty() ? "" : c.env[0].second);
     }
+}
+
+// Start-up's whole choice: the environment first, then the settings table.
+TEST_F(EnvironmentTest, TerminalEncodingFromEnvironmentOrSettings) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> env;
+        std::vector<std::string> settings;
+        ENC_TYPE kind;
+        std::string charset;
+    };
+    const Case cases[] = {
+        {{{"LANG", "ja_JP.eucJP"}}, {}, EUCJP, "EUCJP"},
+        {{{"LANG", "ja_JP.eucJP@x"}}, {"TERMINAL_ENCODING_DEFAULT <UTF-8>"}, EUCJP, "EUCJP"},
+        {{{"LANG", "C"}}, {}, SINGLEBYTE, "ISO8859-1"},
+        {{{"LANG", "POSIX"}}, {}, SINGLEBYTE, "ISO8859-1"},
+        {{{"LANG", "en_US.utf8"}}, {}, UTF8, "UTF-8"},
+        {{{"LC_ALL", "ja_JP.SJIS"}, {"LANG", "C"}}, {}, SJIS, "SJIS"},
+        {{{"ZONDERAK_LANG", "SINGLEBYTE-KOI8-R"}, {"LANG", "ja_JP.eucJP"}},
+         {},
+         SINGLEBYTE,
+         "KOI8-R"},
+        {{{"ZONDERAK_LANG", "c"}}, {}, SINGLEBYTE, "ISO8859-1"},
+        {{{"LANGUAGE", "ja_JP.eucJP"}}, {"TERMINAL_ENCODING_DEFAULT <EUC-KR>"}, EUCKR, "EUC-KR"},
+        {{},
+         {"TERMINAL_ENCODING_DEFAULT_MSWIN <CP932>", "TERMINAL_ENCODING_DEFAULT <EUC-KR>"},
+         CP932,
+         "CP932"},
+        {{}, {"SYSTEM_ENCODING <EUC-JP>"}, EUCJP, "EUC-JP"},
+        {{}, {}, SINGLEBYTE, "ISO8859-1"},
+    };
+    for (const auto& c : cases) {
+        set_only(c.env);
+        for (const auto& line : c.settings)
+            STORESATT(I18N_SETTINGS_SATT, line);
+        GET_TENC();
+        EXPECT_EQ(TENC, c.kind) << c.charset;
+        EXPECT_EQ(TERMINAL_CHARSET, c.charset);
+        DISPOSESATT(I18N_SETTINGS_SATT);
+    }
+}
+
+TEST_F(EnvironmentTest, SettingsGiveSystemEncodingAndRightToLeftStrings) {
+    set_only({{"LANG", "C.UTF-8"}});
+    for (const char* line :
+         {"SYSTEM_ENCODING <EUC-JP>", "TERMINAL_ENCODING_CONV_bidiRTL <no>",
+          "bidiRTL_CONVERT_PUNCTUATION <.,>", "bidiRTL_CONVERT_CHAR_PAIR1 <([>",
+          "bidiRTL_CONVERT_CHAR_PAIR2 <)]>", "END_OF_WORD_CONTAINS_WHITESPACE <FALSE>"})
+        STORESATT(I18N_SETTINGS_SATT, line);
+    GET_ENC();
+    EXPECT_EQ(SENC, EUCJP);
+    EXPECT_EQ(SYSTEM_CHARSET, "EUC-JP");
+    EXPECT_EQ(TENC, UTF8);
+    EXPECT_FALSE(TERMINAL_BIDIRTL);
+    EXPECT_EQ(TERMINAL_BIDIRTL_PUNCTUATION, " .,");
+    EXPECT_EQ(TERMINAL_BIDIRTL_CONVPAIR1, "< ([");
+    EXPECT_EQ(TERMINAL_BIDIRTL_CONVPAIR2, "> )]");
+    texutil_init();
+    EXPECT_FALSE(END_OF_WORD_CONTAINS_WHITESPACE);
+    DISPOSESATT(I18N_SETTINGS_SATT);
+    // Missing yes/no settings read as yes.
+    GET_ENC();
+    EXPECT_EQ(SENC, SINGLEBYTE);
+    EXPECT_TRUE(TERMINAL_BIDIRTL);
+    texutil_init();
+    EXPECT_TRUE(END_OF_WORD_CONTAINS_WHITESPACE);
+    TERMINAL_BIDIRTL = false;
 }
 
 struct Conversion {
