@@ -13,18 +13,23 @@ int Random(int n);
 void randomize_general_source();
 void seed_general_source(uint32_t seed);
 
+// The reproducible generator. RNDX takes N from 1 to 65536; N < 1 gives 0 and a larger N
+// counts as 65536, so that no argument divides by zero or rejects for ever.
 void SET_RNDX(uint32_t seed);
 void INIT_RNDX();
 uint16_t RNDX(int N);
 
+// Open-ended dice: a roll of the top face adds another roll. Sizes below 2 count as 2.
 int16_t DICE(int die);
 int16_t DICERNDX(int die);
+// Step rolls: each ten steps roll one full row of the step table, the rest one partial row.
 int16_t ROLLSTEP(int steps);
 int16_t ROLLSTEPRNDX(int steps);
 
 // Cosmetic randomness (title animation, menu colours): a separate source.
 int cosmetic_random(int n);
 
+// Start-up of the random module: seeds both general sources, then RNDX from the general one.
 void random_init();
 
 } // namespace zk
