@@ -13,11 +13,19 @@ LineSink g_sink;
 LineSink g_observer;
 } // namespace
 
-bool FP_READY() { return g_log != nullptr; }
+bool FP_READY() {
+    return g_log != nullptr;
+}
 
-void set_alert_hook(AlertHook hook) { g_alert_hook = std::move(hook); }
-void set_report_sink(LineSink sink) { g_sink = std::move(sink); }
-void set_report_observer(LineSink observer) { g_observer = std::move(observer); }
+void set_alert_hook(AlertHook hook) {
+    g_alert_hook = std::move(hook);
+}
+void set_report_sink(LineSink sink) {
+    g_sink = std::move(sink);
+}
+void set_report_observer(LineSink observer) {
+    g_observer = std::move(observer);
+}
 
 void ERRORMESSAGE_FORK(const std::string& message) {
     if (g_observer) g_observer(message);

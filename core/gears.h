@@ -124,7 +124,9 @@ constexpr int32_t V_MAX = 2147483647;
 constexpr int32_t V_MIN = -2147483647 - 1;
 
 // A gear is live when it is not nil and G is above the disposal mark.
-inline bool is_live(const GEAR* g) { return g != nullptr && g->G > GG_DISPOSEGEAR; }
+inline bool is_live(const GEAR* g) {
+    return g != nullptr && g->G > GG_DISPOSEGEAR;
+}
 
 // ---- String attributes and text lists -------------------------------------------------
 std::string RETRIEVEASTRING(const std::string& line);

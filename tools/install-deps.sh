@@ -13,7 +13,7 @@ packages=(
 )
 if [ "${1:-}" = "--game-only" ]; then
   packages=(
-    build-essential cmake ninja-build pkg-config ccache libgtest-dev
+    build-essential cmake ninja-build pkg-config ccache libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libncurses-dev libx11-dev libxft-dev libfontconfig-dev zlib1g-dev
     fonts-dejavu-core
