@@ -41,6 +41,17 @@ PrototypeFile g_wmon_file{WMON_FILE};
 PrototypeFile g_equipment_file{STANDARD_EQUIPMENT_FILE};
 PrototypeFile g_stc_file{STC_FILE};
 
+bool same_text(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 // A bare file name or pattern: no folder part and no way out of the folder.
 bool safe_name(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -108,7 +119,7 @@ GEAR* seek_by_name(GEAR* list, const std::string& name) {
     const DesignRules& r = design_rules();
     if (r.SEEKGEARBYNAME) return r.SEEKGEARBYNAME(list, name);
     for (GEAR* g = list; g; g = g->NEXT)
-        if (is_live(g) && LABELSMATCH("NAME " + SATTVALUE(g->SA, "NAME"), name)) return g;
+        if (is_live(g) && same_text(SATTVALUE(g->SA, "NAME"), name)) return g;
     return nullptr;
 }
 
@@ -116,7 +127,7 @@ GEAR* seek_by_desig(GEAR* list, const std::string& desig) {
     const DesignRules& r = design_rules();
     if (r.SEEKGEARBYDESIG) return r.SEEKGEARBYDESIG(list, desig);
     for (GEAR* g = list; g; g = g->NEXT)
-        if (is_live(g) && LABELSMATCH("DESIG " + SATTVALUE(g->SA, "DESIG"), desig)) return g;
+        if (is_live(g) && same_text(SATTVALUE(g->SA, "DESIG"), desig)) return g;
     return nullptr;
 }
 
