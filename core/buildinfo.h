@@ -9,7 +9,7 @@ enum class Screen { Graphics, TextWindow, SdlGrid, Console };
 
 struct BuildInfo {
     const char* program = "zonderak"; // executable name, for messages
-    Flavour flavour = Flavour::Debug;
+    Flavour flavour = Flavour::Release; // quiet unless a program says otherwise
     Screen screen = Screen::Console;
     bool windowed = false;   // a windowed (non-console) program
     bool heap_trace = false; // plain-console debug build traces the heap
@@ -18,8 +18,14 @@ struct BuildInfo {
 void set_build_info(const BuildInfo& info);
 const BuildInfo& build_info();
 
-inline bool is_debug_build() { return build_info().flavour == Flavour::Debug; }
-inline bool is_graphics_build() { return build_info().screen == Screen::Graphics; }
-inline bool is_text_build() { return build_info().screen != Screen::Graphics; }
+inline bool is_debug_build() {
+    return build_info().flavour == Flavour::Debug;
+}
+inline bool is_graphics_build() {
+    return build_info().screen == Screen::Graphics;
+}
+inline bool is_text_build() {
+    return build_info().screen != Screen::Graphics;
+}
 
 } // namespace zk

@@ -322,8 +322,9 @@ void RPMREPOSITION_CENTER(RPGMENU* menu) {
     const int h = MENUHEIGHT(menu);
     int sel = menu->SELECTITEM;
     int top = menu->TOPITEM;
-    if (sel < 1) sel = 1;
+    // An empty menu keeps its selection on 1, so that items added later start there.
     if (sel > menu->NUMITEM) sel = menu->NUMITEM;
+    if (sel < 1) sel = 1;
     if (top < 1) {
         top = std::max(1, sel - h / 2);
     } else if (top > menu->NUMITEM || sel < top) {
@@ -399,6 +400,14 @@ void RPMSEARCHPARENTKEY(RPGMENU* menu) {
         if (found > 0) menu->SELECTITEM = narrow(found);
     }
     RPMREPOSITION_CENTER(menu);
+}
+
+std::string SELECTFILE(RPGMENU* menu, const Redraw& redraw) {
+    if (!menu || menu->NUMITEM < 1) return "";
+    const int32_t n = SELECTMENU(menu, redraw);
+    if (n == -1) return "";
+    RPGMENUITEM* item = SETITEMBYVALUE(menu, n);
+    return item ? item->MSG : "";
 }
 
 void DISPLAYMENU(RPGMENU* menu, const Redraw& redraw) {
