@@ -62,6 +62,9 @@ class DesignFileTest : public ::testing::Test {
 
     void SetUp() override {
         DEBUG_MEMORYLEAK = false;
+        BuildInfo debug;
+        debug.flavour = Flavour::Debug;
+        set_build_info(debug);
         DesignRules r;
         r.INITGEAR = [](GEAR* g) {
             for (int i = 1; i <= NUMGEARSTATS; ++i) g->STAT[i] = 0;

@@ -67,6 +67,9 @@ class LoaderTest : public ::testing::Test {
 
     void SetUp() override {
         DEBUG_MEMORYLEAK = false;
+        BuildInfo debug;
+        debug.flavour = Flavour::Debug;
+        set_build_info(debug);
         old_dir = fs::current_path();
         dir = fs::temp_directory_path() /
               ("zk_loaders_" + std::to_string(::getpid()) + "_" +
@@ -100,6 +103,7 @@ class LoaderTest : public ::testing::Test {
     void TearDown() override {
         zkparser_fini();
         install_design_rules({});
+        set_build_info(BuildInfo{});
         fs::current_path(old_dir);
         fs::remove_all(dir);
         DEBUG_MEMORYLEAK = true;
