@@ -56,7 +56,8 @@ bool equals_nocase(const std::string& a, const std::string& b) {
 
 void trim_front(std::string& s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     s.erase(0, i);
 }
 
@@ -68,7 +69,9 @@ int16_t to16(int64_t v) {
     return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string name_at_master(GEAR* g) {
     return quoted(rules_gearname(g)) + " at " + quoted(rules_gearname(FINDMASTER(g)));
@@ -76,7 +79,8 @@ std::string name_at_master(GEAR* g) {
 
 int depth_of(const GEAR* g) {
     int d = 0;
-    for (; g && d <= MAXDESIGNDEPTH; g = g->PARENT) ++d;
+    for (; g && d <= MAXDESIGNDEPTH; g = g->PARENT)
+        ++d;
     return d;
 }
 
@@ -119,7 +123,8 @@ struct Reader {
     GEAR* it_last = nullptr;
 
     static GEAR* chain_end(GEAR* from) {
-        while (from->NEXT) from = from->NEXT;
+        while (from->NEXT)
+            from = from->NEXT;
         return from;
     }
 
@@ -226,7 +231,8 @@ struct Reader {
     void CMD_STATLINE() {
         if (!C) return;
         int32_t v = 0;
-        for (int i = 1; i <= NUMGEARSTATS && next_value(v); ++i) C->STAT[i] = to16(v);
+        for (int i = 1; i <= NUMGEARSTATS && next_value(v); ++i)
+            C->STAT[i] = to16(v);
     }
 
     void CMD_ARCH() {
@@ -299,13 +305,15 @@ struct Reader {
         std::string w;
         while (next_word(w)) {
             for (int g = 0; g < NUM_GENDERS && g_rules.GENDERNAME; ++g)
-                if (equals_nocase(w, g_rules.GENDERNAME(g))) SETNATT(C->NA, NAG_CHARDESCRIPTION, NAS_GENDER, g);
+                if (equals_nocase(w, g_rules.GENDERNAME(g)))
+                    SETNATT(C->NA, NAG_CHARDESCRIPTION, NAS_GENDER, g);
             for (int t = 1; t <= NUM_PERSONALITY_TRAITS && g_rules.PTRAITNAME; ++t) {
                 int32_t level = NATTVALUE(C->NA, NAG_CHARDESCRIPTION, -t);
                 if (equals_nocase(w, g_rules.PTRAITNAME(t, true)))
                     SETNATT(C->NA, NAG_CHARDESCRIPTION, -t, level < 25 ? 25 : int64_t(level) + 10);
                 else if (equals_nocase(w, g_rules.PTRAITNAME(t, false)))
-                    SETNATT(C->NA, NAG_CHARDESCRIPTION, -t, level > -25 ? -25 : int64_t(level) - 10);
+                    SETNATT(C->NA, NAG_CHARDESCRIPTION, -t,
+                            level > -25 ? -25 : int64_t(level) - 10);
             }
             if (w == "YOUNG") {
                 while (NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) >= 0)
@@ -358,23 +366,40 @@ struct Reader {
     }
 
     void command(const std::string& w) {
-        if (w == "MOD") CMD_MOD();
-        else if (w == "SUB") DEST = SLOT_SUB;
-        else if (w == "INV") DEST = SLOT_INV;
-        else if (w == "END") CMD_END();
-        else if (w == "SIZE") CMD_SIZE();
-        else if (w == "ARCH") CMD_ARCH();
-        else if (w == "STATLINE") CMD_STATLINE();
-        else if (w == "ROOM") CMD_ROOM();
-        else if (w == "SETALLY") CMD_SETSIDES(true);
-        else if (w == "SETENEMY") CMD_SETSIDES(false);
-        else if (w == "NPC") CMD_NPC();
-        else if (w == "SCALE") CMD_SCALE();
-        else if (w == "CHARDESC") CMD_CHARDESC();
-        else if (w == "MONSTER") CMD_LOADED(LOADNEWMONSTER);
-        else if (w == "STC") CMD_LOADED(LOADNEWSTC);
-        else if (w == "EQUIPCHAR") CMD_EQUIPCHAR();
-        else CHECKMACROS(w);
+        if (w == "MOD")
+            CMD_MOD();
+        else if (w == "SUB")
+            DEST = SLOT_SUB;
+        else if (w == "INV")
+            DEST = SLOT_INV;
+        else if (w == "END")
+            CMD_END();
+        else if (w == "SIZE")
+            CMD_SIZE();
+        else if (w == "ARCH")
+            CMD_ARCH();
+        else if (w == "STATLINE")
+            CMD_STATLINE();
+        else if (w == "ROOM")
+            CMD_ROOM();
+        else if (w == "SETALLY")
+            CMD_SETSIDES(true);
+        else if (w == "SETENEMY")
+            CMD_SETSIDES(false);
+        else if (w == "NPC")
+            CMD_NPC();
+        else if (w == "SCALE")
+            CMD_SCALE();
+        else if (w == "CHARDESC")
+            CMD_CHARDESC();
+        else if (w == "MONSTER")
+            CMD_LOADED(LOADNEWMONSTER);
+        else if (w == "STC")
+            CMD_LOADED(LOADNEWSTC);
+        else if (w == "EQUIPCHAR")
+            CMD_EQUIPCHAR();
+        else
+            CHECKMACROS(w);
     }
 
     void attribute_line(const std::string& line) {
@@ -405,7 +430,8 @@ struct Reader {
         }
         THELINE = upcase(std::move(text));
         std::string w;
-        while (next_word(w)) command(w);
+        while (next_word(w))
+            command(w);
     }
 };
 
@@ -480,8 +506,12 @@ void remove_mecha(GEAR* mek, const char* why) {
 
 } // namespace
 
-void install_design_rules(DesignRules rules) { g_rules = std::move(rules); }
-const DesignRules& design_rules() { return g_rules; }
+void install_design_rules(DesignRules rules) {
+    g_rules = std::move(rules);
+}
+const DesignRules& design_rules() {
+    return g_rules;
+}
 
 bool ISMASTERGEAR(const GEAR* gear) {
     return gear && (gear->G == GG_MECHA || gear->G == GG_CHARACTER || gear->G == GG_PROP);
@@ -489,7 +519,8 @@ bool ISMASTERGEAR(const GEAR* gear) {
 
 GEAR* FINDMASTER(GEAR* gear) {
     int guard = 0;
-    while (gear && !ISMASTERGEAR(gear) && guard++ < 100000) gear = gear->PARENT;
+    while (gear && !ISMASTERGEAR(gear) && guard++ < 100000)
+        gear = gear->PARENT;
     return ISMASTERGEAR(gear) ? gear : nullptr;
 }
 

@@ -33,8 +33,8 @@ struct DesignRules {
     std::function<int(GEAR*)> MASTERSIZE;
     std::function<std::string(GEAR*)> GEARNAME;
     std::function<void(const std::string&)> SET_CHECK_DUPLICATENAMES;
-    std::function<std::string(int)> GENDERNAME;         // 0..3
-    std::function<std::string(int, bool)> PTRAITNAME;   // trait 1..7, positive pole?
+    std::function<std::string(int)> GENDERNAME;       // 0..3
+    std::function<std::string(int, bool)> PTRAITNAME; // trait 1..7, positive pole?
     std::function<GEAR*(GEAR*, const std::string&)> SEEKGEARBYNAME;
     std::function<GEAR*(GEAR*, const std::string&)> SEEKGEARBYDESIG;
     std::function<int64_t(GEAR*)> GEARVALUE;
@@ -44,7 +44,7 @@ struct DesignRules {
     std::function<void(GEAR*, int, int)> ADDREPUTATION;
     std::function<std::string()> RANDOMNAME;
     std::function<std::string(const std::string&)> ability_message; // "EXPAND_RightHand"
-    std::function<bool()> free_support; // CHEAT_MECHACUSTOMIZE_FREESUPPORT
+    std::function<bool()> free_support;                // CHEAT_MECHACUSTOMIZE_FREESUPPORT
     std::function<void(const std::string&)> DIALOGMSG; // the player's message console
 };
 

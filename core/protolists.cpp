@@ -4,6 +4,7 @@
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
+#include "core/gears_base.h"
 #include "core/random.h"
 #include "core/textlist.h"
 #include "core/texutil.h"
@@ -37,9 +38,9 @@ struct PrototypeFile {
     bool loading = false;
 };
 PrototypeFile g_archetype_file{ARCHETYPES_FILE};
-PrototypeFile g_wmon_file{WMON_FILE};
-PrototypeFile g_equipment_file{STANDARD_EQUIPMENT_FILE};
-PrototypeFile g_stc_file{STC_FILE};
+PrototypeFile g_wmon_file{MONSTERS_FILE};
+PrototypeFile g_equipment_file{PC_EQUIPMENT_FILE};
+PrototypeFile g_stc_file{STC_ITEM_FILE};
 
 bool same_text(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -77,7 +78,8 @@ std::vector<std::string> split_folders(const std::string& dname) {
     size_t start = 0;
     while (true) {
         size_t end = dname.find(';', start);
-        out.push_back(dname.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        out.push_back(
+            dname.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -86,7 +88,8 @@ std::vector<std::string> split_folders(const std::string& dname) {
 
 bool refuse(const char* who, const std::string& fname, const std::string& dname) {
     bool ok = safe_name(fname);
-    for (const std::string& d : split_folders(dname)) ok = ok && safe_folder(d);
+    for (const std::string& d : split_folders(dname))
+        ok = ok && safe_folder(d);
     if (!ok)
         ERRORMESSAGE_FORK(std::string("ERROR: ") + who + "() refused file name \"" + fname +
                           "\" in \"" + dname + "\"");
@@ -103,7 +106,8 @@ std::vector<std::string> pattern_files(const std::string& pattern, const std::st
     std::vector<std::string> out;
     for (const std::string& d : split_folders(dname))
         for (FileName& n : list_files(as_folder(d) + pattern))
-            if (std::find(out.begin(), out.end(), n.raw) == out.end()) out.push_back(std::move(n.raw));
+            if (std::find(out.begin(), out.end(), n.raw) == out.end())
+                out.push_back(std::move(n.raw));
     return out;
 }
 
@@ -172,7 +176,8 @@ GEAR* buy(GEAR* list, int32_t& epv, int g, int s) {
     }
     if (candidates.empty()) return nullptr;
     GEAR* pick = candidates[static_cast<size_t>(Random(static_cast<int>(candidates.size())))];
-    epv = static_cast<int32_t>(std::clamp<int64_t>(int64_t(epv) - value_of(pick), INT32_MIN, INT32_MAX));
+    epv = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(epv) - value_of(pick), INT32_MIN, INT32_MAX));
     return CLONEGEAR(pick);
 }
 
@@ -292,7 +297,8 @@ GEAR* LOADXRANPLOT(const std::string& FNAME, const std::string& DNAME, int ENEMY
     std::vector<std::string> candidates;
     for (int t = 0; t < 8; ++t) {
         std::string pattern = FNAME;
-        for (int i = 0; i < 3; ++i) pattern = REPLACEHASH(pattern, (t >> i) & 1 ? codes[i] : "-");
+        for (int i = 0; i < 3; ++i)
+            pattern = REPLACEHASH(pattern, (t >> i) & 1 ? codes[i] : "-");
         for (std::string& f : pattern_files(pattern, DNAME))
             if (std::find(candidates.begin(), candidates.end(), f) == candidates.end())
                 candidates.push_back(std::move(f));
@@ -406,7 +412,9 @@ void LOADARCHETYPES() {
     load_one(STC_ITEM_LIST, g_stc_file);
 }
 
-void zkparser_init() { LOADARCHETYPES(); }
+void zkparser_init() {
+    LOADARCHETYPES();
+}
 
 void zkparser_fini() {
     dispose_parser_macros();

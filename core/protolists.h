@@ -14,12 +14,6 @@ extern GEAR* WMONLIST;
 extern GEAR* STANDARD_EQUIPMENT_LIST;
 extern GEAR* STC_ITEM_LIST;
 
-constexpr const char* ARCHETYPES_FILE = "Series/ANPCdefault.txt";
-constexpr const char* WMON_FILE = "Series/WMONdefault.txt";
-constexpr const char* STANDARD_EQUIPMENT_FILE = "Design/PC_Equipment.txt";
-constexpr const char* STC_FILE = "Series/STCdefault.txt";
-constexpr const char* PARSER_MACRO_FILE = "GameData/zkpmacro.txt";
-
 constexpr const char* ENEMY_SYMBOL = "UCF";
 constexpr const char* MYSTERY_SYMBOL = "RUFANI";
 constexpr const char* BADTHING_SYMBOL = "RUFISXL";

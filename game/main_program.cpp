@@ -5,6 +5,7 @@
 #include "core/gears_base.h"
 #include "core/messages.h"
 #include "core/modules.h"
+#include "core/protolists.h"
 #include "core/random.h"
 #include "core/version.h"
 
@@ -22,6 +23,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    start_module({"zkparser", zkparser_init, zkparser_fini});
     finish_modules();
     return 0;
 }

@@ -67,9 +67,12 @@ class DesignFileTest : public ::testing::Test {
         set_build_info(debug);
         DesignRules r;
         r.INITGEAR = [](GEAR* g) {
-            for (int i = 1; i <= NUMGEARSTATS; ++i) g->STAT[i] = 0;
-            if (g->G == GG_MECHA) g->SCALE = 2;
-            else if (g->PARENT) g->SCALE = g->PARENT->SCALE;
+            for (int i = 1; i <= NUMGEARSTATS; ++i)
+                g->STAT[i] = 0;
+            if (g->G == GG_MECHA)
+                g->SCALE = 2;
+            else if (g->PARENT)
+                g->SCALE = g->PARENT->SCALE;
         };
         r.LOOKUPMODULECODE = [](const std::string& n) {
             const char* names[] = {"BODY", "HEAD", "ARM", "LEG"};
@@ -83,8 +86,10 @@ class DesignFileTest : public ::testing::Test {
             return std::string(n[g]);
         };
         r.PTRAITNAME = [](int t, bool pos) {
-            const char* p[] = {"Heroic", "Lawful", "Sociable", "Easygoing", "Cheerful", "Renowned", "Pragmatic"};
-            const char* n[] = {"Villainous", "Chaotic", "Shy", "Passionate", "Melancholy", "Wangtta", "Spiritual"};
+            const char* p[] = {"Heroic",   "Lawful",   "Sociable", "Easygoing",
+                               "Cheerful", "Renowned", "Pragmatic"};
+            const char* n[] = {"Villainous", "Chaotic", "Shy",      "Passionate",
+                               "Melancholy", "Wangtta", "Spiritual"};
             return std::string(pos ? p[t - 1] : n[t - 1]);
         };
         install_design_rules(r);
@@ -92,20 +97,19 @@ class DesignFileTest : public ::testing::Test {
               ("zk_design_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "macros.txt", std::ios::binary)
-            << "%%% macros %%%\n"
-               "Mek <G 0 0 ?5>\n"
-               "Gun <G 4 2 ?1>\n"
-               "Ammo <G 5 2 ?1>\n"
-               "Cockpit <G 3 0 0>\n"
-               "Faction <G -6 0 0>\n"
-               "Team <G -4 0 0>\n"
-               "Char <G 2 0 0>\n"
-               "Acc <S 2 ?0>\n"
-               "BadStat <S 9 ?1>\n"
-               "Skill <N 1 ?1 ?1>\n"
-               "Weird <X 1 2 3>\n"
-               "Short <G 12>\n";
+        std::ofstream(dir / "macros.txt", std::ios::binary) << "%%% macros %%%\n"
+                                                               "Mek <G 0 0 ?5>\n"
+                                                               "Gun <G 4 2 ?1>\n"
+                                                               "Ammo <G 5 2 ?1>\n"
+                                                               "Cockpit <G 3 0 0>\n"
+                                                               "Faction <G -6 0 0>\n"
+                                                               "Team <G -4 0 0>\n"
+                                                               "Char <G 2 0 0>\n"
+                                                               "Acc <S 2 ?0>\n"
+                                                               "BadStat <S 9 ?1>\n"
+                                                               "Skill <N 1 ?1 ?1>\n"
+                                                               "Weird <X 1 2 3>\n"
+                                                               "Short <G 12>\n";
         ASSERT_TRUE(load_parser_macros((dir / "macros.txt").string()));
     }
     void TearDown() override {
@@ -222,7 +226,8 @@ TEST_F(DesignFileTest, HugeLinesFilesAndNestingStayBounded) {
         EXPECT_EQ(tree(p.list), "(4 2 1)(4 2 3)");
     }
     std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "SUB\nGun 1\n";
+    for (int i = 0; i < 5000; ++i)
+        deep += "SUB\nGun 1\n";
     ReportLog log;
     Parsed p(deep);
     EXPECT_LE(depth(p.list), MAXDESIGNDEPTH);
@@ -232,7 +237,8 @@ TEST_F(DesignFileTest, HugeLinesFilesAndNestingStayBounded) {
 
 TEST_F(DesignFileTest, ManySiblingsLoadInLinearTime) {
     std::string text = "Gun 1\nSUB\n";
-    for (int i = 0; i < 30000; ++i) text += "Ammo 1\nEND\nSUB\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "Ammo 1\nEND\nSUB\n";
     Parsed p(text);
     ASSERT_NE(p.list, nullptr);
     EXPECT_EQ(NUMSIBLINGGEARS(p.list->SUBCOM), 30000);

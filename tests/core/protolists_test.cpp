@@ -41,7 +41,8 @@ struct Owned {
 };
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -76,7 +77,8 @@ class LoaderTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         fs::current_path(dir);
-        for (const char* d : {"Design", "Series", "GameData"}) fs::create_directories(d);
+        for (const char* d : {"Design", "Series", "GameData"})
+            fs::create_directories(d);
         write("GameData/zkpmacro.txt", "%%% macros %%%\nChar <G 2 0 0>\nGun <G 4 2 ?1>\n"
                                        "Armor <G 11 ?1 ?1>\nCloud <G 15 2 1>\nArm <G 1 3 1>\n"
                                        "Hand <G 7 0 1>\n");
@@ -118,10 +120,12 @@ TEST_F(LoaderTest, PrototypeFilesThatReferToTheirOwnKindDoNotRecurse) {
     write("Series/STCdefault.txt", "Cloud\nDesig <SMOKE-1>\nSTC SMOKE-1\n");
     ReportLog log;
     LOADARCHETYPES();
-    EXPECT_EQ(log.count("ERROR: recursive prototype reference in Series/ANPCdefault.txt: PILOT"), 1);
+    EXPECT_EQ(log.count("ERROR: recursive prototype reference in Series/ANPCdefault.txt: PILOT"),
+              1);
     // Once while the archetypes read the monster file, once while it loads itself.
     EXPECT_EQ(log.count("ERROR: recursive prototype reference in Series/WMONdefault.txt: RAT"), 2);
-    EXPECT_EQ(log.count("ERROR: recursive prototype reference in Series/STCdefault.txt: SMOKE-1"), 1);
+    EXPECT_EQ(log.count("ERROR: recursive prototype reference in Series/STCdefault.txt: SMOKE-1"),
+              1);
     // A reference to another kind reads that kind's file while its list is not loaded.
     ASSERT_NE(ARCHETYPES_LIST, nullptr);
     GEAR* rat = ARCHETYPES_LIST->NEXT->NEXT;
@@ -198,7 +202,8 @@ TEST_F(LoaderTest, PatternsAggregateInListingOrderAndPickSingleCopies) {
     write("Design/other.txt", "Gun 9\n");
     Owned all(AGGREGATEPATTERN("*_MEK.txt", "Design/"));
     std::string order;
-    for (GEAR* g = all.g; g; g = g->NEXT) order += std::to_string(g->V);
+    for (GEAR* g = all.g; g; g = g->NEXT)
+        order += std::to_string(g->V);
     EXPECT_EQ(order, "1423");
     EXPECT_EQ(AGGREGATEPATTERN("", "Design/"), nullptr);
     EXPECT_EQ(LOADGEARPATTERN("", "Design/"), nullptr);
@@ -221,8 +226,10 @@ TEST_F(LoaderTest, RandomPlotsMatchEveryCombinationOfTheirCodes) {
     const char* matching[] = {"XR_---a.txt", "XR_C--b.txt", "XR_-A-c.txt", "XR_CA-d.txt",
                               "XR_--Xe.txt", "XR_C-Xf.txt", "XR_-AXg.txt", "XR_CAXh.txt"};
     int v = 1;
-    for (const char* f : matching) write(std::string("Series/") + f, "Gun " + std::to_string(v++) + "\n");
-    for (const char* f : {"XR_U--x.txt", "XR_CAR--.txt", "XR_CA.txt"}) write(std::string("Series/") + f, "Gun 20\n");
+    for (const char* f : matching)
+        write(std::string("Series/") + f, "Gun " + std::to_string(v++) + "\n");
+    for (const char* f : {"XR_U--x.txt", "XR_CAR--.txt", "XR_CA.txt"})
+        write(std::string("Series/") + f, "Gun 20\n");
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
         Owned plot(LOADXRANPLOT("XR_###*.txt", "Series/", 1, 3, 5));
@@ -247,10 +254,12 @@ TEST_F(LoaderTest, IndividualizedCharactersKeepEveryStatisticPositive) {
     for (int i = 0; i < 50; ++i) {
         GEAR* npc = NEWGEAR(nullptr);
         npc->G = GG_CHARACTER;
-        for (int s = 1; s <= NUMGEARSTATS; ++s) npc->STAT[s] = static_cast<int16_t>(s % 3);
+        for (int s = 1; s <= NUMGEARSTATS; ++s)
+            npc->STAT[s] = static_cast<int16_t>(s % 3);
         SETNATT(npc->NA, 9, 3, 40);
         INDIVIDUALIZENPC(npc);
-        for (int s = 1; s <= NUMGEARSTATS; ++s) EXPECT_GE(npc->STAT[s], 1);
+        for (int s = 1; s <= NUMGEARSTATS; ++s)
+            EXPECT_GE(npc->STAT[s], 1);
         EXPECT_EQ(NATTVALUE(npc->NA, 9, 3), 0);
         int gender = NATTVALUE(npc->NA, 3, 0);
         EXPECT_TRUE(gender == 0 || gender == 1);
