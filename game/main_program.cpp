@@ -7,6 +7,7 @@
 #include "core/modules.h"
 #include "core/random.h"
 #include "core/version.h"
+#include "game/zkbrask.h"
 
 namespace zk {
 
@@ -22,6 +23,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
 }
