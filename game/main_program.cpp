@@ -6,9 +6,11 @@
 #include "core/gears_base.h"
 #include "core/messages.h"
 #include "core/modules.h"
+#include "core/protolists.h"
 #include "core/random.h"
 #include "core/texutil.h"
 #include "core/version.h"
+#include "game/zkbrask.h"
 
 namespace zk {
 
@@ -26,6 +28,8 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    start_module({"zkparser", zkparser_init, zkparser_fini});
+    run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
 }
