@@ -11,6 +11,12 @@ std::FILE* g_log = nullptr;
 AlertHook g_alert_hook;
 LineSink g_sink;
 LineSink g_observer;
+
+void write_line(std::FILE* out, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
 } // namespace
 
 bool FP_READY() {
@@ -30,19 +36,14 @@ void set_report_observer(LineSink observer) {
 void ERRORMESSAGE_FORK(const std::string& message) {
     if (g_observer) g_observer(message);
     if (g_log) {
-        std::fputs(message.c_str(), g_log);
-        std::fputc('\n', g_log);
-        std::fflush(g_log);
+        write_line(g_log, message);
         return;
     }
     if (g_sink) {
         g_sink(message);
         return;
     }
-    // Standard output is the screen of the console builds, so report lines use stderr.
-    std::fputs(message.c_str(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    write_line(stderr, message);
 }
 
 void ERRORMESSAGE(const std::string& message) {
@@ -58,9 +59,9 @@ void errmsg_init() {
 }
 
 void errmsg_fini() {
-    if (!g_log) return;
+    if (!is_debug_build()) return;
     ERRORMESSAGE_FORK("DEBUG: errmsg(finalization)");
-    std::fclose(g_log);
+    if (g_log) std::fclose(g_log);
     g_log = nullptr;
 }
 

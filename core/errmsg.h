@@ -1,4 +1,12 @@
 // The two error-reporting routines and the debug log behind them.
+//
+// The debug flavour writes every line to "debug.log" in the working folder (opened for
+// appending, so it grows across runs; flushed per line); before it opens and after it
+// closes, and in the release flavours, lines go to standard error, because standard
+// output is the screen of the console builds. Linux has neither a debug output channel
+// nor a console to open for a windowed program (INITIALIZECONSOLE), so lines go only
+// to the log or standard error, and the box of the alerting routine is whatever the
+// front end installs as the alert hook.
 #pragma once
 
 #include <functional>
@@ -6,7 +14,7 @@
 
 namespace zk {
 
-// The plain routine: one line to the debug log (debug flavour) or standard error.
+// The plain routine: one line, never anything more.
 void ERRORMESSAGE_FORK(const std::string& message);
 // The alerting routine: the same line, then the alert hook (a message box where a
 // front end installs one).

@@ -2,17 +2,23 @@
 
 #include "core/errmsg.h"
 #include "core/gears.h"
+#include "core/gears_base.h"
+#include "core/messages.h"
 #include "core/modules.h"
 #include "core/random.h"
+#include "core/version.h"
 
 namespace zk {
 
 int run_program(const BuildInfo& info, int argc, char** argv) {
-    (void)argc;
-    (void)argv;
     set_build_info(info);
+    set_program_arguments(argc, argv);
+    // Start-up order; every module may use those above it. Finalizations run in reverse.
     start_module({"errmsg", errmsg_init, errmsg_fini, true});
+    start_module({"version", version_init, nullptr});
     start_module({"pseudosmartpointer", nullptr, PURGE});
+    start_module({"gears_base", gears_base_init, nullptr});
+    start_module({"i18nmsg", i18nmsg_init, i18nmsg_fini});
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"rpgdice", nullptr, nullptr});
