@@ -1,6 +1,7 @@
 #include "frontend/menus.h"
 
 #include "core/errmsg.h"
+#include "core/filelist.h"
 #include "core/gears.h"
 
 #include <algorithm>
@@ -400,6 +401,14 @@ void RPMSEARCHPARENTKEY(RPGMENU* menu) {
         if (found > 0) menu->SELECTITEM = narrow(found);
     }
     RPMREPOSITION_CENTER(menu);
+}
+
+int32_t BUILDFILEMENU(RPGMENU* menu, const std::string& pattern, int32_t first_value) {
+    if (!menu) return first_value;
+    int32_t n = first_value;
+    for (const FileName& f : list_files(pattern))
+        ADDRPGMENUITEM(menu, -1, f.shown, n++, f.raw);
+    return n;
 }
 
 std::string SELECTFILE(RPGMENU* menu, const Redraw& redraw) {

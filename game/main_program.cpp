@@ -8,6 +8,7 @@
 #include "core/modules.h"
 #include "core/random.h"
 #include "core/version.h"
+#include "game/zkbrask.h"
 
 namespace zk {
 
@@ -24,6 +25,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"gears", gears_init, gears_fini});
     start_module({"ui4zk", config_init, config_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
 }
