@@ -6,6 +6,7 @@
 #include "core/gears_base.h"
 #include "core/messages.h"
 #include "core/modules.h"
+#include "core/protolists.h"
 #include "core/random.h"
 #include "core/version.h"
 #include "game/zkbrask.h"
@@ -25,6 +26,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"gears", gears_init, gears_fini});
     start_module({"ui4zk", config_init, config_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    start_module({"zkparser", zkparser_init, zkparser_fini});
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
