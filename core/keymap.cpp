@@ -2,6 +2,8 @@
 
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
+#include "core/gears_base.h"
+#include "core/textlist.h"
 
 #include <cctype>
 
@@ -255,6 +257,17 @@ void reset_keymap_defaults(bool graphical) {
 
 void reset_keymap_defaults() {
     reset_keymap_defaults(is_graphics_build());
+}
+
+void load_keymap_help_tables() {
+    free_keymap_help_tables();
+    I18N_HELP_KEYMAP_NAME = LOADSTRINGLIST(I18N_HELP_KEYMAP_NAME_FILE);
+    I18N_HELP_KEYMAP_DESC = LOADSTRINGLIST(I18N_HELP_KEYMAP_DESC_FILE);
+}
+
+void free_keymap_help_tables() {
+    DISPOSESATT(I18N_HELP_KEYMAP_NAME);
+    DISPOSESATT(I18N_HELP_KEYMAP_DESC);
 }
 
 std::string I18N_HELP_KEYMAP_NAME_STRING(const std::string& command) {
