@@ -4,6 +4,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -104,7 +105,8 @@ int16_t narrow(int v) {
 void search(RPGMENU* menu, bool forward) {
     if (!menu || menu->NUMITEM < 1) return;
     bool cancelled = false;
-    const std::string prompt = forward ? "SearchForward" : "SearchBackward";
+    const std::string prompt = forward ? I18N_MSGSTRING("RPMSearchForwardKey", "SearchForward")
+                                       : I18N_MSGSTRING("RPMSearchBackwardKey", "SearchBackward");
     std::string text = GETSTRINGFROMUSER(prompt, {}, SEARCHPATTERN, &cancelled);
     if (cancelled) text.clear();
     if (!text.empty()) {
