@@ -110,6 +110,11 @@ std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED, bool& WORDIS
     return EXTRACTWORD_INTERNAL(S, SPACEDELETED, WORDISI18N, false);
 }
 
+std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED) {
+    bool word_is_i18n = false;
+    return EXTRACTWORD_INTERNAL(S, SPACEDELETED, word_is_i18n, false);
+}
+
 std::string EXTRACTWORDFORPRINT(std::string& S, bool& SPACEDELETED, bool& WORDISI18N) {
     return EXTRACTWORD_INTERNAL(S, SPACEDELETED, WORDISI18N, END_OF_WORD_CONTAINS_WHITESPACE);
 }
