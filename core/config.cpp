@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "core/ascii.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "core/messages.h"
@@ -7,7 +8,6 @@
 #include "core/textlist.h"
 #include "core/texutil.h"
 
-#include <cctype>
 #include <climits>
 #include <sys/stat.h>
 
@@ -186,12 +186,8 @@ bool g_read_failed = false;
 
 std::string upper(std::string s) {
     for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = ascii_upper(c);
     return s;
-}
-
-bool same_nocase(const std::string& a, const std::string& b) {
-    return upper(a) == upper(b);
 }
 
 int clamp_option(const Option& o, long long v) {
@@ -343,7 +339,7 @@ void read_option(const Option& o, std::string& rest) {
     case Form::Burst: {
         const std::string word = EXTRACTWORD(rest);
         for (uint8_t i = BV_OFF; i <= BV_MAX; ++i)
-            if (same_nocase(word, BVTYPENAME[i])) *static_cast<uint8_t*>(o.var) = i;
+            if (equal_nocase(word, BVTYPENAME[i])) *static_cast<uint8_t*>(o.var) = i;
         break;
     }
     case Form::FontFile: {
@@ -388,9 +384,9 @@ void read_line(std::string line, int& aliases_stored) {
     bool recognised = false;
 
     for (const KEYMAPALIASDESC& alias : KEYMAPALIAS)
-        if (!alias.CMDNAME.empty() && same_nocase(keyword, alias.CMDNAME)) USE_KEYMAPALIAS = false;
+        if (!alias.CMDNAME.empty() && equal_nocase(keyword, alias.CMDNAME)) USE_KEYMAPALIAS = false;
     for (const KEYMAPALIASDESC& alias : KEYMAPALIAS) {
-        if (!alias.CMDALIAS.empty() && same_nocase(keyword, alias.CMDALIAS)) {
+        if (!alias.CMDALIAS.empty() && equal_nocase(keyword, alias.CMDALIAS)) {
             USE_KEYMAPALIAS = true;
             recognised = true;
             keyword = upper(alias.CMDNAME);
@@ -398,7 +394,7 @@ void read_line(std::string line, int& aliases_stored) {
         }
     }
     for (KEYMAPDESC& command : KEYMAP) {
-        if (upper(command.CMDNAME) != keyword) continue;
+        if (!equal_nocase(command.CMDNAME, keyword)) continue;
         recognised = true;
         const uint8_t key = KEYMAPDECODE(EXTRACTWORD(line));
         if (key != KBD_ERROR) command.KCODE = key;
@@ -497,7 +493,7 @@ void write_option(std::string& out, const Option& o) {
 std::string command_name_for_file(const std::string& name) {
     if (USE_KEYMAPALIAS)
         for (const KEYMAPALIASDESC& alias : KEYMAPALIAS)
-            if (!alias.CMDNAME.empty() && same_nocase(alias.CMDNAME, name)) return alias.CMDALIAS;
+            if (!alias.CMDNAME.empty() && equal_nocase(alias.CMDNAME, name)) return alias.CMDALIAS;
     return name;
 }
 
