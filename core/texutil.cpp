@@ -1,6 +1,7 @@
 #include "core/texutil.h"
 
 #include "core/mbcs.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -337,6 +338,11 @@ std::string TEXTDECODE(const std::string& SRC) {
 bool TEXTISO646_ALLOWABLECHECK(char C) {
     const uint8_t byte = static_cast<uint8_t>(C);
     return byte >= 32 && byte <= 126 && C != '%' && C != '<' && C != '>';
+}
+
+void texutil_init() {
+    END_OF_WORD_CONTAINS_WHITESPACE =
+        EVALUATETF(I18N_SETTINGS("END_OF_WORD_CONTAINS_WHITESPACE", ""));
 }
 
 } // namespace zk

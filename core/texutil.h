@@ -61,4 +61,7 @@ std::string TEXTENCODE_(const std::string& SRC);
 std::string TEXTDECODE(const std::string& SRC);
 bool TEXTISO646_ALLOWABLECHECK(char C);
 
+// Module start-up: reads END_OF_WORD_CONTAINS_WHITESPACE from the settings.
+void texutil_init();
+
 } // namespace zk

@@ -1,6 +1,7 @@
 #include "game/main_program.h"
 
 #include "core/config.h"
+#include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
 #include "core/gears_base.h"
@@ -8,6 +9,7 @@
 #include "core/modules.h"
 #include "core/protolists.h"
 #include "core/random.h"
+#include "core/texutil.h"
 #include "core/version.h"
 #include "game/zkbrask.h"
 
@@ -22,6 +24,8 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"pseudosmartpointer", nullptr, PURGE});
     start_module({"gears_base", gears_base_init, nullptr});
     start_module({"i18nmsg", i18nmsg_init, i18nmsg_fini});
+    start_module({"termenc", termenc_init, termenc_fini});
+    start_module({"textutil", texutil_init, nullptr});
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"ui4zk", config_init, config_fini});
