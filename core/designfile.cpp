@@ -1,6 +1,7 @@
 #include "core/designfile.h"
 
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/protolists.h"
 #include "core/random.h"
@@ -74,7 +75,7 @@ std::string quoted(const std::string& s) {
 }
 
 std::string name_at_master(GEAR* g) {
-    return quoted(rules_gearname(g)) + " at " + quoted(rules_gearname(FINDMASTER(g)));
+    return quoted(rules_gearname(g)) + " at " + quoted(rules_gearname(rules_findmaster(g)));
 }
 
 int depth_of(const GEAR* g) {
@@ -202,7 +203,7 @@ struct Reader {
 
     void CMD_MOD() {
         std::string name = EXTRACTWORD(THELINE);
-        GEAR* master = FINDMASTER(C);
+        GEAR* master = rules_findmaster(C);
         C = master;
         DEST = master ? SLOT_SUB : SLOT_NEXT;
         int kind = g_rules.LOOKUPMODULECODE ? g_rules.LOOKUPMODULECODE(name) : -1;
@@ -513,15 +514,14 @@ const DesignRules& design_rules() {
     return g_rules;
 }
 
-bool ISMASTERGEAR(const GEAR* gear) {
-    return gear && (gear->G == GG_MECHA || gear->G == GG_CHARACTER || gear->G == GG_PROP);
-}
-
-GEAR* FINDMASTER(GEAR* gear) {
-    int guard = 0;
-    while (gear && !ISMASTERGEAR(gear) && guard++ < 100000)
+GEAR* rules_findmaster(GEAR* gear) {
+    if (g_rules.FINDMASTER) return g_rules.FINDMASTER(gear);
+    auto master = [](const GEAR* g) {
+        return g && (g->G == GG_MECHA || g->G == GG_CHARACTER || g->G == GG_PROP);
+    };
+    while (gear && !master(gear))
         gear = gear->PARENT;
-    return ISMASTERGEAR(gear) ? gear : nullptr;
+    return gear;
 }
 
 void rules_initgear(GEAR* gear) {
@@ -593,7 +593,7 @@ void CHECKMECHAMETRICS(GEAR* MEK) {
     for (GEAR* p = MEK->SUBCOM; p; p = p->NEXT) {
         if (!is_live(p) || p->G != GG_MODULE || p->S != GS_BODY) continue;
         ++bodies;
-        if (bodies != 1 || (g_rules.free_support && g_rules.free_support())) continue;
+        if (bodies != 1 || CHEAT_MECHACUSTOMIZE_FREESUPPORT) continue;
         if (SATTVALUE(MEK->SA, "CUSTOM_ENGINE").empty() && !has_sub(p, GG_SUPPORT, GS_ENGINE))
             add_support(p, GS_ENGINE, p->V);
         if (!has_sub(p, GG_SUPPORT, GS_GYRO)) add_support(p, GS_GYRO, 1);

@@ -31,6 +31,7 @@ struct DesignRules {
     std::function<void(GEAR*)> CHECKGEARRANGE;
     std::function<int(const std::string&)> LOOKUPMODULECODE;
     std::function<int(GEAR*)> MASTERSIZE;
+    std::function<GEAR*(GEAR*)> FINDMASTER;
     std::function<std::string(GEAR*)> GEARNAME;
     std::function<void(const std::string&)> SET_CHECK_DUPLICATENAMES;
     std::function<std::string(int)> GENDERNAME;       // 0..3
@@ -44,16 +45,15 @@ struct DesignRules {
     std::function<void(GEAR*, int, int)> ADDREPUTATION;
     std::function<std::string()> RANDOMNAME;
     std::function<std::string(const std::string&)> ability_message; // "EXPAND_RightHand"
-    std::function<bool()> free_support;                // CHEAT_MECHACUSTOMIZE_FREESUPPORT
-    std::function<void(const std::string&)> DIALOGMSG; // the player's message console
+    std::function<void(const std::string&)> DIALOGMSG;              // the player's message console
 };
 
 void install_design_rules(DesignRules rules);
 const DesignRules& design_rules();
 
 // Neutral forms of the hooks, used by the reader and the loaders.
-bool ISMASTERGEAR(const GEAR* gear);
-GEAR* FINDMASTER(GEAR* gear);
+// A mecha, character or prop: the gear itself or its nearest such ancestor.
+GEAR* rules_findmaster(GEAR* gear);
 void rules_initgear(GEAR* gear);
 std::string rules_gearname(GEAR* gear);
 int rules_mastersize(GEAR* gear);

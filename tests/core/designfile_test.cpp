@@ -1,4 +1,5 @@
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
@@ -326,10 +327,9 @@ TEST_F(DesignFileTest, BrokenMechaAreRemovedAndReported) {
 TEST_F(DesignFileTest, CustomEngineAndFreeSupportKeepTheBodyAsWritten) {
     Parsed custom("Mek 5\nCUSTOM_ENGINE <1>\nMOD Body\nSUB\nCockpit\n");
     EXPECT_EQ(tree(custom.list), "(0 0 5 sub(1 1 5 sub(3 0 0)(9 1 1)))");
-    DesignRules r = design_rules();
-    r.free_support = [] { return true; };
-    install_design_rules(r);
+    CHEAT_MECHACUSTOMIZE_FREESUPPORT = true;
     Parsed free("Mek 5\nMOD Body\nSUB\nCockpit\n");
+    CHEAT_MECHACUSTOMIZE_FREESUPPORT = false;
     EXPECT_EQ(tree(free.list), "(0 0 5 sub(1 1 5 sub(3 0 0)))");
 }
 
