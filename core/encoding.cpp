@@ -52,15 +52,15 @@ std::string locale_value_encoding(std::string value) {
     const size_t dot = value.find('.');
     if (dot != std::string::npos) {
         const std::string codeset = value.substr(dot + 1);
-        return "." + (upcase(codeset) == "UTF8" ? std::string("UTF-8") : codeset);
+        return std::string(".").append(upcase(codeset) == "UTF8" ? "UTF-8" : codeset);
     }
     // No codeset in the name: the one the named locale uses, else the current one.
     if (locale_t loc = newlocale(LC_CTYPE_MASK, value.c_str(), static_cast<locale_t>(0))) {
         std::string codeset = nl_langinfo_l(CODESET, loc);
         freelocale(loc);
-        return "." + codeset;
+        return std::string(".").append(codeset);
     }
-    return "." + std::string(nl_langinfo(CODESET));
+    return std::string(".").append(nl_langinfo(CODESET));
 }
 
 iconv_t open(const std::string& to, const std::string& from) {

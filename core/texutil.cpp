@@ -221,7 +221,7 @@ std::string BSTR(int64_t N) {
 }
 
 std::string SGNSTR(int16_t N) {
-    return N >= 0 ? "+" + BSTR(N) : BSTR(N);
+    return N >= 0 ? std::string("+").append(BSTR(N)) : BSTR(N);
 }
 
 std::string WIDESTR(int16_t N, int16_t WIDTH) {
