@@ -118,7 +118,9 @@ Option sw(const char* kw, bool& v, bool def) {
 
 #define ZK_CONFIG_TABLE_SWITCH(name, value) sw(#name, name, value),
 
-// Every option, in the order the file is written.
+// Every option, in the order the file is written. (The switch groups expand to entries
+// that end in commas, which the formatter cannot see.)
+// clang-format off
 const Option OPTIONS[] = {
     number16("ANIMSPEED", FRAMEDELAY, 50, 0, 0),
     method("MECHACONTROL", CONTROLMETHOD, MENUBASEDINPUT),
@@ -174,12 +176,14 @@ const Option OPTIONS[] = {
     sw("SDL_AAFONT", SDL_AAFONT, false),
     sw("SDL_AAFONT_SHADED", SDL_AAFONT_SHADED, false),
     ZK_CONFIG_MENU_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-        number16("SDL_SCROLLBAR_SIZE", SDL_SCROLLBAR_SIZE, 12, 3, 3),
+    number16("SDL_SCROLLBAR_SIZE", SDL_SCROLLBAR_SIZE, 12, 3, 3),
     number16("SDL_CHANGE_DIALOGHEIGHT", SDL_CHANGE_DIALOGHEIGHT, 8, 0, 0),
     sw("SHOW_MENUPAGE", SHOW_MENUPAGE, false),
     ZK_CONFIG_CHEAT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-        ZK_CONFIG_BACKPORT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-            ZK_CONFIG_DEBUG_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)};
+    ZK_CONFIG_BACKPORT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
+    ZK_CONFIG_DEBUG_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
+};
+// clang-format on
 #undef ZK_CONFIG_TABLE_SWITCH
 
 bool g_read_failed = false;
@@ -299,6 +303,10 @@ void read_sdl_colours(std::string& rest) {
     const std::string name = EXTRACTWORD(rest);
     const T_SDLCOLORTABLE* entry = find_sdl_colours(name);
     if (!entry) return;
+    if (rest.find('<') == std::string::npos) {
+        report("Missing value : SDL_COLORS " + name);
+        return;
+    }
     const std::string value = RETRIEVEASTRING(rest);
     if (value.size() > static_cast<size_t>(MAXSDLCOLORS_STR)) {
         report("Bad value : SDL_COLORS " + name);
