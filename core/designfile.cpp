@@ -75,7 +75,7 @@ std::string quoted(const std::string& s) {
 }
 
 std::string name_at_master(GEAR* g) {
-    return quoted(rules_gearname(g)) + " at " + quoted(rules_gearname(rules_findmaster(g)));
+    return quoted(rules_gearname(g)) + " at " + quoted(rules_gearname(FINDMASTER(g)));
 }
 
 int depth_of(const GEAR* g) {
@@ -203,7 +203,7 @@ struct Reader {
 
     void CMD_MOD() {
         std::string name = EXTRACTWORD(THELINE);
-        GEAR* master = rules_findmaster(C);
+        GEAR* master = FINDMASTER(C);
         C = master;
         DEST = master ? SLOT_SUB : SLOT_NEXT;
         int kind = g_rules.LOOKUPMODULECODE ? g_rules.LOOKUPMODULECODE(name) : -1;
@@ -514,14 +514,14 @@ const DesignRules& design_rules() {
     return g_rules;
 }
 
-GEAR* rules_findmaster(GEAR* gear) {
-    if (g_rules.FINDMASTER) return g_rules.FINDMASTER(gear);
-    auto master = [](const GEAR* g) {
-        return g && (g->G == GG_MECHA || g->G == GG_CHARACTER || g->G == GG_PROP);
-    };
-    while (gear && !master(gear))
-        gear = gear->PARENT;
-    return gear;
+bool ISMASTERGEAR(const GEAR* PART) {
+    return PART && (PART->G == GG_MECHA || PART->G == GG_CHARACTER || PART->G == GG_PROP);
+}
+
+GEAR* FINDMASTER(GEAR* PART) {
+    while (PART && !ISMASTERGEAR(PART))
+        PART = PART->PARENT;
+    return PART;
 }
 
 void rules_initgear(GEAR* gear) {

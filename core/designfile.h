@@ -31,7 +31,6 @@ struct DesignRules {
     std::function<void(GEAR*)> CHECKGEARRANGE;
     std::function<int(const std::string&)> LOOKUPMODULECODE;
     std::function<int(GEAR*)> MASTERSIZE;
-    std::function<GEAR*(GEAR*)> FINDMASTER;
     std::function<std::string(GEAR*)> GEARNAME;
     std::function<void(const std::string&)> SET_CHECK_DUPLICATENAMES;
     std::function<std::string(int)> GENDERNAME;       // 0..3
@@ -52,8 +51,10 @@ void install_design_rules(DesignRules rules);
 const DesignRules& design_rules();
 
 // Neutral forms of the hooks, used by the reader and the loaders.
-// A mecha, character or prop: the gear itself or its nearest such ancestor.
-GEAR* rules_findmaster(GEAR* gear);
+// Master gears (mecha, characters, props), shared with the kind rules above.
+bool ISMASTERGEAR(const GEAR* PART);
+// The gear itself when it is a master, else its nearest master ancestor; nil if none.
+GEAR* FINDMASTER(GEAR* PART);
 void rules_initgear(GEAR* gear);
 std::string rules_gearname(GEAR* gear);
 int rules_mastersize(GEAR* gear);

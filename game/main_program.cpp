@@ -11,7 +11,6 @@
 #include "core/random.h"
 #include "core/texutil.h"
 #include "core/version.h"
-#include "game/gamestarts.h"
 #include "game/zkbrask.h"
 
 namespace zk {
@@ -32,7 +31,6 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"ui4zk", config_init, config_fini});
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
-    game_start_services().READGEAR = read_design_file;
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
