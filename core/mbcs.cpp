@@ -1,5 +1,8 @@
 #include "core/mbcs.h"
 
+#include "core/encoding.h"
+#include "core/texutil.h"
+
 #include <algorithm>
 
 namespace zk {
@@ -194,6 +197,71 @@ int16_t MBCHARTRIMEDLENGTH(const std::string& S, int16_t MAXWIDTH) {
         }
     }
     return static_cast<int16_t>(std::min<size_t>(pos, INT16_MAX));
+}
+
+uint8_t EDITMBCHARSTR(std::string& BASESTR, int16_t MAXLEN, int16_t MAXWIDTH, uint8_t KEY,
+                      const char* ADDSTR, int8_t& STATE, std::string& MBCHAR_WORK) {
+    // The line is a 255-byte string whatever the caller asks for.
+    const size_t maxlen = static_cast<size_t>(std::clamp<int16_t>(MAXLEN, 0, 255));
+    const auto reset = [&] {
+        STATE = 0;
+        MBCHAR_WORK.clear();
+    };
+    if (BASESTR.empty() && STATE == 0) MBCHAR_WORK.clear();
+    if (KEY == 0) {
+        if (!ADDSTR) return 0;
+        const std::string add = ADDSTR;
+        if (BASESTR.size() + add.size() <= maxlen &&
+            WIDTHMBCHARSTR(BASESTR) + WIDTHMBCHARSTR(add) <= MAXWIDTH)
+            BASESTR += add;
+        reset();
+        return 0;
+    }
+    if (STATE == 0) {
+        if (KEY == 8) {
+            BASESTR.resize(BASESTR.size() - TAILMBCHAR(BASESTR).size());
+            reset();
+            return 0;
+        }
+        if (KEY == 21) {
+            BASESTR.clear();
+            reset();
+            return 0;
+        }
+        if (TEXTISO646_ALLOWABLECHECK(static_cast<char>(KEY))) {
+            if (BASESTR.size() < maxlen && WIDTHMBCHARSTR(BASESTR) < MAXWIDTH)
+                BASESTR += static_cast<char>(KEY);
+            reset();
+            return 0;
+        }
+        // A lead byte of no length (such as the EUC-KR single shifts) starts no character
+        // here: counting down from it would never end.
+        const int16_t length = LENGTHMBCHAR(KEY, TENC);
+        if (ISMBCHARLEADBYTE(KEY, TENC) && length >= 2) {
+            STATE = static_cast<int8_t>(length);
+            MBCHAR_WORK.clear();
+            if (BASESTR.size() + length <= maxlen && WIDTHMBCHARSTR(BASESTR) + 2 <= MAXWIDTH)
+                MBCHAR_WORK += static_cast<char>(KEY);
+            --STATE;
+            return 255;
+        }
+        reset();
+        return KEY;
+    }
+    if (!ISMBCHARTRAILBYTE(KEY, TENC)) {
+        reset();
+        return 0;
+    }
+    if (!MBCHAR_WORK.empty()) MBCHAR_WORK += static_cast<char>(KEY);
+    if (--STATE > 0) return 255;
+    char converted[16];
+    const uint16_t n =
+        CONV_FROMTENC(MBCHAR_WORK.data(), MBCHAR_WORK.size(), converted, sizeof converted);
+    // The system encoding may need more bytes than the terminal's; the line never
+    // grows past its limit.
+    if (BASESTR.size() + n <= maxlen) BASESTR.append(converted, n);
+    reset();
+    return 0;
 }
 
 } // namespace zk

@@ -61,4 +61,10 @@ std::string TAILMBCHAR(const std::string& MSG, ENC_TYPE ENC);
 // How many bytes of S fit in MAXWIDTH cells without splitting a character.
 int16_t MBCHARTRIMEDLENGTH(const std::string& S, int16_t MAXWIDTH);
 
+// Applies one key (or, with KEY 0, the input-method text ADDSTR) to the line BASESTR.
+// Returns 0 when consumed, 255 while a multibyte character is incomplete, else KEY.
+// STATE and MBCHAR_WORK carry a character being typed between calls (start 0, empty).
+uint8_t EDITMBCHARSTR(std::string& BASESTR, int16_t MAXLEN, int16_t MAXWIDTH, uint8_t KEY,
+                      const char* ADDSTR, int8_t& STATE, std::string& MBCHAR_WORK);
+
 } // namespace zk

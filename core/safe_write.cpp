@@ -59,10 +59,11 @@ SafeWriter::SafeWriter(std::string target) : target_(std::move(target)) {
         fail("not a file name", EINVAL);
         return;
     }
-    // A dot name with a suffix that no listing pattern ("*.txt") matches.
+    // A dot name with a suffix that no listing pattern ("*.txt") matches, short enough
+    // to be a valid name even when the target's name is as long as names may be.
     std::string folder = folder_of(target_);
     std::string templ = (target_.find('/') == std::string::npos ? std::string() : folder + "/") +
-                        "." + base + ".tmp-XXXXXX";
+                        "." + base.substr(0, 200) + ".tmp-XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     fd_ = ::mkstemp(name.data());

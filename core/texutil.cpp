@@ -1,6 +1,7 @@
 #include "core/texutil.h"
 
 #include "core/mbcs.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -107,6 +108,11 @@ std::string EXTRACTWORD_INTERNAL(std::string& S, bool& SPACEDELETED, bool& WORDI
 
 std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED, bool& WORDISI18N) {
     return EXTRACTWORD_INTERNAL(S, SPACEDELETED, WORDISI18N, false);
+}
+
+std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED) {
+    bool word_is_i18n = false;
+    return EXTRACTWORD_INTERNAL(S, SPACEDELETED, word_is_i18n, false);
 }
 
 std::string EXTRACTWORDFORPRINT(std::string& S, bool& SPACEDELETED, bool& WORDISI18N) {
@@ -220,7 +226,7 @@ std::string BSTR(int64_t N) {
 }
 
 std::string SGNSTR(int16_t N) {
-    return N >= 0 ? "+" + BSTR(N) : BSTR(N);
+    return N >= 0 ? std::string("+").append(BSTR(N)) : BSTR(N);
 }
 
 std::string WIDESTR(int16_t N, int16_t WIDTH) {
@@ -337,6 +343,11 @@ std::string TEXTDECODE(const std::string& SRC) {
 bool TEXTISO646_ALLOWABLECHECK(char C) {
     const uint8_t byte = static_cast<uint8_t>(C);
     return byte >= 32 && byte <= 126 && C != '%' && C != '<' && C != '>';
+}
+
+void texutil_init() {
+    END_OF_WORD_CONTAINS_WHITESPACE =
+        EVALUATETF(I18N_SETTINGS("END_OF_WORD_CONTAINS_WHITESPACE", ""));
 }
 
 } // namespace zk

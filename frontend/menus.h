@@ -104,6 +104,13 @@ int32_t BUILDFILEMENU(RPGMENU* menu, const std::string& pattern, int32_t first_v
 // Runs the menu; the chosen item's text, empty when cancelled.
 std::string SELECTFILE(RPGMENU* menu, const Redraw& redraw = {});
 
+// Commands whose keys are never given as letter hot keys (menu and map movement).
+constexpr int MENUKEY_TABLE_MAX = 20;
+extern const int MENUKEY_TABLE[MENUKEY_TABLE_MAX];
+// Gives the items the labels "a) ", "b) " ... with matching hot keys; continuation
+// lines get three blanks and no key; past "Z" every item reads "*) " without a key.
+void ALPHAKEYMENU(RPGMENU* menu);
+
 // Runs the menu through the installed front end (-1 without one).
 void DISPLAYMENU(RPGMENU* menu, const Redraw& redraw = {});
 int32_t SELECTMENU(RPGMENU* menu, const Redraw& redraw = {});

@@ -1,12 +1,17 @@
 #include "game/main_program.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
 #include "core/gears_base.h"
 #include "core/messages.h"
 #include "core/modules.h"
+#include "core/protolists.h"
 #include "core/random.h"
+#include "core/texutil.h"
 #include "core/version.h"
+#include "game/zkbrask.h"
 
 namespace zk {
 
@@ -19,9 +24,14 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"pseudosmartpointer", nullptr, PURGE});
     start_module({"gears_base", gears_base_init, nullptr});
     start_module({"i18nmsg", i18nmsg_init, i18nmsg_fini});
+    start_module({"termenc", termenc_init, termenc_fini});
+    start_module({"textutil", texutil_init, nullptr});
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
+    start_module({"ui4zk", config_init, config_fini});
     start_module({"rpgdice", nullptr, nullptr});
+    start_module({"zkparser", zkparser_init, zkparser_fini});
+    run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
 }

@@ -8,6 +8,8 @@ mkdir -p "$run"
 for dir in Design Series GameData doc; do
   ln -sfn "$data/$dir" "$run/$dir"
 done
+# The version stamp of the message tables sits at the top of the data folder.
+ln -sf "$data/txt_stamp.txt" "$run/txt_stamp.txt"
 for dir in Image Sound; do
   rm -rf "$run/$dir"
   mkdir -p "$run/$dir"

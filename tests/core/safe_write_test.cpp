@@ -39,6 +39,14 @@ TEST(SafeWrite, ReplacesTheFileAndKeepsItsMode) {
     EXPECT_EQ(entries_in(tmp.path), 1u); // no temporary left behind
 }
 
+TEST(SafeWrite, TargetNamesOfTheLongestAllowedLength) {
+    TempFolder tmp;
+    const std::string name = std::string(251, 'n') + ".txt";
+    ASSERT_TRUE(safe_write_file(tmp / name, "long"));
+    EXPECT_EQ(read_bytes(tmp / name), "long");
+    EXPECT_EQ(entries_in(tmp.path), 1u);
+}
+
 TEST(SafeWrite, CreatesAMissingFileRelativeToTheWorkingFolder) {
     TempFolder tmp;
     test::WorkingFolder cwd(tmp.path);

@@ -1,0 +1,82 @@
+// The design-file reader: a forest of gears described line by line, with command
+// words, attribute lines and the macros of GameData/zkpmacro.txt.
+#pragma once
+
+#include "core/gears.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+constexpr int MAXLINELENGTH = 255;
+constexpr int WARNINGLINELENGTH = 232;
+// Bytes of one physical line that reach the parser at all; the rest is skipped.
+constexpr int MAXREADLENGTH = 1023;
+// Deeper nesting is refused (the gear goes beside the cursor instead), so that a
+// hostile file cannot build a tree that the recursive tree routines cannot walk.
+constexpr int MAXDESIGNDEPTH = 64;
+
+constexpr int SLOT_NEXT = 0;
+constexpr int SLOT_SUB = 1;
+constexpr int SLOT_INV = 2;
+
+// The kind rules the reader needs live above this layer; they are installed at
+// start-up (rules/design_rules.h). An empty hook falls back to a neutral answer.
+struct DesignRules {
+    std::function<void(GEAR*)> INITGEAR;
+    std::function<void(GEAR*)> CHECKGEARRANGE;
+    std::function<int(const std::string&)> LOOKUPMODULECODE;
+    std::function<int(GEAR*)> MASTERSIZE;
+    std::function<std::string(GEAR*)> GEARNAME;
+    std::function<void(const std::string&)> SET_CHECK_DUPLICATENAMES;
+    std::function<std::string(int)> GENDERNAME;       // 0..3
+    std::function<std::string(int, bool)> PTRAITNAME; // trait 1..7, positive pole?
+    std::function<GEAR*(GEAR*, const std::string&)> SEEKGEARBYNAME;
+    std::function<GEAR*(GEAR*, const std::string&)> SEEKGEARBYDESIG;
+    std::function<int64_t(GEAR*)> GEARVALUE;
+    std::function<GEAR*(GEAR*, GEAR*)> EQUIPGEAR;
+    std::function<void(GEAR*)> EXPANDCHARACTER;
+    std::function<void(GEAR*)> RESIZECHARACTER;
+    std::function<void(GEAR*, int, int)> ADDREPUTATION;
+    std::function<std::string()> RANDOMNAME;
+    std::function<std::string(const std::string&)> ability_message; // "EXPAND_RightHand"
+    std::function<void(const std::string&)> DIALOGMSG;              // the player's message console
+};
+
+void install_design_rules(DesignRules rules);
+const DesignRules& design_rules();
+
+// Neutral forms of the hooks, used by the reader and the loaders.
+// Master gears (mecha, characters, props), shared with the kind rules above.
+bool ISMASTERGEAR(const GEAR* PART);
+// The gear itself when it is a master, else its nearest master ancestor; nil if none.
+GEAR* FINDMASTER(GEAR* PART);
+void rules_initgear(GEAR* gear);
+std::string rules_gearname(GEAR* gear);
+int rules_mastersize(GEAR* gear);
+
+// The macro table, loaded once at start-up and read-only afterwards.
+extern SATT* PARSER_MACROS;
+// Loads (replacing) the macro table from a text-list file; false when it is missing.
+bool load_parser_macros(const std::string& filename);
+void dispose_parser_macros();
+// The definition of a macro word (case ignored), empty when it is unknown.
+std::string macro_definition(const std::string& word);
+
+// Reads an open design file; the caller opens and closes it. FILENAME is used in
+// messages. Nil for a file without gears.
+GEAR* READGEAR(std::FILE* F, const std::string& FILENAME);
+// The same over text in memory (tests, the fuzzer, generated designs).
+GEAR* read_gear_text(std::string_view text, const std::string& FILENAME);
+
+// The end-of-file check: clamps every gear and removes broken mecha.
+void CHECKVALIDITY(GEAR*& IT);
+void COMPONENTSCAN(GEAR* IT);
+void METRICSCAN(GEAR*& IT);
+void CHECKMECHAMETRICS(GEAR* MEK);
+
+} // namespace zk

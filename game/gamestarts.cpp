@@ -1,0 +1,308 @@
+#include "game/gamestarts.h"
+
+#include "core/buildinfo.h"
+#include "core/errmsg.h"
+#include "core/filelist.h"
+#include "core/gears_base.h"
+#include "core/messages.h"
+#include "core/protolists.h"
+#include "core/texutil.h"
+#include "core/version.h"
+#include "frontend/menus.h"
+#include "world/board.h"
+
+#include <cstdio>
+
+namespace zk {
+
+namespace {
+
+constexpr int16_t CREDITS_G = 4; // the experience group's credits slot
+constexpr int16_t CREDITS_S = 2;
+constexpr int32_t NEWCHAR_VALUE = -2;
+
+GameStartServices default_services() {
+    GameStartServices s;
+    s.LOADFILE = [](const std::string& name, const std::string& folder) {
+        return zk::LOADFILE(name, folder);
+    };
+    return s;
+}
+
+GameStartServices g_services = default_services();
+
+RPGMENU* new_menu(Zone zone) {
+    return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
+}
+
+// The raw file name behind the highlighted item of a file menu.
+std::string chosen_raw_name(RPGMENU* menu) {
+    RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
+    return item ? item->DESC : "";
+}
+
+std::string gear_name(GEAR* gear) {
+    if (g_services.FULLGEARNAME) return g_services.FULLGEARNAME(gear);
+    return SATTVALUE(gear->SA, "NAME");
+}
+
+// Shows a text in the menu zone and waits for the player.
+void show_and_wait(const std::string& text) {
+    GAMEMSG(text, ZONE_MENU, ColourName::INFOGREEN);
+    ENDOFGAMEMOREKEY();
+}
+
+Redraw gfx_only(void (*redraw)()) {
+    return gfx_frontend() ? Redraw(redraw) : Redraw();
+}
+
+} // namespace
+
+GameStartServices& game_start_services() {
+    return g_services;
+}
+
+void CREATENEWUNIT() {
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    GEAR* unit = NEWGEAR(nullptr);
+    unit->G = GG_UNIT;
+    camp->SOURCE = unit;
+    SETNATT(unit, CREDITS_G, CREDITS_S, NAV_STARTINGCASH);
+    SETSATT(unit, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
+
+    const std::string name = GETSTRINGFROMUSER(I18N_MSGSTRING("CreateNewUnit", "Enter a Name"));
+    if (name.empty()) {
+        DISPOSECAMPAIGN(camp);
+        return;
+    }
+    ERRORMESSAGE_FORK("CreateNewUnit: \"" + name + "\".");
+    SETSATT(unit, "name <" + name + ">");
+    if (g_services.SET_CHECK_DUPLICATENAMES) g_services.SET_CHECK_DUPLICATENAMES(name);
+    if (g_services.SAVEUNIT) g_services.SAVEUNIT(unit);
+    if (g_services.HQMAIN) g_services.HQMAIN(camp);
+    DISPOSECAMPAIGN(camp);
+}
+
+void LOADUNITREDRAW() {
+    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
+}
+
+void LOADUNIT() {
+    RPGMENU* menu = new_menu(ZONE_MENU);
+    BUILDFILEMENU(menu, SAVE_UNIT_BASE + DEFAULT_SEARCH_PATTERN);
+    if (menu->NUMITEM < 1) {
+        DISPOSERPGMENU(menu);
+        CREATENEWUNIT();
+        return;
+    }
+    RPMSORTALPHA(menu);
+    DIALOGMSG(I18N_MSGSTRING("LoadUnit", "Select"));
+    const std::string fname = SELECTFILE(menu, gfx_only(LOADUNITREDRAW));
+    if (!fname.empty()) {
+        ERRORMESSAGE_FORK("LoadUnit: \"" + fname + "\".");
+        const std::string path = SAVE_GAME_DIRECTORY + chosen_raw_name(menu);
+        CAMPAIGN* camp = NEWCAMPAIGN();
+        if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
+        // A file that vanished or cannot be read since the listing opens nothing.
+        if (!camp->SOURCE)
+            ERRORMESSAGE("LoadUnit: \"" + path + "\" could not be read.");
+        else if (g_services.HQMAIN)
+            g_services.HQMAIN(camp);
+        DISPOSECAMPAIGN(camp);
+    }
+    DISPOSERPGMENU(menu);
+}
+
+void SRPGCREDRAW() {
+    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
+}
+
+void STARTRPGCAMPAIGN(const Redraw& redraw) {
+    const bool graphics = gfx_frontend() != nullptr;
+    RPGMENU* menu = new_menu(graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
+    BUILDFILEMENU(menu, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+    auto new_character = [] {
+        GEAR* pc = g_services.CHARACTERCREATOR ? g_services.CHARACTERCREATOR() : nullptr;
+        ENTERCAMPAIGN(pc);
+    };
+    if (menu->NUMITEM < 1) {
+        DISPOSERPGMENU(menu);
+        new_character();
+        return;
+    }
+    RPMSORTALPHA(menu);
+    ADDRPGMENUITEM(menu, MSGSTRING("STARTRPG_NewChar"), NEWCHAR_VALUE);
+    DIALOGMSG(I18N_MSGSTRING("StartRPGCampaign", "Select"));
+    const int32_t choice = SELECTMENU(menu, redraw);
+    RPGMENUITEM* item = choice == -1 ? nullptr : SETITEMBYVALUE(menu, choice);
+    ERRORMESSAGE_FORK("StartRPGCampaign: \"" + (item ? item->MSG : std::string()) + "\".");
+
+    if (choice == NEWCHAR_VALUE) {
+        new_character();
+    } else if (item) {
+        const std::string path = SAVE_GAME_DIRECTORY + item->DESC;
+        GEAR* pc = g_services.READCGEARS ? g_services.READCGEARS(path) : nullptr;
+        if (!pc) {
+            ERRORMESSAGE("StartRPGCampaign: \"" + path + "\" could not be read.");
+        } else {
+            SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
+            const std::string save =
+                SAVE_CAMPAIGN_BASE + TEXTENCODE(SATTVALUE(pc->SA, "NAME") + DEFAULT_FILE_ENDING);
+            RPGMENU* saves = new_menu(ZONE_HQMENU);
+            BUILDFILEMENU(saves, save);
+            const bool has_save = saves->NUMITEM > 0;
+            DISPOSERPGMENU(saves);
+
+            int32_t answer = 0;
+            if (has_save) {
+                DIALOGMSG(I18N_MSGSTRING("StartRPGCampaign", "Do you overwrite?"));
+                if (GfxFrontEnd* gfx = gfx_frontend()) {
+                    gfx->INFOBOX(gfx->GETRECT(ZONE_DIALOG));
+                    REDRAWCONSOLE();
+                }
+                RPGMENU* ask = new_menu(graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
+                ADDRPGMENUITEM(ask, I18N_MSGSTRING("StartRPGCampaign", "Cancel"), 1);
+                ADDRPGMENUITEM(ask, I18N_MSGSTRING("StartRPGCampaign", "Overwrite"), 0);
+                answer = SELECTMENU(ask, gfx_only(SRPGCREDRAW));
+                DISPOSERPGMENU(ask);
+            }
+            if (answer == 0) {
+                // The character file goes only once its adventure has loaded, so a
+                // campaign that cannot start loses no character.
+                ENTERCAMPAIGN(pc, [path] { std::remove(path.c_str()); });
+            } else {
+                DISPOSEGEAR(pc);
+            }
+        }
+    }
+    DISPOSERPGMENU(menu);
+}
+
+void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    RPGMENU* menu = new_menu(ZONE_HQMENU);
+    BUILDFILEMENU(menu, std::string(ADVENTURE_FILE_BASE) + DEFAULT_SEARCH_PATTERN);
+    std::string raw;
+    if (menu->NUMITEM > 1) {
+        RPMSORTALPHA(menu);
+        DIALOGMSG(MSGSTRING("SelectCampaignFile"));
+        if (!SELECTFILE(menu).empty()) raw = chosen_raw_name(menu);
+    } else if (menu->NUMITEM == 1) {
+        raw = menu->FIRSTITEM->DESC;
+    }
+    DISPOSERPGMENU(menu);
+    if (!raw.empty() && g_services.LOADFILE)
+        camp->SOURCE = g_services.LOADFILE(raw, SERIES_DIRECTORY);
+
+    if (pc && is_live(camp->SOURCE)) {
+        for (GEAR* g = pc; g; g = g->NEXT)
+            if (g->G == GG_CHARACTER && !g->SUBCOM && g_services.EXPANDCHARACTER)
+                g_services.EXPANDCHARACTER(g);
+        if (before_play) before_play();
+        if (g_services.NAVIGATOR) g_services.NAVIGATOR(camp, camp->SOURCE->SUBCOM, pc);
+    }
+    DISPOSECAMPAIGN(camp);
+    DISPOSEGEAR(pc);
+}
+
+namespace {
+
+// The design browser's list and the redraw behind its menu.
+GEAR* g_ddb_list = nullptr;
+Redraw g_ddb_redraw;
+
+GEAR* gear_at(GEAR* list, int32_t position) {
+    for (int32_t i = 1; list && i < position; ++i)
+        list = list->NEXT;
+    return position >= 1 ? list : nullptr;
+}
+
+void DDBREDRAW() {
+    if (g_ddb_redraw) g_ddb_redraw();
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    gfx->INFOBOX(gfx->GETRECT(ZONE_FHQMENU));
+    gfx->INFOBOX(gfx->GETRECT(ZONE_FHQINFO));
+    if (TEMPORARY_SELECTITEM && TEMPORARY_SELECTITEM->VALUE >= 0)
+        if (GEAR* g = gear_at(g_ddb_list, TEMPORARY_SELECTITEM->VALUE))
+            LONGFORMGEARINFO(g, nullptr, ZONE_FHQINFO);
+}
+
+// Every design file of the folder, read and joined into one list in listing order.
+GEAR* all_designs() {
+    GEAR* list = nullptr;
+    if (!g_services.LOADFILE) return nullptr;
+    for (const FileName& f : list_files(std::string(DESIGN_DIRECTORY) + DEFAULT_SEARCH_PATTERN))
+        if (GEAR* part = g_services.LOADFILE(f.raw, DESIGN_DIRECTORY)) APPENDGEAR(list, part);
+    return list;
+}
+
+} // namespace
+
+void DESIGNDIRBROWSER(const Redraw& redraw) {
+    if (!text_frontend()) {
+        g_ddb_list = all_designs();
+        g_ddb_redraw = redraw;
+        RPGMENU* menu = new_menu(ZONE_FHQMENU);
+        int32_t pos = 0;
+        for (GEAR* g = g_ddb_list; g; g = g->NEXT) {
+            ++pos;
+            if (g->G == GG_MECHA) ADDRPGMENUITEM(menu, gear_name(g), pos);
+        }
+        RPMSORTALPHA(menu);
+        ADDRPGMENUITEM(menu, "  Exit", -1);
+        int32_t n = 0;
+        while (n != -1) {
+            n = SELECTMENU(menu, DDBREDRAW);
+            if (n >= 0 && g_services.MECHAPARTBROWSER)
+                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, DDBREDRAW);
+        }
+        DISPOSERPGMENU(menu);
+        DISPOSEGEAR(g_ddb_list);
+        g_ddb_redraw = {};
+        if (GfxFrontEnd* gfx = gfx_frontend()) gfx->CLEANSPRITELIST();
+        return;
+    }
+    RPGMENU* menu = new_menu(ZONE_HQMENU);
+    BUILDFILEMENU(menu, std::string(DESIGN_DIRECTORY) + DEFAULT_SEARCH_PATTERN);
+    RPMSORTALPHA(menu);
+    ADDRPGMENUITEM(menu, "  Exit", -1);
+    while (!SELECTFILE(menu).empty()) {
+        GEAR* list = g_services.LOADFILE
+                         ? g_services.LOADFILE(chosen_raw_name(menu), DESIGN_DIRECTORY)
+                         : nullptr;
+        if (list && list->NEXT)
+            BROWSEDESIGNFILE(list);
+        else
+            VIEWMECHADESIGN(list);
+        DISPOSEGEAR(list);
+    }
+    DISPOSERPGMENU(menu);
+}
+
+void BROWSEDESIGNFILE(GEAR* list) {
+    RPGMENU* menu = new_menu(ZONE_HQMENU);
+    int32_t pos = 0;
+    for (GEAR* g = list; g; g = g->NEXT)
+        if (is_live(g)) ADDRPGMENUITEM(menu, gear_name(g), ++pos);
+    RPMSORTALPHA(menu);
+    ADDRPGMENUITEM(menu, "  Cancel", -1);
+    int32_t n = 0;
+    while ((n = SELECTMENU(menu)) >= 0)
+        VIEWMECHADESIGN(RETRIEVEGEARSIB(list, n));
+    DISPOSERPGMENU(menu);
+}
+
+void VIEWMECHADESIGN(GEAR* gear) {
+    if (!is_live(gear) || gear->G == GG_ABSOLUTELYNOTHING) return;
+    if (TextFrontEnd* text = text_frontend())
+        text->DISPLAYGEARINFO(gear, nullptr, ZONE_INFO, false);
+    const std::string desc = SATTVALUE(gear->SA, "DESC");
+    if (!desc.empty() || gear->G != GG_MECHA) show_and_wait(desc);
+    if (gear->G == GG_MECHA && g_services.MECHADESCRIPTION)
+        show_and_wait(g_services.MECHADESCRIPTION(gear));
+    CLRZONE(ZONE_MENU);
+    CLRZONE(ZONE_INFO);
+}
+
+} // namespace zk

@@ -1,0 +1,160 @@
+#include "game/zkbrask.h"
+
+#include "core/buildinfo.h"
+#include "core/config.h"
+#include "core/errmsg.h"
+#include "core/messages.h"
+#include "core/version.h"
+#include "game/gamestarts.h"
+
+namespace zk {
+
+namespace {
+
+constexpr const char* PROGRAM_TITLE = "Zonderak Brask v";
+constexpr const char* BIN_VERSION = " BIN: I18N 2023060501";
+
+// The title screen's picture and version line, set up once by the main loop.
+Sprite* g_logo = nullptr;
+std::string g_title_line;
+
+std::string menu_text(const char* key) {
+    return I18N_MSGSTRING("zkbrask", key);
+}
+
+void run_handler(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+void dispatch(int32_t choice, const MainMenuHandlers& h) {
+    switch (choice) {
+    case MM_STARTRPG:
+        run_handler(h.start_rpg_campaign);
+        break;
+    case MM_LOADRPG:
+        run_handler(h.load_rpg_campaign);
+        break;
+    case MM_NEWUNIT:
+        run_handler(h.new_unit);
+        break;
+    case MM_LOADUNIT:
+        run_handler(h.load_unit);
+        break;
+    case MM_CREATECHARACTER:
+        run_handler(h.create_character);
+        break;
+    case MM_EDITMAP:
+        run_handler(h.edit_map);
+        break;
+    case MM_DESIGNFILES:
+        run_handler(h.design_browser);
+        break;
+    case MM_COLORSELECTOR:
+        run_handler(h.color_selector);
+        break;
+    default:
+        break; // the version lines
+    }
+}
+
+} // namespace
+
+MainMenuSetup current_main_menu_setup() {
+    MainMenuSetup s;
+    s.graphics = is_graphics_build();
+    s.brask_mode = ENABLE_BRASKMODE;
+    s.edit_map = ENABLE_EDITMAP;
+    s.alpha_keys = CHEAT_MAINMENU_ADDMENUKEY;
+    s.version = VERSION_ORG;
+    s.stamp = VERSION_TXT;
+    return s;
+}
+
+RPGMENU* build_main_menu(const MainMenuSetup& setup) {
+    RPGMENU* menu =
+        setup.graphics
+            ? CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_TITLESCREENMENU)
+            : CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
+    if (setup.graphics) menu->MODE = RPMNOCANCEL;
+    ADDRPGMENUITEM(menu, menu_text("Start RPG Campaign"), MM_STARTRPG);
+    ADDRPGMENUITEM(menu, menu_text("Load RPG Campaign"), MM_LOADRPG);
+    if (setup.brask_mode) {
+        ADDRPGMENUITEM(menu, menu_text("New Brask Unit"), MM_NEWUNIT);
+        ADDRPGMENUITEM(menu, menu_text("Load Brask Unit"), MM_LOADUNIT);
+    }
+    ADDRPGMENUITEM(menu, menu_text("Create Character"), MM_CREATECHARACTER);
+    if (setup.edit_map) ADDRPGMENUITEM(menu, menu_text("Edit Map"), MM_EDITMAP);
+    ADDRPGMENUITEM(menu, menu_text("View Design Files"), MM_DESIGNFILES);
+    if (setup.graphics) ADDRPGMENUITEM(menu, menu_text("View Color Selector"), MM_COLORSELECTOR);
+    ADDRPGMENUITEM(menu, "(v" + setup.version + ")", MM_VERSIONLINE);
+    ADDRPGMENUITEM(menu, "(BIN: I18N 2023060501)", MM_VERSIONLINE);
+    ADDRPGMENUITEM(menu, "(MSG: " + setup.stamp + ")", MM_VERSIONLINE);
+    ADDRPGMENUITEM(menu, menu_text("Quit Game"), MM_QUIT);
+    if (setup.alpha_keys) ALPHAKEYMENU(menu);
+    return menu;
+}
+
+std::string title_version_line(const MainMenuSetup& setup) {
+    return PROGRAM_TITLE + setup.version + BIN_VERSION + ", MSG: " + setup.stamp;
+}
+
+void MAINMENUREDRAW() {
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    gfx->REDRAWOPENING();
+    gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
+    if (g_logo) gfx->DRAWSPRITE(g_logo, gfx->GETRECT(ZONE_TITLESCREENLOGO), 0);
+    const Rect v = gfx->GETRECT(ZONE_TITLESCREENVERSION);
+    gfx->QUICKTINYTEXT(g_title_line, v.x + v.w / 2, v.y, ColourName::BRIGHTYELLOW);
+}
+
+void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers) {
+    const bool debug = is_debug_build();
+    if (debug) ERRORMESSAGE_FORK("DEBUG: zkbrask(begin)");
+    RPGMENU* menu = build_main_menu(setup);
+    g_title_line = title_version_line(setup);
+    GfxFrontEnd* gfx = setup.graphics ? gfx_frontend() : nullptr;
+    if (gfx) g_logo = gfx->CONFIRMSPRITE("sys_logo.png", "", 500, 218);
+    const Redraw redraw = gfx ? Redraw(MAINMENUREDRAW) : Redraw();
+
+    int32_t choice = MM_VERSIONLINE;
+    while (choice != MM_QUIT) {
+        if (debug) {
+            ERRORMESSAGE_FORK("DEBUG_MESSAGE: Main Loop");
+            ERRORMESSAGE_FORK(PROGRAM_TITLE + setup.version + BIN_VERSION);
+            ERRORMESSAGE_FORK("(MSG: " + setup.stamp + ")");
+        }
+        if (!setup.graphics) CLRSCREEN();
+        clear_console_history();
+        CMESSAGE(g_title_line, ZONE_MAP, ColourName::INFOHILIGHT);
+        if (gfx) gfx->PREPOPENING();
+        choice = SELECTMENU(menu, redraw);
+        dispatch(choice, handlers);
+    }
+
+    if (debug) ERRORMESSAGE_FORK("DEBUG_MESSAGE: Main Loop fin");
+    DISPOSERPGMENU(menu);
+    g_logo = nullptr;
+    if (debug) ERRORMESSAGE_FORK("DEBUG: zkbrask(end)");
+}
+
+MainMenuHandlers default_main_menu_handlers() {
+    MainMenuHandlers h;
+    GfxFrontEnd* gfx = gfx_frontend();
+    const Redraw behind = gfx ? Redraw(MAINMENUREDRAW) : Redraw();
+    const GameStartServices& services = game_start_services();
+    h.start_rpg_campaign = [behind] { STARTRPGCAMPAIGN(behind); };
+    if (services.RESTORECAMPAIGN)
+        h.load_rpg_campaign = [behind, &services] { services.RESTORECAMPAIGN(behind); };
+    h.new_unit = CREATENEWUNIT;
+    h.load_unit = LOADUNIT;
+    h.create_character = services.GENERATENEWPC;
+    h.edit_map = services.EDITMAP;
+    h.design_browser = [gfx] {
+        DESIGNDIRBROWSER(gfx ? Redraw([gfx] { gfx->REDRAWOPENING(); }) : Redraw());
+    };
+    if (gfx) h.color_selector = [gfx] { gfx->DOCOSPLAY(); };
+    return h;
+}
+
+} // namespace zk

@@ -1,0 +1,197 @@
+#include "core/gears_base.h"
+#include "frontend/scripted.h"
+#include "game/gamestarts.h"
+#include "tests/core/files_fixtures.h"
+#include "world/board.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+GEAR* named_gear(int16_t kind, const std::string& name) {
+    GEAR* g = NEWGEAR(nullptr);
+    g->G = kind;
+    SETSATT(g, "name <" + name + ">");
+    return g;
+}
+
+// A save folder and a working folder with adventures in a temporary folder; saved
+// and design files hold just the name of the gear they stand for.
+class GameStarts : public ::testing::Test {
+  protected:
+    test::TempFolder dir;
+    std::string saves;
+    ScriptedFrontEnd fe;
+    std::vector<std::string> played; // "adventure:character" per navigator run
+    std::vector<std::string> hq;     // names of the units in the headquarters
+    std::vector<std::string> saved_units;
+    std::string old_dir, old_cha, old_rpg, old_zku;
+    fs::path old_cwd = fs::current_path();
+    GameStartServices saved_services = game_start_services();
+
+    void SetUp() override {
+        saves = dir / "SaveGame/";
+        fs::create_directories(saves);
+        fs::create_directories(dir / "Series");
+        old_dir = SAVE_GAME_DIRECTORY;
+        old_cha = SAVE_CHARACTER_BASE;
+        old_rpg = SAVE_CAMPAIGN_BASE;
+        old_zku = SAVE_UNIT_BASE;
+        SAVE_GAME_DIRECTORY = saves;
+        SAVE_CHARACTER_BASE = saves + "CHA";
+        SAVE_CAMPAIGN_BASE = saves + "RPG";
+        SAVE_UNIT_BASE = saves + "ZKU";
+        fs::current_path(dir.path);
+        install_frontend(&fe);
+
+        GameStartServices& s = game_start_services();
+        s.READCGEARS = [](const std::string& path) -> GEAR* {
+            if (!fs::exists(path)) return nullptr;
+            return named_gear(GG_CHARACTER, test::read_bytes(path));
+        };
+        s.LOADFILE = [](const std::string& name, const std::string& folder) -> GEAR* {
+            const std::string path = folder + name;
+            if (!fs::exists(path)) return nullptr;
+            GEAR* adv = named_gear(GG_ADVENTURE, test::read_bytes(path));
+            INSERTSUBCOM(adv, named_gear(GG_SCENE, "first scene"));
+            return adv;
+        };
+        s.CHARACTERCREATOR = [] { return named_gear(GG_CHARACTER, "Fresh"); };
+        s.NAVIGATOR = [this](CAMPAIGN* camp, GEAR* scene, GEAR*& pc) {
+            EXPECT_EQ(scene, camp->SOURCE->SUBCOM);
+            played.push_back(SATTVALUE(camp->SOURCE->SA, "name") + ":" + SATTVALUE(pc->SA, "name"));
+        };
+        s.HQMAIN = [this](CAMPAIGN* camp) { hq.push_back(SATTVALUE(camp->SOURCE->SA, "name")); };
+        s.SAVEUNIT = [this](GEAR* unit) {
+            saved_units.push_back(SATTVALUE(unit->SA, "name") + " " +
+                                  std::to_string(NATTVALUE(unit, 4, 2)));
+            return true;
+        };
+    }
+    void TearDown() override {
+        game_start_services() = saved_services;
+        install_frontend(nullptr);
+        clear_console_history();
+        fs::current_path(old_cwd);
+        SAVE_GAME_DIRECTORY = old_dir;
+        SAVE_CHARACTER_BASE = old_cha;
+        SAVE_CAMPAIGN_BASE = old_rpg;
+        SAVE_UNIT_BASE = old_zku;
+    }
+    void adventure(const std::string& file, const std::string& name) {
+        test::write_bytes(dir / ("Series/" + file), name);
+    }
+    void done() {
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    }
+};
+
+TEST_F(GameStarts, WithoutCharacterFilesTheCreatorRunsAndASingleAdventureStartsAtOnce) {
+    adventure("ADV_Only.txt", "Only");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Only:Fresh"}));
+    EXPECT_TRUE(fe.menus().empty());
+}
+
+TEST_F(GameStarts, TheNewCharacterLineIsKnownByItsValueNotItsText) {
+    adventure("ADV_Only.txt", "Only");
+    test::write_bytes(saves + "CHAAnna.txt", "Anna");
+    fe.set_message("STARTRPG_NewChar", "CHAAnna.txt"); // the same text as the file
+    fe.choose_value(-2);
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Only:Fresh"}));
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+    ASSERT_EQ(fe.menus().size(), 1u);
+    EXPECT_EQ(fe.menus()[0].values, (std::vector<int32_t>{1, -2}));
+}
+
+TEST_F(GameStarts, ASavedCharacterWithoutCampaignIsPlayedAndItsFileErased) {
+    adventure("ADV_Only.txt", "Only");
+    test::write_bytes(saves + "CHAAnna.txt", "Anna");
+    fe.choose("CHAAnna.txt");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
+    EXPECT_FALSE(fs::exists(saves + "CHAAnna.txt"));
+}
+
+TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {
+    adventure("ADV_Only.txt", "Only");
+    test::write_bytes(saves + "CHAAnna.txt", "Anna");
+    test::write_bytes(saves + "RPGAnna.txt", "campaign");
+    fe.choose("CHAAnna.txt").choose("Cancel");
+    STARTRPGCAMPAIGN({});
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+    EXPECT_TRUE(fs::exists(saves + "RPGAnna.txt"));
+
+    fe.choose("CHAAnna.txt").key(27); // escape is a cancel too
+    STARTRPGCAMPAIGN({});
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+
+    fe.choose("CHAAnna.txt").choose("Overwrite");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
+    EXPECT_FALSE(fs::exists(saves + "CHAAnna.txt"));
+    EXPECT_NE(fe.transcript_text().find("MSG Do you overwrite?"), std::string::npos);
+}
+
+TEST_F(GameStarts, ACampaignThatCannotStartKeepsTheCharacterFile) {
+    test::write_bytes(saves + "CHAAnna.txt", "Anna"); // and no adventure at all
+    fe.choose("CHAAnna.txt");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+}
+
+TEST_F(GameStarts, SeveralAdventuresAreOfferedSorted) {
+    adventure("ADV_b.txt", "B");
+    adventure("ADV_a.txt", "A");
+    fe.choose("ADV_b.txt");
+    ENTERCAMPAIGN(named_gear(GG_CHARACTER, "Zed"));
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"B:Zed"}));
+    ASSERT_EQ(fe.menus().size(), 1u);
+    EXPECT_EQ(fe.menus()[0].texts, (std::vector<std::string>{"ADV_a.txt", "ADV_b.txt"}));
+}
+
+TEST_F(GameStarts, ANewUnitNeedsAName) {
+    fe.cancel();
+    CREATENEWUNIT();
+    EXPECT_TRUE(saved_units.empty());
+    EXPECT_TRUE(hq.empty());
+
+    fe.type("Lancers");
+    CREATENEWUNIT();
+    done();
+    EXPECT_EQ(saved_units, (std::vector<std::string>{"Lancers 250000"}));
+    EXPECT_EQ(hq, (std::vector<std::string>{"Lancers"}));
+}
+
+TEST_F(GameStarts, LoadUnitOpensTheChosenFileOrCreatesAUnitWhenThereIsNone) {
+    fe.type("First");
+    LOADUNIT(); // no unit file: the creator's prompt
+    EXPECT_EQ(hq, (std::vector<std::string>{"First"}));
+
+    test::write_bytes(saves + "ZKUOld%20Guard.txt", "Old Guard");
+    fe.choose("ZKUOld Guard.txt");
+    LOADUNIT();
+    done();
+    EXPECT_EQ(hq, (std::vector<std::string>{"First", "Old Guard"}));
+}
+
+} // namespace
+} // namespace zk
