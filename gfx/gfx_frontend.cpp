@@ -1,10 +1,11 @@
 #include "gfx/gfx_frontend.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/keycodes.h"
 #include "core/messages.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/sdlmenus.h"
-#include "gfx/settings.h"
 #include "gfx/textentry.h"
 #include "gfx/zones.h"
 

@@ -1,9 +1,10 @@
 #include "gfx/keys.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/keycodes.h"
 #include "core/keymap.h"
-#include "gfx/settings.h"
 
 #include <algorithm>
 
@@ -158,9 +159,9 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
 }
 
 bool KeyReader::frame_clock() {
-    const uint32_t F = uint32_t(std::max(1, GFX_SETTINGS.FRAMEINTERVAL));
-    const int G = GFX_SETTINGS.SLEEPGRANULARITY;
-    const uint32_t K = uint32_t(std::max(1, GFX_SETTINGS.KEYSAMPLINGINTERVAL));
+    const uint32_t F = uint32_t(std::max<int>(1, FRAMEINTERVAL));
+    const int G = SLEEPGRANULARITY;
+    const uint32_t K = uint32_t(std::max<int>(1, KEYSAMPLINGINTERVAL));
     uint32_t t = now();
     if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
     if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
@@ -171,8 +172,7 @@ bool KeyReader::frame_clock() {
         t = now();
     }
     bool ticked = false;
-    while (int64_t(t) >= int64_t(LAST_CLOCK_UPDATE) + F - 1 &&
-           (GFX_SETTINGS.FRAMESKIP || FRAMEDRAWDONE)) {
+    while (int64_t(t) >= int64_t(LAST_CLOCK_UPDATE) + F - 1 && (FRAMESKIP || FRAMEDRAWDONE)) {
         LAST_CLOCK_UPDATE += F;
         ANIMATION_PHASE = int16_t((ANIMATION_PHASE + 1) % 6000);
         FRAMEDRAWDONE = false;
@@ -214,7 +214,7 @@ int KeyReader::RPGKEY() {
             if (mouse_moved_) {
                 mouse_moved_ = false;
                 a = RPK_MOUSEMOTION;
-            } else if (GFX_SETTINGS.SDL_NOTIMEEVENT) {
+            } else if (SDL_NOTIMEEVENT) {
                 continue;
             }
         }
@@ -223,7 +223,7 @@ int KeyReader::RPGKEY() {
 }
 
 void KeyReader::CHECKSLEEPGRANULARITY() {
-    if (GFX_SETTINGS.SLEEPGRANULARITY >= 0) return;
+    if (SLEEPGRANULARITY >= 0) return;
     int64_t overshoot = 0;
     for (int pass = 0; pass < 2; ++pass) {
         uint32_t requested = 0, start = now();
@@ -234,7 +234,7 @@ void KeyReader::CHECKSLEEPGRANULARITY() {
         overshoot = int64_t(now() - start) - requested;
     }
     if (overshoot < 0) overshoot = 0;
-    if (GFX_SETTINGS.SLEEPGRANULARITY < -1) {
+    if (SLEEPGRANULARITY < -1) {
         int64_t thousandths = overshoot * 1000 / 40;
         std::string frac = std::to_string(thousandths % 1000);
         while (frac.size() < 3)
@@ -242,7 +242,7 @@ void KeyReader::CHECKSLEEPGRANULARITY() {
         ERRORMESSAGE("Granularity of SDL_Delay is " + std::to_string(thousandths / 1000) + "." +
                      frac + " [ms] .");
     }
-    GFX_SETTINGS.SLEEPGRANULARITY = int(overshoot / 40);
+    SLEEPGRANULARITY = int(overshoot / 40);
     LAST_CLOCK_UPDATE = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/buildinfo.h"
 #include "core/colors.h"
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/keymap.h"
@@ -10,7 +12,6 @@
 #include "core/textlist.h"
 #include "frontend/menus.h"
 #include "gfx/sdlmenus.h"
-#include "gfx/settings.h"
 #include "gfx/textlayout.h"
 #include "gfx/zones.h"
 
@@ -47,8 +48,8 @@ void refresh_screen() {
 }
 
 void on_resize(int w, int h) {
-    GFX_SETTINGS.SCREENSIZE_WIDTH = w;
-    GFX_SETTINGS.SCREENSIZE_HEIGHT = h;
+    SCREENSIZE_WIDTH = w;
+    SCREENSIZE_HEIGHT = h;
     RECALC_DYNAMICRECT(w, h);
     int cw = 0, ch = 0;
     SDL_GetWindowSize(GAME_WINDOW, &cw, &ch);
@@ -99,10 +100,10 @@ void show_alert_box(const std::string& message) {
 }
 
 int screen_w() {
-    return GAME_SCREEN ? GAME_SCREEN->w : GFX_SETTINGS.SCREENSIZE_WIDTH;
+    return GAME_SCREEN ? GAME_SCREEN->w : SCREENSIZE_WIDTH;
 }
 int screen_h() {
-    return GAME_SCREEN ? GAME_SCREEN->h : GFX_SETTINGS.SCREENSIZE_HEIGHT;
+    return GAME_SCREEN ? GAME_SCREEN->h : SCREENSIZE_HEIGHT;
 }
 Rect GETRECT(Zone zone) {
     return zk::GETRECT(zone, screen_w(), screen_h());
@@ -176,21 +177,19 @@ SDL_Color sdl_colour(Colour c) {
 // ---- Start and end --------------------------------------------------------------------
 void sdlgfx_init() {
     I18N_WIDTH_OF_ONE_CHARACTER = I18N_SETTINGS("SDLGFX_I18N_WIDTH_OF_ONE_CHARACTER", "M");
-    if (GFX_SETTINGS.SCREENSIZE_WIDTH <= 0) GFX_SETTINGS.SCREENSIZE_WIDTH = 800;
-    if (GFX_SETTINGS.SCREENSIZE_HEIGHT <= 0) GFX_SETTINGS.SCREENSIZE_HEIGHT = 600;
+    if (SCREENSIZE_WIDTH <= 0) SCREENSIZE_WIDTH = 800;
+    if (SCREENSIZE_HEIGHT <= 0) SCREENSIZE_HEIGHT = 600;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
     reset_zone_table();
     RESET_DYNAMICRECT();
-    RECALC_DYNAMICRECT(GFX_SETTINGS.SCREENSIZE_WIDTH, GFX_SETTINGS.SCREENSIZE_HEIGHT);
+    RECALC_DYNAMICRECT(SCREENSIZE_WIDTH, SCREENSIZE_HEIGHT);
 
-    uint32_t flags = GFX_SETTINGS.DOFULLSCREEN ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+    uint32_t flags = DOFULLSCREEN ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
     int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-    if (GFX_SETTINGS.SCREENPOS_X != -1 && GFX_SETTINGS.SCREENPOS_Y != -1)
-        x = GFX_SETTINGS.SCREENPOS_X, y = GFX_SETTINGS.SCREENPOS_Y;
-    GAME_WINDOW = SDL_CreateWindow(WINDOWNAME, x, y, GFX_SETTINGS.SCREENSIZE_WIDTH,
-                                   GFX_SETTINGS.SCREENSIZE_HEIGHT, flags);
+    if (SCREENPOS_X != -1 && SCREENPOS_Y != -1) x = SCREENPOS_X, y = SCREENPOS_Y;
+    GAME_WINDOW = SDL_CreateWindow(WINDOWNAME, x, y, SCREENSIZE_WIDTH, SCREENSIZE_HEIGHT, flags);
     refresh_screen();
     if (!GAME_SCREEN) {
         ERRORMESSAGE("SDL_SetVideoMode() failed.");
@@ -199,7 +198,7 @@ void sdlgfx_init() {
     set_alert_hook(show_alert_box);
     SDL_SetWindowMinimumSize(GAME_WINDOW, SCREENWIDTH, SCREENHEIGHT);
     IMG_Init(IMG_INIT_PNG);
-    if (GFX_SETTINGS.DOFULLSCREEN) {
+    if (DOFULLSCREEN) {
         MOUSE_POINTER = IMG_Load("Image/cosplay_pointer.png");
         if (MOUSE_POINTER)
             SDL_SetColorKey(MOUSE_POINTER, SDL_TRUE, SDL_MapRGB(MOUSE_POINTER->format, 0, 0, 255));
@@ -230,7 +229,7 @@ void sdlgfx_init() {
     MASTERCOLORLIST = LOADSTRINGLIST("GameData/sdl_colors.txt");
     INFOBOX_BORDER = CONFIRMSPRITE("sys_boxborder.png", "", 8, 8);
     INFOBOX_BACKDROP = CONFIRMSPRITE("sys_boxbackdrop.png", "", 16, 16);
-    if (GFX_SETTINGS.TRANSPARENT_INTERFACE && INFOBOX_BACKDROP->IMG)
+    if (TRANSPARENT_INTERFACE && INFOBOX_BACKDROP->IMG)
         SDL_SetSurfaceAlphaMod(INFOBOX_BACKDROP->IMG, 224);
     SETUPWIZARDDISPLAY();
     g_mixer_open = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
@@ -325,9 +324,8 @@ void INFOBOX(Rect r) {
 
 void SETUPWIZARDDISPLAY() {
     int d = DIALOG_AREA_HEIGHT;
-    if (GFX_SETTINGS.SDL_CHANGE_DIALOGHEIGHT > 0 && GAME_FONT)
-        d = std::max(DIALOG_AREA_HEIGHT,
-                     line_skip(GAME_FONT) * GFX_SETTINGS.SDL_CHANGE_DIALOGHEIGHT + 1);
+    if (SDL_CHANGE_DIALOGHEIGHT > 0 && GAME_FONT)
+        d = std::max(DIALOG_AREA_HEIGHT, line_skip(GAME_FONT) * SDL_CHANGE_DIALOGHEIGHT + 1);
     Rect b = place_combat_zones(screen_w(), screen_h(), d);
     INFOBOX(b);
     int x = GETRECT(ZONE_DIALOG).x - 8;
@@ -387,10 +385,9 @@ int32_t TEXTLENGTH(TTF_Font* font, const std::string& msg) {
 SDL_Surface* I18N_TTF_RENDERTEXT(TTF_Font* font, const std::string& msg, SDL_Color c) {
     if (!font || msg.empty()) return nullptr;
     std::string s = msg;
-    if (GFX_SETTINGS.TERMINAL_BIDIRTL) std::reverse(s.begin(), s.end());
-    if (!GFX_SETTINGS.SDL_AAFONT && !GFX_SETTINGS.SDL_AAFONT_SHADED)
-        return TTF_RenderUTF8_Solid(font, s.c_str(), c);
-    if (GFX_SETTINGS.SDL_AAFONT_SHADED)
+    if (TERMINAL_BIDIRTL) std::reverse(s.begin(), s.end());
+    if (!SDL_AAFONT && !SDL_AAFONT_SHADED) return TTF_RenderUTF8_Solid(font, s.c_str(), c);
+    if (SDL_AAFONT_SHADED)
         return TTF_RenderUTF8_Shaded(font, s.c_str(), c, SDL_Color{0, 0, 0, 255});
     return TTF_RenderUTF8_Blended(font, s.c_str(), c);
 }
@@ -405,14 +402,14 @@ SDL_Surface* PRETTYPRINT(const std::string& msg, int width, SDL_Color c, bool ce
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, skip * int(lines.size()), 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    bool blended = GFX_SETTINGS.SDL_AAFONT && !GFX_SETTINGS.SDL_AAFONT_SHADED;
+    bool blended = SDL_AAFONT && !SDL_AAFONT_SHADED;
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, blended ? 0 : 255));
     SDL_SetSurfaceBlendMode(out, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (!blended) SDL_SetColorKey(out, SDL_TRUE, SDL_MapRGB(out->format, 0, 0, 0));
     for (size_t i = 0; i < lines.size(); ++i) {
         SDL_Surface* l = I18N_TTF_RENDERTEXT(font, lines[i], c);
         if (!l) continue;
-        int x = centre ? (width - l->w) / 2 : GFX_SETTINGS.TERMINAL_BIDIRTL ? width - l->w : 0;
+        int x = centre ? (width - l->w) / 2 : TERMINAL_BIDIRTL ? width - l->w : 0;
         SDL_Rect d{x, int(i) * skip, l->w, l->h};
         // The line's own alpha is copied, not blended.
         SDL_SetSurfaceBlendMode(l, SDL_BLENDMODE_NONE);
@@ -444,8 +441,7 @@ void CMESSAGE(const std::string& msg, Rect z, SDL_Color c) {
 }
 
 void GAMEMSG(const std::string& msg, Rect z, SDL_Color c, TTF_Font* font) {
-    Rect in{z.x + GFX_SETTINGS.PAD_LEFT, z.y + GFX_SETTINGS.PAD_TOP, z.w - GFX_SETTINGS.PAD_LEFT,
-            z.h - GFX_SETTINGS.PAD_TOP};
+    Rect in{z.x + PAD_LEFT, z.y + PAD_TOP, z.w - PAD_LEFT, z.h - PAD_TOP};
     SDL_Surface* s = PRETTYPRINT(msg, in.w, c, false, font);
     if (!s) return;
     set_clip(&in);
@@ -455,7 +451,7 @@ void GAMEMSG(const std::string& msg, Rect z, SDL_Color c, TTF_Font* font) {
 }
 
 void gfx_DIALOGMSG(const std::string& msg) {
-    if (GFX_SETTINGS.DEBUG_TRACEMACRO) ERRORMESSAGE_FORK("TRACE: DialogMSG() \"" + msg + "\"");
+    if (DEBUG_TRACEMACRO) ERRORMESSAGE_FORK("TRACE: DialogMSG() \"" + msg + "\"");
     size_t start = msg.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     add_console_history("> " + msg.substr(start));
@@ -505,7 +501,7 @@ void MORETEXT(SATT* list, int first_line, const Redraw& redraw) {
         for (auto& p : pieces)
             lines.push_back(p);
     }
-    if (GFX_SETTINGS.SDL_SHOW_MENUSCROLLBAR) {
+    if (SDL_SHOW_MENUSCROLLBAR) {
         RPGMENU* menu =
             CREATERPGMENU(ColourName::NEUTRALGREY, ColourName::MENUSELECT, ZONE_MORETEXT);
         for (size_t i = 0; i < lines.size(); ++i)
@@ -535,10 +531,10 @@ void MORETEXT(SATT* list, int first_line, const Redraw& redraw) {
         set_clip(&t);
         if (first_line == -1) first_line = count - page() + 1;
         first_line = std::clamp(first_line, 1, std::max(1, count));
-        int x = t.x + GFX_SETTINGS.PAD_LEFT, w = t.w - GFX_SETTINGS.PAD_LEFT;
+        int x = t.x + PAD_LEFT, w = t.w - PAD_LEFT;
         for (int i = 0; i < t.h / skip && first_line - 1 + i < count; ++i) {
             const std::string& l = lines[first_line - 1 + i];
-            int lx = GFX_SETTINGS.TERMINAL_BIDIRTL ? x + w - TEXTLENGTH(GAME_FONT, l) : x;
+            int lx = TERMINAL_BIDIRTL ? x + w - TEXTLENGTH(GAME_FONT, l) : x;
             QUICKTEXT(l, lx, t.y + i * skip, sdl_colour(ColourName::NEUTRALGREY));
         }
         if ((KEYS.ANIMATION_PHASE / 10) % 2 == 1) {

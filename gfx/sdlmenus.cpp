@@ -1,9 +1,10 @@
 #include "gfx/sdlmenus.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/keycodes.h"
 #include "core/keymap.h"
 #include "gfx/sdlgfx.h"
-#include "gfx/settings.h"
 #include "gfx/zones.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool is_cmd(int a, int cmd) {
 int MENUHEIGHT(const RPGMENU& m) {
     int h = m.MENU_ZONE.is_zone() ? ZONES[m.MENU_ZONE.zone].H : m.MENU_ZONE.rect.h;
     int rows = h / line_skip(GAME_FONT);
-    if (GFX_SETTINGS.SHOW_MENUPAGE) --rows;
+    if (SHOW_MENUPAGE) --rows;
     return std::max(1, rows);
 }
 
@@ -98,8 +99,8 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
     SDL_Rect clip{r.x, r.y, std::max(0, r.w), std::max(0, r.h)};
     if (GAME_SCREEN) SDL_SetClipRect(GAME_SCREEN, &clip);
     const int skip = line_skip(GAME_FONT), h = MENUHEIGHT(m);
-    const int tx = r.x + GFX_SETTINGS.PAD_LEFT, tw = r.w - GFX_SETTINGS.PAD_LEFT;
-    const bool rtl = GFX_SETTINGS.TERMINAL_BIDIRTL;
+    const int tx = r.x + PAD_LEFT, tw = r.w - PAD_LEFT;
+    const bool rtl = TERMINAL_BIDIRTL;
     const SDL_Color item = sdl_colour(m.ITEMCOLOR), sel = sdl_colour(m.SELCOLOR);
     RPGMENUITEM* it = RPMLOCATEBYPOSITION(&m, m.TOPITEM);
     int row = 1;
@@ -112,14 +113,14 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
         int x = rtl ? tx + tw - TEXTLENGTH(GAME_FONT, text) : tx;
         QUICKTEXT(text, x, y, c);
     }
-    const bool bar = GFX_SETTINGS.SDL_SHOW_MENUSCROLLBAR;
-    if (GFX_SETTINGS.SHOW_MENUSCROLLBAR && !bar) {
+    const bool bar = SDL_SHOW_MENUSCROLLBAR;
+    if (SHOW_MENUSCROLLBAR && !bar) {
         int mx = rtl ? tx : tx + tw - TEXTLENGTH(GAME_FONT, MOREMARK);
         if (m.TOPITEM > 1) QUICKTEXT(MOREMARK, mx, r.y, sel);
         if (m.TOPITEM + h - 1 < m.NUMITEM) QUICKTEXT(MOREMARK, mx, r.y + (h - 1) * skip, sel);
     }
     if (bar) {
-        const int s = GFX_SETTINGS.SDL_SCROLLBAR_SIZE;
+        const int s = SDL_SCROLLBAR_SIZE;
         Rect t{r.x + r.w - s, r.y + s, s, r.h - 2 * s};
         SDL_Color mi = sdl_colour(ColourName::MENUITEM), ms = sdl_colour(ColourName::MENUSELECT);
         fill_rect({r.x + r.w - s + 1, r.y, s - 2, s - 2}, m.TOPITEM > 1 ? ms : mi);
@@ -131,12 +132,12 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
         fill_rect({r.x + r.w - s / 2, t.y + (m.SELECTITEM - 1) * t.h / m.NUMITEM, 1,
                    std::max(1, t.h / m.NUMITEM)},
                   sdl_colour(ColourName::BORDERBLUE));
-    } else if (GFX_SETTINGS.SHOW_MENUSCROLLBAR && m.NUMITEM > h) {
+    } else if (SHOW_MENUSCROLLBAR && m.NUMITEM > h) {
         int mx = rtl ? tx : tx + tw - TEXTLENGTH(GAME_FONT, CURRENTPAGEMARK);
         QUICKTEXT(CURRENTPAGEMARK, mx,
                   r.y + (h * skip - skip) * (m.SELECTITEM - 1) / (m.NUMITEM - 1), sel);
     }
-    if (GFX_SETTINGS.SHOW_MENUPAGE) {
+    if (SHOW_MENUPAGE) {
         int last = std::min<int>(m.TOPITEM + h - 1, m.NUMITEM);
         std::string p = "(" + std::to_string(m.TOPITEM) + "-" + std::to_string(m.SELECTITEM) + "-" +
                         std::to_string(last) + "/" + std::to_string(m.NUMITEM) + ")";
@@ -150,8 +151,8 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
 int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
     if (m.NUMITEM < 1) return -1;
     const Rect r = menu_rect(m);
-    const int s = GFX_SETTINGS.SDL_SCROLLBAR_SIZE;
-    const bool bar = GFX_SETTINGS.SDL_SHOW_MENUSCROLLBAR, mouse = GFX_SETTINGS.MOUSE_ACTIVE;
+    const int s = SDL_SCROLLBAR_SIZE;
+    const bool bar = SDL_SHOW_MENUSCROLLBAR, mouse = MOUSE_ACTIVE;
     bool drag = false;
     RPMREPOSITION_CENTER(&m);
     m.ACTIVE = true;
@@ -208,11 +209,9 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
             } else if (r.x <= mx && mx <= r.x + r.w && (mx != old_x || my != old_y)) {
                 if (bar && mx >= r.x + r.w - s) {
                 } else if (my < r.y) {
-                    if (GFX_SETTINGS.SELECTMENU_SCROLL_BY_EDGE && m.SELECTITEM > 1)
-                        RPMUPKEY(m, false);
+                    if (SELECTMENU_SCROLL_BY_EDGE && m.SELECTITEM > 1) RPMUPKEY(m, false);
                 } else if (my > r.y + r.h) {
-                    if (GFX_SETTINGS.SELECTMENU_SCROLL_BY_EDGE && visible(m) &&
-                        m.SELECTITEM < m.NUMITEM)
+                    if (SELECTMENU_SCROLL_BY_EDGE && visible(m) && m.SELECTITEM < m.NUMITEM)
                         RPMDOWNKEY(m, false);
                 } else {
                     int n = (my - r.y) / line_skip(GAME_FONT);
@@ -236,7 +235,7 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
                     drag = true;
             } else if (inside) {
                 outcome = Select;
-            } else if (GFX_SETTINGS.ENABLE_MOUSECLICK_OUTSIDETHEMENUAREA) {
+            } else if (ENABLE_MOUSECLICK_OUTSIDETHEMENUAREA) {
                 outcome = m.MODE == RPMNOCANCEL ? Select : Cancel;
             }
         } else if (a == RPK_MOUSEBUTTONRELEASE && mouse) {

@@ -1,10 +1,11 @@
 #include "gfx/sprites.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears.h"
 #include "core/texutil.h"
-#include "gfx/settings.h"
 
 #include <SDL_image.h>
 
@@ -244,7 +245,7 @@ Sprite* ADDSPRITE(const std::string& name, const std::string& color, int w, int 
         } else {
             SDL_SetColorKey(img, SDL_TRUE | SDL_RLEACCEL, SDL_MapRGB(img->format, 0, 0, 255));
             if (!color.empty()) {
-                if (GFX_SETTINGS.USEADVANCEDCOLORING && img->format->palette) {
+                if (USEADVANCEDCOLORING && img->format->palette) {
                     SDL_Color pal[256];
                     key_palette(pal);
                     for (int t = 1; t <= 64; ++t) {
@@ -343,7 +344,7 @@ void DRAWALPHASPRITE(Sprite* s, Rect at, int frame) {
         DRAWANIMIMAGERGBA(s->IMG, s->W, s->H, frame, at);
         return;
     }
-    SDL_SetSurfaceAlphaMod(s->IMG, GFX_SETTINGS.ALPHA_LEVEL);
+    SDL_SetSurfaceAlphaMod(s->IMG, ALPHA_LEVEL);
     DRAWANIMIMAGE(s->IMG, s->W, s->H, frame, at);
     SDL_SetSurfaceAlphaMod(s->IMG, 255);
 }

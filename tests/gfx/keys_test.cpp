@@ -3,9 +3,10 @@
 // reader's repeat, timer and alias rules over a queue of pushed events.
 #include "gfx/keys.h"
 
+#include "core/config.h"
+#include "core/encoding.h"
 #include "core/keycodes.h"
 #include "core/keymap.h"
-#include "gfx/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ SDL_Event key(SDL_EventType type, SDL_Keycode sym, uint16_t mod = 0, uint8_t rep
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    // Without a video driver SDL has no key map; any distinct scancode identifies the key.
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sym & 0x1FF);
     e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
@@ -45,7 +47,7 @@ class Keys : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_keymap_defaults(true);
-        GFX_SETTINGS = GfxSettings{};
+        reset_config_defaults();
     }
 };
 
@@ -86,7 +88,7 @@ TEST_F(Keys, PrintableKeysTakeTheirCharacterFromTheText) {
     EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT)).code, -1);
     KeyEvent k = t.translate(text("A"));
     EXPECT_EQ(k.code, 'A');
-    EXPECT_EQ(k.held, SDL_GetScancodeFromKey(SDLK_a));
+    EXPECT_EQ(k.held, static_cast<SDL_Scancode>(SDLK_a));
     // Shift alone gives nothing; text beyond ASCII gives nothing.
     EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_LSHIFT)).code, -1);
     EXPECT_EQ(t.translate(text("\xc3\xa9")).code, -1);
@@ -181,7 +183,7 @@ TEST_F(Reader, TicksAndMouseMotion) {
     m.type = SDL_MOUSEMOTION;
     push(m);
     EXPECT_EQ(r.RPGKEY(), RPK_MOUSEMOTION); // in place of the repeated tick
-    GFX_SETTINGS.SDL_NOTIMEEVENT = true;
+    SDL_NOTIMEEVENT = true;
     push(key(SDL_KEYDOWN, SDLK_TAB));
     EXPECT_EQ(r.RPGKEY(), 9);
     EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);

@@ -21,11 +21,11 @@ TEST(TextLayout, WrapsAtWordsWithTheReserve) {
         std::vector<std::string> lines;
     } cases[] = {
         {"alpha beta", 1000, {"alpha beta"}},
-        // "alpha beta" + " M " needs 130 pixels: at 130 it no longer fits.
-        {"alpha beta", 130, {"alpha", "beta"}},
-        {"alpha beta", 131, {"alpha beta"}},
+        // "alpha" + " beta" + "M" + " " needs 120 pixels: at 120 it no longer fits.
+        {"alpha beta", 120, {"alpha", "beta"}},
+        {"alpha beta", 121, {"alpha beta"}},
         {"  leading blanks go", 1000, {"leading blanks go"}},
-        {"one two three four five", 120, {"one two", "three", "four", "five"}},
+        {"one two three four five", 120, {"one two", "three", "four five"}},
         {"   ", 100, {}},
         {"", 100, {}},
     };

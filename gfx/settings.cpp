@@ -1,7 +1,0 @@
-#include "gfx/settings.h"
-
-namespace zk {
-
-GfxSettings GFX_SETTINGS;
-
-} // namespace zk
