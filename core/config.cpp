@@ -564,7 +564,8 @@ void LOADCONFIG() {
 
 void SAVECONFIG() {
     // After a failed read the current settings are defaults, not the player's: keep the file.
-    if (g_read_failed) return;
+    // Without a configuration folder (a test or tool that never chose one) there is no file.
+    if (g_read_failed || CONFIG_FILE.empty()) return;
     save_config_file(CONFIG_FILE);
 }
 

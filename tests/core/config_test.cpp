@@ -309,6 +309,11 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndIsCreatedAtExit) {
     EXPECT_EQ(kcode_alias_count(), 9);
     SAVECONFIG();
     EXPECT_EQ(read_file(dir / "zkbrask.cfg"), config_file_text());
+
+    CONFIG_FILE.clear(); // no configuration folder chosen: nothing read, nothing written
+    LOADCONFIG();
+    SAVECONFIG();
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ConfigTest, FailedReadKeepsThePlayersFile) {
