@@ -1,7 +1,9 @@
+#include "core/config.h"
 #include "core/keymap.h"
 #include "frontend/menus.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zk {
 
@@ -12,6 +14,7 @@ namespace {
 
 // A letter is no hot key when the movement keys of the menus or the map use it.
 bool key_is_taken(char key) {
+    if (KEYBIND_ROGUEMOVE && std::strchr("bhjklnuy", key)) return true;
     for (int command : MENUKEY_TABLE)
         if (KEYMAP[command].KCODE == static_cast<uint8_t>(key)) return true;
     return false;

@@ -1,8 +1,10 @@
 #include "frontend/menus.h"
 
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -103,7 +105,8 @@ int16_t narrow(int v) {
 void search(RPGMENU* menu, bool forward) {
     if (!menu || menu->NUMITEM < 1) return;
     bool cancelled = false;
-    const std::string prompt = forward ? "SearchForward" : "SearchBackward";
+    const std::string prompt = forward ? I18N_MSGSTRING("RPMSearchForwardKey", "SearchForward")
+                                       : I18N_MSGSTRING("RPMSearchBackwardKey", "SearchBackward");
     std::string text = GETSTRINGFROMUSER(prompt, {}, SEARCHPATTERN, &cancelled);
     if (cancelled) text.clear();
     if (!text.empty()) {
@@ -413,10 +416,22 @@ int32_t BUILDFILEMENU(RPGMENU* menu, const std::string& pattern, int32_t first_v
 
 std::string SELECTFILE(RPGMENU* menu, const Redraw& redraw) {
     if (!menu || menu->NUMITEM < 1) return "";
+    // A menu run again keeps the labels it got the first time.
+    auto has_labels = [menu] {
+        const std::string& first = menu->FIRSTITEM->MSG;
+        return menu->FIRSTKEY && first.size() >= 3 && first[1] == ')' && first[2] == ' ';
+    };
+    if (CHEAT_RESTORE_ADDMENUKEY && !has_labels() &&
+        menu->FIRSTITEM->MSG.find(' ') == std::string::npos)
+        ALPHAKEYMENU(menu);
+    const bool labelled = CHEAT_RESTORE_ADDMENUKEY && has_labels();
     const int32_t n = SELECTMENU(menu, redraw);
     if (n == -1) return "";
     RPGMENUITEM* item = SETITEMBYVALUE(menu, n);
-    return item ? item->MSG : "";
+    if (!item) return "";
+    if (!labelled) return item->MSG;
+    const size_t blank = item->MSG.find(' ');
+    return blank == std::string::npos ? item->MSG : item->MSG.substr(blank + 1);
 }
 
 void DISPLAYMENU(RPGMENU* menu, const Redraw& redraw) {

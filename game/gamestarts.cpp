@@ -5,6 +5,7 @@
 #include "core/filelist.h"
 #include "core/gears_base.h"
 #include "core/messages.h"
+#include "core/protolists.h"
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
@@ -20,7 +21,15 @@ constexpr int16_t CREDITS_G = 4; // the experience group's credits slot
 constexpr int16_t CREDITS_S = 2;
 constexpr int32_t NEWCHAR_VALUE = -2;
 
-GameStartServices g_services;
+GameStartServices default_services() {
+    GameStartServices s;
+    s.LOADFILE = [](const std::string& name, const std::string& folder) {
+        return zk::LOADFILE(name, folder);
+    };
+    return s;
+}
+
+GameStartServices g_services = default_services();
 
 RPGMENU* new_menu(Zone zone) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
@@ -182,8 +191,8 @@ void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
         raw = menu->FIRSTITEM->DESC;
     }
     DISPOSERPGMENU(menu);
-    if (!raw.empty() && g_services.READGEAR)
-        camp->SOURCE = g_services.READGEAR(SERIES_DIRECTORY + raw);
+    if (!raw.empty() && g_services.LOADFILE)
+        camp->SOURCE = g_services.LOADFILE(raw, SERIES_DIRECTORY);
 
     if (pc && is_live(camp->SOURCE)) {
         for (GEAR* g = pc; g; g = g->NEXT)
@@ -222,9 +231,9 @@ void DDBREDRAW() {
 // Every design file of the folder, read and joined into one list in listing order.
 GEAR* all_designs() {
     GEAR* list = nullptr;
-    if (!g_services.READGEAR) return nullptr;
+    if (!g_services.LOADFILE) return nullptr;
     for (const FileName& f : list_files(std::string(DESIGN_DIRECTORY) + DEFAULT_SEARCH_PATTERN))
-        if (GEAR* part = g_services.READGEAR(DESIGN_DIRECTORY + f.raw)) APPENDGEAR(list, part);
+        if (GEAR* part = g_services.LOADFILE(f.raw, DESIGN_DIRECTORY)) APPENDGEAR(list, part);
     return list;
 }
 
@@ -259,8 +268,8 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
     RPMSORTALPHA(menu);
     ADDRPGMENUITEM(menu, "  Exit", -1);
     while (!SELECTFILE(menu).empty()) {
-        GEAR* list = g_services.READGEAR
-                         ? g_services.READGEAR(DESIGN_DIRECTORY + chosen_raw_name(menu))
+        GEAR* list = g_services.LOADFILE
+                         ? g_services.LOADFILE(chosen_raw_name(menu), DESIGN_DIRECTORY)
                          : nullptr;
         if (list && list->NEXT)
             BROWSEDESIGNFILE(list);

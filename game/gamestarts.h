@@ -4,6 +4,7 @@
 // and the readers of saved and design files are reached through the services
 // below, which the modules that provide them install at start-up; a mode whose
 // service is absent is skipped and the player is back at the main menu.
+// game_start_services() starts with the services the lower layers already give.
 #pragma once
 
 #include "frontend/frontend.h"
@@ -31,8 +32,9 @@ struct GameStartServices {
     std::function<bool(GEAR* unit)> SAVEUNIT;
     // The gear list of a saved unit or character file, nil when unreadable.
     std::function<GEAR*(const std::string& path)> READCGEARS;
-    // The gear list of a design-format file, nil when unreadable.
-    std::function<GEAR*(const std::string& path)> READGEAR;
+    // The gear list of a design-format file in a folder, nil when unreadable;
+    // the design-file loader unless replaced.
+    std::function<GEAR*(const std::string& name, const std::string& folder)> LOADFILE;
     // Gives a bodiless character its full body.
     std::function<void(GEAR* pc)> EXPANDCHARACTER;
     // The duplicate-name register of character and unit names.

@@ -1,6 +1,7 @@
 #include "game/zkbrask.h"
 
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/messages.h"
 #include "core/version.h"
@@ -61,6 +62,9 @@ void dispatch(int32_t choice, const MainMenuHandlers& h) {
 MainMenuSetup current_main_menu_setup() {
     MainMenuSetup s;
     s.graphics = is_graphics_build();
+    s.brask_mode = ENABLE_BRASKMODE;
+    s.edit_map = ENABLE_EDITMAP;
+    s.alpha_keys = CHEAT_MAINMENU_ADDMENUKEY;
     s.version = VERSION_ORG;
     s.stamp = VERSION_TXT;
     return s;

@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "frontend/menus.h"
 #include "frontend/scripted.h"
 #include "tests/core/files_fixtures.h"
@@ -52,6 +53,17 @@ TEST_F(FileMenu, SelectFileGivesTheShownNameOrNothing) {
     fe.choose_value(2).cancel();
     EXPECT_EQ(SELECTFILE(menu), "ZKUb c.txt");
     EXPECT_EQ(SELECTFILE(menu), "");
+    EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+}
+
+TEST_F(FileMenu, LetterLabelsWhenAskedAreCutFromTheAnswer) {
+    CHEAT_RESTORE_ADDMENUKEY = true;
+    BUILDFILEMENU(menu, dir / "ZKU*.txt");
+    fe.key('b').choose_value(1);
+    EXPECT_EQ(SELECTFILE(menu), "ZKUb c.txt");
+    EXPECT_EQ(SELECTFILE(menu), "zkuA.txt"); // run again: labelled once only
+    EXPECT_EQ(menu->FIRSTITEM->MSG, "a) zkuA.txt");
+    CHEAT_RESTORE_ADDMENUKEY = false;
     EXPECT_FALSE(fe.failed()) << fe.transcript_text();
 }
 

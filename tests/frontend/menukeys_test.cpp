@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/keymap.h"
 #include "frontend/menus.h"
 
@@ -69,6 +70,17 @@ TEST_F(AlphaKeyMenu, LettersBoundToMovementCommandsAreSkipped) {
     EXPECT_EQ(key_of(1), 'a');
     EXPECT_EQ(key_of(2), 'd');
     EXPECT_EQ(key_of(3), 'e');
+}
+
+TEST_F(AlphaKeyMenu, RoguelikeMovementLettersAreSkippedWhenThoseKeysMove) {
+    KEYBIND_ROGUEMOVE = true;
+    for (int i = 1; i <= 10; ++i)
+        ADDRPGMENUITEM(menu, "x", i);
+    ALPHAKEYMENU(menu);
+    KEYBIND_ROGUEMOVE = false;
+    const std::string want = "acdefgimop";
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(key_of(static_cast<int16_t>(i)), want[i - 1]) << i;
 }
 
 } // namespace

@@ -34,6 +34,7 @@ class GameStarts : public ::testing::Test {
     std::vector<std::string> saved_units;
     std::string old_dir, old_cha, old_rpg, old_zku;
     fs::path old_cwd = fs::current_path();
+    GameStartServices saved_services = game_start_services();
 
     void SetUp() override {
         saves = dir / "SaveGame/";
@@ -55,7 +56,8 @@ class GameStarts : public ::testing::Test {
             if (!fs::exists(path)) return nullptr;
             return named_gear(GG_CHARACTER, test::read_bytes(path));
         };
-        s.READGEAR = [](const std::string& path) -> GEAR* {
+        s.LOADFILE = [](const std::string& name, const std::string& folder) -> GEAR* {
+            const std::string path = folder + name;
             if (!fs::exists(path)) return nullptr;
             GEAR* adv = named_gear(GG_ADVENTURE, test::read_bytes(path));
             INSERTSUBCOM(adv, named_gear(GG_SCENE, "first scene"));
@@ -74,7 +76,7 @@ class GameStarts : public ::testing::Test {
         };
     }
     void TearDown() override {
-        game_start_services() = GameStartServices{};
+        game_start_services() = saved_services;
         install_frontend(nullptr);
         clear_console_history();
         fs::current_path(old_cwd);
