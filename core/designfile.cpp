@@ -27,6 +27,7 @@ constexpr int16_t NAS_GENDER = 0;
 constexpr int16_t NAS_DAGE = 1;
 constexpr int NUM_PERSONALITY_TRAITS = 7;
 constexpr int NUM_GENDERS = 4;
+constexpr int MAXAGESTEPS = 100;
 constexpr int16_t GS_BODY = 1;
 constexpr int16_t GS_STORAGE = 8;
 constexpr int16_t GS_GYRO = 1;
@@ -316,11 +317,15 @@ struct Reader {
                     SETNATT(C->NA, NAG_CHARDESCRIPTION, -t,
                             level > -25 ? -25 : int64_t(level) - 10);
             }
+            // The steps are bounded: an age offset written far off on the other
+            // side (an Age macro) must not keep the reader rolling for ever.
             if (w == "YOUNG") {
-                while (NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) >= 0)
+                for (int n = 0;
+                     n < MAXAGESTEPS && NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) >= 0; ++n)
                     ADDNATT(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE, -(Random(6) + 1));
             } else if (w == "OLD") {
-                while (NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) <= 20)
+                for (int n = 0;
+                     n < MAXAGESTEPS && NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) <= 20; ++n)
                     ADDNATT(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE, Random(20) + 1);
             }
         }
