@@ -216,9 +216,9 @@ TEST(Legality, ExternalPartsAndDisallowTags) {
         const char* label;
         bool (*check)(GEAR*);
     };
-    const Case cases[] = {{"DISALLOW_SELLING", CHECKALONGPATH_DISALLOWSELLING},
-                          {"DISALLOW_DROPPING", CHECKALONGPATH_DISALLOWDROPPING},
-                          {"DISALLOW_TRANSFERING", CHECKALONGPATH_DISALLOWTRANSFERING}};
+    const Case cases[] = {{TAG_DISALLOWSELLING, CHECKALONGPATH_DISALLOWSELLING},
+                          {TAG_DISALLOWDROPPING, CHECKALONGPATH_DISALLOWDROPPING},
+                          {TAG_DISALLOWTRANSFERING, CHECKALONGPATH_DISALLOWTRANSFERING}};
     for (const Case& c : cases) {
         EXPECT_FALSE(c.check(m.mek)) << c.label;
         SETSATT(clip->SA, std::string(c.label) + " <1>");
