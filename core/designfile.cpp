@@ -503,6 +503,10 @@ void add_support(GEAR* body, int s, int v) {
     INSERTSUBCOM(body, part);
 }
 
+bool free_support() {
+    return g_rules.free_support ? g_rules.free_support() : CHEAT_MECHACUSTOMIZE_FREESUPPORT;
+}
+
 void remove_mecha(GEAR* mek, const char* why) {
     if (is_debug_build())
         ERRORMESSAGE_FORK(std::string("ERROR: CheckMechaMetrics() ") + why + name_at_master(mek));
@@ -598,7 +602,7 @@ void CHECKMECHAMETRICS(GEAR* MEK) {
     for (GEAR* p = MEK->SUBCOM; p; p = p->NEXT) {
         if (!is_live(p) || p->G != GG_MODULE || p->S != GS_BODY) continue;
         ++bodies;
-        if (bodies != 1 || CHEAT_MECHACUSTOMIZE_FREESUPPORT) continue;
+        if (bodies != 1 || free_support()) continue;
         if (SATTVALUE(MEK->SA, "CUSTOM_ENGINE").empty() && !has_sub(p, GG_SUPPORT, GS_ENGINE))
             add_support(p, GS_ENGINE, p->V);
         if (!has_sub(p, GG_SUPPORT, GS_GYRO)) add_support(p, GS_GYRO, 1);
