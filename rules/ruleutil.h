@@ -2,6 +2,7 @@
 // and clamps to the widths that the rules store their results in.
 #pragma once
 
+#include "core/ascii.h"
 #include "core/gears.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ inline bool is_kind(const GEAR* g, int G, int S) {
 // Case folding of the rules: the ASCII letters only.
 inline std::string upcase(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ascii_upper(c);
     return s;
 }
 

@@ -29,7 +29,6 @@ void install_reader_hooks() {
     r.SEEKGEARBYDESIG = SEEKGEARBYDESIG;
     r.GEARVALUE = [](GEAR* g) { return int64_t{GEARVALUE(g)}; };
     r.RANDOMNAME = RANDOMNAME;
-    r.free_support = [] { return CHEAT_MECHACUSTOMIZE_FREESUPPORT; };
     r.DIALOGMSG = [](const std::string& msg) { DIALOGMSG(msg); };
     install_design_rules(r);
 }
