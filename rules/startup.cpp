@@ -7,6 +7,7 @@
 #include "rules/characters.h"
 #include "rules/frames.h"
 #include "rules/gearkinds.h"
+#include "rules/legality.h"
 #include "rules/mass.h"
 #include "rules/otherkinds.h"
 #include "rules/search.h"
@@ -30,6 +31,8 @@ void install_reader_hooks() {
     r.GEARVALUE = [](GEAR* g) { return int64_t{GEARVALUE(g)}; };
     r.RANDOMNAME = RANDOMNAME;
     r.DIALOGMSG = [](const std::string& msg) { DIALOGMSG(msg); };
+    r.CHECKGEARRANGE = CHECKGEARRANGE;
+    r.EQUIPGEAR = EQUIPGEAR;
     install_design_rules(r);
 }
 
