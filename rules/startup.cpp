@@ -4,11 +4,14 @@
 #include "core/designfile.h"
 #include "core/modules.h"
 #include "frontend/frontend.h"
+#include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/frames.h"
 #include "rules/gearkinds.h"
+#include "rules/legality.h"
 #include "rules/mass.h"
 #include "rules/otherkinds.h"
+#include "rules/pilots.h"
 #include "rules/search.h"
 
 namespace zk {
@@ -30,6 +33,11 @@ void install_reader_hooks() {
     r.GEARVALUE = [](GEAR* g) { return int64_t{GEARVALUE(g)}; };
     r.RANDOMNAME = RANDOMNAME;
     r.DIALOGMSG = [](const std::string& msg) { DIALOGMSG(msg); };
+    r.EQUIPGEAR = EQUIPGEAR;
+    r.EXPANDCHARACTER = EXPANDCHARACTER;
+    r.RESIZECHARACTER = RESIZECHARACTER;
+    r.ADDREPUTATION = ADDREPUTATION;
+    r.ability_message = ability_message;
     install_design_rules(r);
 }
 
