@@ -1,6 +1,7 @@
 #include "rules/gearkinds.h"
 
 #include "core/config.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "rules/characters.h"
@@ -370,6 +371,14 @@ std::string FORMATDESCSTRING(const GEAR* PART) {
         if (r.size() > 255) r.resize(255);
     }
     return r;
+}
+
+char INITIALGEARNAME(const GEAR* PART) {
+    if (!is_live(PART)) return '\0';
+    const std::string name = GEARNAME(PART);
+    if (!name.empty() && LENGTHMBCHAR(static_cast<uint8_t>(name[0])) < 2) return name[0];
+    const std::string raw = satt(PART, "NAME");
+    return raw.empty() ? '\0' : raw[0];
 }
 
 } // namespace zk

@@ -55,5 +55,8 @@ std::string GEARNAME(const GEAR* PART, bool DEBUGMODE = false);
 std::string GEARDESIG(const GEAR* PART, bool DEBUGMODE = false);
 std::string FULLGEARNAME(const GEAR* PART, bool DEBUGMODE = false);
 std::string FORMATDESCSTRING(const GEAR* PART);
+// The one-byte map glyph of a gear for the text screens: the first byte of its name
+// when that is a whole character, else the first byte of its raw NAME; 0 for none.
+char INITIALGEARNAME(const GEAR* PART);
 
 } // namespace zk

@@ -33,6 +33,7 @@ void install_reader_hooks() {
     r.GEARVALUE = [](GEAR* g) { return int64_t{GEARVALUE(g)}; };
     r.RANDOMNAME = RANDOMNAME;
     r.DIALOGMSG = [](const std::string& msg) { DIALOGMSG(msg); };
+    r.CHECKGEARRANGE = CHECKGEARRANGE;
     r.EQUIPGEAR = EQUIPGEAR;
     r.EXPANDCHARACTER = EXPANDCHARACTER;
     r.RESIZECHARACTER = RESIZECHARACTER;

@@ -1,6 +1,7 @@
 // Damage capacity, armour and names of every kind, and the legality and range rules
 // of the frame, weapon and other kinds.
 #include "core/config.h"
+#include "core/mbcs.h"
 #include "rules/characters.h"
 #include "rules/frames.h"
 #include "rules/gearkinds.h"
@@ -226,6 +227,25 @@ TEST(Names, DesignationsAndDescriptions) {
     EXPECT_EQ(FORMATDESCSTRING(item), "Costs $40,@home");
     SETSATT(item, "DESC_I18N <Second text>");
     EXPECT_EQ(FORMATDESCSTRING(item), "Second text");
+}
+
+TEST(Names, MapGlyphs) {
+    Tree rock(GG_PROP, 0, 5);
+    SETSATT(rock, "NAME <Boulder>");
+    EXPECT_EQ(INITIALGEARNAME(rock), 'B');
+    Tree nameless(GG_MODULE, GS_ARM, 3);
+    EXPECT_EQ(INITIALGEARNAME(nameless), 'A');
+    EXPECT_EQ(INITIALGEARNAME(nullptr), '\0');
+    Tree unknown(30, 0, 0);
+    EXPECT_EQ(INITIALGEARNAME(unknown), '\0');
+
+    const ENC_TYPE saved = SENC;
+    SENC = UTF8;
+    Tree translated(GG_PROP, 0, 5);
+    SETSATT(translated, "NAME <Rock>");
+    SETSATT(translated, "NAME_I18N <\xC3\x84ste>");
+    EXPECT_EQ(INITIALGEARNAME(translated), 'R') << "a multibyte first letter falls back to NAME";
+    SENC = saved;
 }
 
 TEST(Names, LongNamesAreCutAt255Bytes) {
