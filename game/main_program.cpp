@@ -12,6 +12,7 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "game/zkbrask.h"
+#include "rules/pilots.h"
 #include "rules/startup.h"
 
 namespace zk {
@@ -33,6 +34,8 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    start_module({"ability", ability_init, ability_fini});
+    start_module({"movement", nullptr, nullptr});
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

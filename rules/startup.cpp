@@ -4,12 +4,14 @@
 #include "core/designfile.h"
 #include "core/modules.h"
 #include "frontend/frontend.h"
+#include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/frames.h"
 #include "rules/gearkinds.h"
 #include "rules/legality.h"
 #include "rules/mass.h"
 #include "rules/otherkinds.h"
+#include "rules/pilots.h"
 #include "rules/search.h"
 
 namespace zk {
@@ -33,6 +35,10 @@ void install_reader_hooks() {
     r.DIALOGMSG = [](const std::string& msg) { DIALOGMSG(msg); };
     r.CHECKGEARRANGE = CHECKGEARRANGE;
     r.EQUIPGEAR = EQUIPGEAR;
+    r.EXPANDCHARACTER = EXPANDCHARACTER;
+    r.RESIZECHARACTER = RESIZECHARACTER;
+    r.ADDREPUTATION = ADDREPUTATION;
+    r.ability_message = ability_message;
     install_design_rules(r);
 }
 
