@@ -4,7 +4,9 @@
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
+#include "core/modules.h"
 #include "core/protolists.h"
+#include "rules/startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +59,7 @@ void BM_LoadData(benchmark::State& state) {
     fs::path old = fs::current_path();
     fs::path data = make_data(static_cast<int>(state.range(0)));
     fs::current_path(data);
+    start_gear_rule_modules();
     int64_t gears = 0;
     for (auto _ : state) {
         LOADARCHETYPES();
@@ -65,6 +68,7 @@ void BM_LoadData(benchmark::State& state) {
         DISPOSEGEAR(designs);
         zkparser_fini();
     }
+    finish_modules();
     state.counters["designs"] = static_cast<double>(gears);
     fs::current_path(old);
     set_report_sink(nullptr);

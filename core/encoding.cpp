@@ -1,5 +1,6 @@
 #include "core/encoding.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
 #include "core/modules.h"
@@ -34,7 +35,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string upcase(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ascii_upper(c);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "core/texutil.h"
 
+#include "core/ascii.h"
 #include "core/mbcs.h"
 #include "core/messages.h"
 
@@ -34,7 +35,7 @@ void cut(std::string& s) {
 
 std::string upcase(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ascii_upper(c);
     return s;
 }
 

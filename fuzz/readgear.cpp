@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the design-file reader, with the shipped macro table and
-// prototype files in reach: it must never crash, hang, read out of bounds or leak,
-// and the tree it gives must be well linked.
+// prototype files in reach and the real kind rules installed: it must never crash, hang, read out
+// of bounds or leak, and the tree it gives must be well linked.
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
+#include "rules/startup.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (chdir(ZK_SOURCE_DIR "/data") != 0) std::abort();
     zk::DEBUG_MEMORYLEAK = false;
     zk::set_report_sink([](const std::string&) {});
+    zk::start_gear_rule_modules(); // the real kind rules behind the reader
     zk::load_parser_macros("GameData/zkpmacro.txt");
     return 0;
 }

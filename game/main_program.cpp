@@ -12,6 +12,9 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "game/zkbrask.h"
+#include "rules/pilots.h"
+#include "rules/startup.h"
+#include "world/startup.h"
 
 namespace zk {
 
@@ -29,8 +32,12 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"rnd", random_init, nullptr});
     start_module({"gears", gears_init, gears_fini});
     start_module({"ui4zk", config_init, config_fini});
+    start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    start_module({"ability", ability_init, ability_fini});
+    start_module({"movement", nullptr, nullptr});
+    start_world_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

@@ -285,6 +285,16 @@ TEST_F(DesignFileTest, CharacterDescriptions) {
     EXPECT_EQ(b->NEXT->NA, nullptr);
 }
 
+TEST_F(DesignFileTest, AgeWordsEndEvenFarFromTheirGoal) {
+    std::ofstream(dir / "macros.txt", std::ios::binary)
+        << "%%% macros %%%\nChar <G 2 0 0>\nAge <N 3 1 ?0>\n";
+    ASSERT_TRUE(load_parser_macros((dir / "macros.txt").string()));
+    Parsed old("Char\nAge -2000000000\nCHARDESC OLD\nChar\nAge 2000000000\nCHARDESC YOUNG\n");
+    ASSERT_NE(old.list, nullptr);
+    EXPECT_LT(NATTVALUE(old.list->NA, 3, 1), 0);
+    EXPECT_GT(NATTVALUE(old.list->NEXT->NA, 3, 1), 0);
+}
+
 TEST_F(DesignFileTest, ArchetypeLineNamesACharacter) {
     Parsed p("ARCH   village elder\n");
     ASSERT_NE(p.list, nullptr);
