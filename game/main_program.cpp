@@ -18,6 +18,14 @@
 
 namespace zk {
 
+namespace {
+Module g_frontend_module{"frontend", nullptr, nullptr};
+}
+
+void set_frontend_module(const Module& module) {
+    g_frontend_module = module;
+}
+
 int run_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
     set_program_arguments(argc, argv);
@@ -35,6 +43,8 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    // The graphical window opens after the design parser and the effect tables.
+    if (g_frontend_module.init) start_module(g_frontend_module);
     start_module({"ability", ability_init, ability_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
