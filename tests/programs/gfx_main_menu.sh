@@ -32,6 +32,9 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZK_NO_MESSAGEBOX=1
+# In the sanitizer build the X and D-Bus client libraries leave allocations behind that
+# are not the game's (some from libraries already unloaded); the unit tests check ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 (cd "$run" && exec "$program" "$work/config") >"$work/out.txt" 2>&1 &
 game_pid=$!
