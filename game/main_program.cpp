@@ -12,8 +12,10 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "game/zkbrask.h"
+#include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "world/readiness.h"
 
 namespace zk {
 
@@ -34,7 +36,9 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    start_module({"effects", readiness_init, nullptr});
     start_module({"ability", ability_init, ability_fini});
+    start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
