@@ -15,7 +15,7 @@
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
-#include "world/readiness.h"
+#include "world/startup.h"
 
 namespace zk {
 
@@ -36,10 +36,10 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
     start_module({"zkparser", zkparser_init, zkparser_fini});
-    start_module({"effects", readiness_init, nullptr});
     start_module({"ability", ability_init, ability_fini});
     start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
+    start_world_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
