@@ -1,6 +1,7 @@
 #include "core/colors.h"
 
-#include <cctype>
+#include "core/ascii.h"
+
 #include <sys/stat.h>
 
 namespace zk {
@@ -52,15 +53,6 @@ std::string PROHIBITATIONTRAIL;
 
 namespace {
 
-bool same_name(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
-
 bool is_regular_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -70,13 +62,13 @@ bool is_regular_file(const std::string& path) {
 
 const T_COLORTABLE* find_colour(const std::string& name) {
     for (const T_COLORTABLE& entry : COLORTABLE)
-        if (same_name(name, entry.NAME)) return &entry;
+        if (equal_nocase(name, entry.NAME)) return &entry;
     return nullptr;
 }
 
 const T_SDLCOLORTABLE* find_sdl_colours(const std::string& name) {
     for (const T_SDLCOLORTABLE& entry : SDLCOLORTABLE)
-        if (same_name(name, entry.NAME)) return &entry;
+        if (equal_nocase(name, entry.NAME)) return &entry;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "core/ascii.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "core/messages.h"
@@ -7,7 +8,6 @@
 #include "core/textlist.h"
 #include "core/texutil.h"
 
-#include <cctype>
 #include <climits>
 #include <sys/stat.h>
 
@@ -118,7 +118,9 @@ Option sw(const char* kw, bool& v, bool def) {
 
 #define ZK_CONFIG_TABLE_SWITCH(name, value) sw(#name, name, value),
 
-// Every option, in the order the file is written.
+// Every option, in the order the file is written. (The switch groups expand to entries
+// that end in commas, which the formatter cannot see.)
+// clang-format off
 const Option OPTIONS[] = {
     number16("ANIMSPEED", FRAMEDELAY, 50, 0, 0),
     method("MECHACONTROL", CONTROLMETHOD, MENUBASEDINPUT),
@@ -174,24 +176,22 @@ const Option OPTIONS[] = {
     sw("SDL_AAFONT", SDL_AAFONT, false),
     sw("SDL_AAFONT_SHADED", SDL_AAFONT_SHADED, false),
     ZK_CONFIG_MENU_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-        number16("SDL_SCROLLBAR_SIZE", SDL_SCROLLBAR_SIZE, 12, 3, 3),
+    number16("SDL_SCROLLBAR_SIZE", SDL_SCROLLBAR_SIZE, 12, 3, 3),
     number16("SDL_CHANGE_DIALOGHEIGHT", SDL_CHANGE_DIALOGHEIGHT, 8, 0, 0),
     sw("SHOW_MENUPAGE", SHOW_MENUPAGE, false),
     ZK_CONFIG_CHEAT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-        ZK_CONFIG_BACKPORT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
-            ZK_CONFIG_DEBUG_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)};
+    ZK_CONFIG_BACKPORT_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
+    ZK_CONFIG_DEBUG_SWITCHES(ZK_CONFIG_TABLE_SWITCH, ZK_CONFIG_TABLE_SWITCH)
+};
+// clang-format on
 #undef ZK_CONFIG_TABLE_SWITCH
 
 bool g_read_failed = false;
 
 std::string upper(std::string s) {
     for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = ascii_upper(c);
     return s;
-}
-
-bool same_nocase(const std::string& a, const std::string& b) {
-    return upper(a) == upper(b);
 }
 
 int clamp_option(const Option& o, long long v) {
@@ -303,6 +303,10 @@ void read_sdl_colours(std::string& rest) {
     const std::string name = EXTRACTWORD(rest);
     const T_SDLCOLORTABLE* entry = find_sdl_colours(name);
     if (!entry) return;
+    if (rest.find('<') == std::string::npos) {
+        report("Missing value : SDL_COLORS " + name);
+        return;
+    }
     const std::string value = RETRIEVEASTRING(rest);
     if (value.size() > static_cast<size_t>(MAXSDLCOLORS_STR)) {
         report("Bad value : SDL_COLORS " + name);
@@ -343,7 +347,7 @@ void read_option(const Option& o, std::string& rest) {
     case Form::Burst: {
         const std::string word = EXTRACTWORD(rest);
         for (uint8_t i = BV_OFF; i <= BV_MAX; ++i)
-            if (same_nocase(word, BVTYPENAME[i])) *static_cast<uint8_t*>(o.var) = i;
+            if (equal_nocase(word, BVTYPENAME[i])) *static_cast<uint8_t*>(o.var) = i;
         break;
     }
     case Form::FontFile: {
@@ -388,9 +392,9 @@ void read_line(std::string line, int& aliases_stored) {
     bool recognised = false;
 
     for (const KEYMAPALIASDESC& alias : KEYMAPALIAS)
-        if (!alias.CMDNAME.empty() && same_nocase(keyword, alias.CMDNAME)) USE_KEYMAPALIAS = false;
+        if (!alias.CMDNAME.empty() && equal_nocase(keyword, alias.CMDNAME)) USE_KEYMAPALIAS = false;
     for (const KEYMAPALIASDESC& alias : KEYMAPALIAS) {
-        if (!alias.CMDALIAS.empty() && same_nocase(keyword, alias.CMDALIAS)) {
+        if (!alias.CMDALIAS.empty() && equal_nocase(keyword, alias.CMDALIAS)) {
             USE_KEYMAPALIAS = true;
             recognised = true;
             keyword = upper(alias.CMDNAME);
@@ -398,7 +402,7 @@ void read_line(std::string line, int& aliases_stored) {
         }
     }
     for (KEYMAPDESC& command : KEYMAP) {
-        if (upper(command.CMDNAME) != keyword) continue;
+        if (!equal_nocase(command.CMDNAME, keyword)) continue;
         recognised = true;
         const uint8_t key = KEYMAPDECODE(EXTRACTWORD(line));
         if (key != KBD_ERROR) command.KCODE = key;
@@ -497,7 +501,7 @@ void write_option(std::string& out, const Option& o) {
 std::string command_name_for_file(const std::string& name) {
     if (USE_KEYMAPALIAS)
         for (const KEYMAPALIASDESC& alias : KEYMAPALIAS)
-            if (!alias.CMDNAME.empty() && same_nocase(alias.CMDNAME, name)) return alias.CMDALIAS;
+            if (!alias.CMDNAME.empty() && equal_nocase(alias.CMDNAME, name)) return alias.CMDALIAS;
     return name;
 }
 
@@ -560,7 +564,8 @@ void LOADCONFIG() {
 
 void SAVECONFIG() {
     // After a failed read the current settings are defaults, not the player's: keep the file.
-    if (g_read_failed) return;
+    // Without a configuration folder (a test or tool that never chose one) there is no file.
+    if (g_read_failed || CONFIG_FILE.empty()) return;
     save_config_file(CONFIG_FILE);
 }
 

@@ -1,6 +1,7 @@
 #include "core/designfile.h"
 
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/protolists.h"
 #include "core/random.h"
@@ -26,6 +27,7 @@ constexpr int16_t NAS_GENDER = 0;
 constexpr int16_t NAS_DAGE = 1;
 constexpr int NUM_PERSONALITY_TRAITS = 7;
 constexpr int NUM_GENDERS = 4;
+constexpr int MAXAGESTEPS = 100;
 constexpr int16_t GS_BODY = 1;
 constexpr int16_t GS_STORAGE = 8;
 constexpr int16_t GS_GYRO = 1;
@@ -315,11 +317,15 @@ struct Reader {
                     SETNATT(C->NA, NAG_CHARDESCRIPTION, -t,
                             level > -25 ? -25 : int64_t(level) - 10);
             }
+            // The steps are bounded: an age offset written far off on the other
+            // side (an Age macro) must not keep the reader rolling for ever.
             if (w == "YOUNG") {
-                while (NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) >= 0)
+                for (int n = 0;
+                     n < MAXAGESTEPS && NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) >= 0; ++n)
                     ADDNATT(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE, -(Random(6) + 1));
             } else if (w == "OLD") {
-                while (NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) <= 20)
+                for (int n = 0;
+                     n < MAXAGESTEPS && NATTVALUE(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE) <= 20; ++n)
                     ADDNATT(C->NA, NAG_CHARDESCRIPTION, NAS_DAGE, Random(20) + 1);
             }
         }
@@ -497,6 +503,10 @@ void add_support(GEAR* body, int s, int v) {
     INSERTSUBCOM(body, part);
 }
 
+bool free_support() {
+    return g_rules.free_support ? g_rules.free_support() : CHEAT_MECHACUSTOMIZE_FREESUPPORT;
+}
+
 void remove_mecha(GEAR* mek, const char* why) {
     if (is_debug_build())
         ERRORMESSAGE_FORK(std::string("ERROR: CheckMechaMetrics() ") + why + name_at_master(mek));
@@ -513,15 +523,14 @@ const DesignRules& design_rules() {
     return g_rules;
 }
 
-bool ISMASTERGEAR(const GEAR* gear) {
-    return gear && (gear->G == GG_MECHA || gear->G == GG_CHARACTER || gear->G == GG_PROP);
+bool ISMASTERGEAR(const GEAR* PART) {
+    return PART && (PART->G == GG_MECHA || PART->G == GG_CHARACTER || PART->G == GG_PROP);
 }
 
-GEAR* FINDMASTER(GEAR* gear) {
-    int guard = 0;
-    while (gear && !ISMASTERGEAR(gear) && guard++ < 100000)
-        gear = gear->PARENT;
-    return ISMASTERGEAR(gear) ? gear : nullptr;
+GEAR* FINDMASTER(GEAR* PART) {
+    while (PART && !ISMASTERGEAR(PART))
+        PART = PART->PARENT;
+    return PART;
 }
 
 void rules_initgear(GEAR* gear) {
@@ -593,7 +602,7 @@ void CHECKMECHAMETRICS(GEAR* MEK) {
     for (GEAR* p = MEK->SUBCOM; p; p = p->NEXT) {
         if (!is_live(p) || p->G != GG_MODULE || p->S != GS_BODY) continue;
         ++bodies;
-        if (bodies != 1 || (g_rules.free_support && g_rules.free_support())) continue;
+        if (bodies != 1 || free_support()) continue;
         if (SATTVALUE(MEK->SA, "CUSTOM_ENGINE").empty() && !has_sub(p, GG_SUPPORT, GS_ENGINE))
             add_support(p, GS_ENGINE, p->V);
         if (!has_sub(p, GG_SUPPORT, GS_GYRO)) add_support(p, GS_GYRO, 1);

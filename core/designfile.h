@@ -44,7 +44,8 @@ struct DesignRules {
     std::function<void(GEAR*, int, int)> ADDREPUTATION;
     std::function<std::string()> RANDOMNAME;
     std::function<std::string(const std::string&)> ability_message; // "EXPAND_RightHand"
-    std::function<bool()> free_support;                // CHEAT_MECHACUSTOMIZE_FREESUPPORT
+    // CHEAT_MECHACUSTOMIZE_FREESUPPORT unless a rule set decides otherwise.
+    std::function<bool()> free_support;
     std::function<void(const std::string&)> DIALOGMSG; // the player's message console
 };
 
@@ -52,8 +53,10 @@ void install_design_rules(DesignRules rules);
 const DesignRules& design_rules();
 
 // Neutral forms of the hooks, used by the reader and the loaders.
-bool ISMASTERGEAR(const GEAR* gear);
-GEAR* FINDMASTER(GEAR* gear);
+// Master gears (mecha, characters, props), shared with the kind rules above.
+bool ISMASTERGEAR(const GEAR* PART);
+// The gear itself when it is a master, else its nearest master ancestor; nil if none.
+GEAR* FINDMASTER(GEAR* PART);
 void rules_initgear(GEAR* gear);
 std::string rules_gearname(GEAR* gear);
 int rules_mastersize(GEAR* gear);

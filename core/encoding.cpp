@@ -1,5 +1,6 @@
 #include "core/encoding.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
 #include "core/modules.h"
@@ -34,7 +35,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string upcase(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ascii_upper(c);
     return s;
 }
 
@@ -52,15 +53,15 @@ std::string locale_value_encoding(std::string value) {
     const size_t dot = value.find('.');
     if (dot != std::string::npos) {
         const std::string codeset = value.substr(dot + 1);
-        return "." + (upcase(codeset) == "UTF8" ? std::string("UTF-8") : codeset);
+        return std::string(".").append(upcase(codeset) == "UTF8" ? "UTF-8" : codeset);
     }
     // No codeset in the name: the one the named locale uses, else the current one.
     if (locale_t loc = newlocale(LC_CTYPE_MASK, value.c_str(), static_cast<locale_t>(0))) {
         std::string codeset = nl_langinfo_l(CODESET, loc);
         freelocale(loc);
-        return "." + codeset;
+        return std::string(".").append(codeset);
     }
-    return "." + std::string(nl_langinfo(CODESET));
+    return std::string(".").append(nl_langinfo(CODESET));
 }
 
 iconv_t open(const std::string& to, const std::string& from) {

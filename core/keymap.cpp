@@ -1,11 +1,10 @@
 #include "core/keymap.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "core/textlist.h"
-
-#include <cctype>
 
 namespace zk {
 
@@ -116,15 +115,6 @@ constexpr KCodeAliasPair DEFAULT_KCODEALIAS[] = {
     {KBD_PGDN, '3'}, {KBD_DOWN, '2'}, {KBD_END, '1'},  {KBD_KP5, '5'},
 };
 
-bool same_text_nocase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
-
 // A whole decimal number from 0 to 255, or -1.
 int small_decimal(const std::string& s) {
     if (s.empty() || s.size() > 3) return -1;
@@ -226,7 +216,7 @@ uint8_t KEYMAPDECODE(const std::string& word) {
         int found = -1;
         for (const T_KCODENAME& entry : KCODENAME) {
             if (entry.KCODENAME[0] == '\0') break;
-            if (same_text_nocase(rest, entry.KCODENAME)) found = entry.KCODE;
+            if (equal_nocase(rest, entry.KCODENAME)) found = entry.KCODE;
         }
         if (found < 0) found = small_decimal(rest);
         if (found >= 0) return static_cast<uint8_t>(found);

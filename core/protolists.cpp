@@ -111,14 +111,6 @@ std::vector<std::string> pattern_files(const std::string& pattern, const std::st
     return out;
 }
 
-GEAR* read_design_path(const std::string& path) {
-    std::FILE* f = open_text_file(path);
-    if (!f) return nullptr;
-    GEAR* list = READGEAR(f, path);
-    std::fclose(f);
-    return list;
-}
-
 GEAR* seek_by_name(GEAR* list, const std::string& name) {
     const DesignRules& r = design_rules();
     if (r.SEEKGEARBYNAME) return r.SEEKGEARBYNAME(list, name);
@@ -149,7 +141,7 @@ GEAR* prototype_copy(GEAR* list, PrototypeFile& file, const std::string& key, Fi
         return nullptr;
     }
     file.loading = true;
-    GEAR* all = read_design_path(file.path);
+    GEAR* all = read_design_file(file.path);
     file.loading = false;
     GEAR* found = find(all, key);
     GEAR* copy = found ? CLONEGEAR(found) : nullptr;
@@ -203,11 +195,19 @@ void load_one(GEAR*& list, PrototypeFile& file) {
         return;
     }
     file.loading = true;
-    list = read_design_path(file.path);
+    list = read_design_file(file.path);
     file.loading = false;
 }
 
 } // namespace
+
+GEAR* read_design_file(const std::string& path) {
+    std::FILE* f = open_text_file(path);
+    if (!f) return nullptr;
+    GEAR* list = READGEAR(f, path);
+    std::fclose(f);
+    return list;
+}
 
 GEAR* LOADFILE(const std::string& FNAME, const std::string& DNAME) {
     if (FNAME.empty() || refuse("LoadFile", FNAME, DNAME)) return nullptr;
@@ -223,7 +223,7 @@ GEAR* LOADFILE(const std::string& FNAME, const std::string& DNAME) {
             if (same.empty()) continue;
             path = folder + same.front().raw;
         }
-        return read_design_path(path);
+        return read_design_file(path);
     }
     return nullptr;
 }
@@ -278,7 +278,7 @@ GEAR* LOADNAMEDGEAR(const std::string& FNAME, const std::string& GNAME) {
         ERRORMESSAGE_FORK("ERROR: LoadNamedGear() refused file name \"" + FNAME + "\"");
         return nullptr;
     }
-    GEAR* all = read_design_path(FNAME);
+    GEAR* all = read_design_file(FNAME);
     GEAR* found = seek_by_name(all, GNAME);
     GEAR* copy = found ? CLONEGEAR(found) : nullptr;
     DISPOSEGEAR(all);

@@ -41,6 +41,10 @@ GEAR* LOADNEWMONSTER(const std::string& MONSTERNAME);
 GEAR* LOADNEWSTC_WITHOUTERRORCHECK(const std::string& DESIG);
 GEAR* LOADNEWSTC(const std::string& DESIG);
 
+// Reads the design file at a path of the data tree (no search); nil when it cannot be
+// opened or holds no gears.
+GEAR* read_design_file(const std::string& path);
+
 void INDIVIDUALIZENPC(GEAR* NPC);
 void SELECTCOMBATEQUIPMENT(GEAR* NPC, GEAR* EQUIPLIST, int32_t EPV);
 

@@ -26,9 +26,9 @@ void GET_TENC() {
     if (name == "C" || name == "c") name = "ISO8859-1";
     TENC = PARSE_ENCTYPE(name, TERMINAL_CHARSET);
     TERMINAL_BIDIRTL = EVALUATETF(setting("TERMINAL_ENCODING_CONV_bidiRTL"));
-    TERMINAL_BIDIRTL_PUNCTUATION = " " + setting("bidiRTL_CONVERT_PUNCTUATION");
-    TERMINAL_BIDIRTL_CONVPAIR1 = "< " + setting("bidiRTL_CONVERT_CHAR_PAIR1");
-    TERMINAL_BIDIRTL_CONVPAIR2 = "> " + setting("bidiRTL_CONVERT_CHAR_PAIR2");
+    TERMINAL_BIDIRTL_PUNCTUATION = std::string(" ").append(setting("bidiRTL_CONVERT_PUNCTUATION"));
+    TERMINAL_BIDIRTL_CONVPAIR1 = std::string("< ").append(setting("bidiRTL_CONVERT_CHAR_PAIR1"));
+    TERMINAL_BIDIRTL_CONVPAIR2 = std::string("> ").append(setting("bidiRTL_CONVERT_CHAR_PAIR2"));
 }
 
 void GET_ENC() {

@@ -1,5 +1,6 @@
 #include "core/texutil.h"
 
+#include "core/ascii.h"
 #include "core/mbcs.h"
 #include "core/messages.h"
 
@@ -34,7 +35,7 @@ void cut(std::string& s) {
 
 std::string upcase(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ascii_upper(c);
     return s;
 }
 
@@ -108,6 +109,11 @@ std::string EXTRACTWORD_INTERNAL(std::string& S, bool& SPACEDELETED, bool& WORDI
 
 std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED, bool& WORDISI18N) {
     return EXTRACTWORD_INTERNAL(S, SPACEDELETED, WORDISI18N, false);
+}
+
+std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED) {
+    bool word_is_i18n = false;
+    return EXTRACTWORD_INTERNAL(S, SPACEDELETED, word_is_i18n, false);
 }
 
 std::string EXTRACTWORDFORPRINT(std::string& S, bool& SPACEDELETED, bool& WORDISI18N) {
@@ -221,7 +227,7 @@ std::string BSTR(int64_t N) {
 }
 
 std::string SGNSTR(int16_t N) {
-    return N >= 0 ? "+" + BSTR(N) : BSTR(N);
+    return N >= 0 ? std::string("+").append(BSTR(N)) : BSTR(N);
 }
 
 std::string WIDESTR(int16_t N, int16_t WIDTH) {

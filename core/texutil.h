@@ -24,6 +24,8 @@ std::string EXTRACTWORD(std::string& S);
 std::string EXTRACTWORD_INTERNAL(std::string& S, bool& SPACEDELETED, bool& WORDISI18N,
                                  bool EOW_CONTAINS_SP);
 std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED, bool& WORDISI18N);
+// The same for callers that only ask whether blanks preceded the word.
+std::string EXTRACTWORDFORPARSE(std::string& S, bool& SPACEDELETED);
 std::string EXTRACTWORDFORPRINT(std::string& S, bool& SPACEDELETED, bool& WORDISI18N);
 void DELETEFIRSTCHAR(std::string& S);
 // The first word as a decimal 32-bit number; 0 when it is not one.

@@ -57,9 +57,12 @@ RPGMENUITEM* new_item(int indent, const std::string& msg, int32_t value, const s
     return item;
 }
 
+// Positions and the item count are 16-bit: a full menu takes no more items.
+bool has_room(const RPGMENU* menu) { return menu && menu->NUMITEM < INT16_MAX; }
+
 RPGMENUITEM* push_front(RPGMENU* menu, int indent, const std::string& msg, int32_t value,
                         const std::string& desc) {
-    if (!menu) return nullptr;
+    if (!has_room(menu)) return nullptr;
     RPGMENUITEM* item = new_item(indent, msg, value, desc);
     item->NEXT = menu->FIRSTITEM;
     menu->FIRSTITEM = item;
@@ -143,7 +146,7 @@ void ATTACHMENUDESC(RPGMENU* menu, const Area& zone) {
 
 RPGMENUITEM* ADDRPGMENUITEM(RPGMENU* menu, int indent, const std::string& msg, int32_t value,
                             const std::string& desc) {
-    if (!menu) return nullptr;
+    if (!has_room(menu)) return nullptr;
     RPGMENUITEM* item = new_item(indent, msg, value, desc);
     if (!menu->FIRSTITEM)
         menu->FIRSTITEM = item;

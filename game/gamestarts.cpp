@@ -1,6 +1,7 @@
 #include "game/gamestarts.h"
 
 #include "core/buildinfo.h"
+#include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
@@ -9,6 +10,9 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
+#include "rules/characters.h"
+#include "rules/gearfile.h"
+#include "rules/gearkinds.h"
 #include "world/board.h"
 
 #include <cstdio>
@@ -26,6 +30,15 @@ GameStartServices default_services() {
     s.LOADFILE = [](const std::string& name, const std::string& folder) {
         return zk::LOADFILE(name, folder);
     };
+    s.READCGEARS = [](const std::string& path) -> GEAR* {
+        GearReadReport report;
+        GEAR* list = load_gear_file(path, report);
+        if (report.unreadable) DISPOSEGEAR(list);
+        return list;
+    };
+    s.EXPANDCHARACTER = [](GEAR* pc) {
+        if (design_rules().EXPANDCHARACTER) design_rules().EXPANDCHARACTER(pc);
+    };
     return s;
 }
 
@@ -39,11 +52,6 @@ RPGMENU* new_menu(Zone zone) {
 std::string chosen_raw_name(RPGMENU* menu) {
     RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
     return item ? item->DESC : "";
-}
-
-std::string gear_name(GEAR* gear) {
-    if (g_services.FULLGEARNAME) return g_services.FULLGEARNAME(gear);
-    return SATTVALUE(gear->SA, "NAME");
 }
 
 // Shows a text in the menu zone and waits for the player.
@@ -77,7 +85,7 @@ void CREATENEWUNIT() {
     }
     ERRORMESSAGE_FORK("CreateNewUnit: \"" + name + "\".");
     SETSATT(unit, "name <" + name + ">");
-    if (g_services.SET_CHECK_DUPLICATENAMES) g_services.SET_CHECK_DUPLICATENAMES(name);
+    SET_CHECK_DUPLICATENAMES(name);
     if (g_services.SAVEUNIT) g_services.SAVEUNIT(unit);
     if (g_services.HQMAIN) g_services.HQMAIN(camp);
     DISPOSECAMPAIGN(camp);
@@ -147,7 +155,7 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
         } else {
             SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
             const std::string save =
-                SAVE_CAMPAIGN_BASE + TEXTENCODE(SATTVALUE(pc->SA, "NAME") + DEFAULT_FILE_ENDING);
+                SAVE_CAMPAIGN_BASE + TEXTENCODE(GEARNAME(pc) + DEFAULT_FILE_ENDING);
             RPGMENU* saves = new_menu(ZONE_HQMENU);
             BUILDFILEMENU(saves, save);
             const bool has_save = saves->NUMITEM > 0;
@@ -247,7 +255,7 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
         int32_t pos = 0;
         for (GEAR* g = g_ddb_list; g; g = g->NEXT) {
             ++pos;
-            if (g->G == GG_MECHA) ADDRPGMENUITEM(menu, gear_name(g), pos);
+            if (g->G == GG_MECHA) ADDRPGMENUITEM(menu, FULLGEARNAME(g), pos);
         }
         RPMSORTALPHA(menu);
         ADDRPGMENUITEM(menu, "  Exit", -1);
@@ -284,7 +292,7 @@ void BROWSEDESIGNFILE(GEAR* list) {
     RPGMENU* menu = new_menu(ZONE_HQMENU);
     int32_t pos = 0;
     for (GEAR* g = list; g; g = g->NEXT)
-        if (is_live(g)) ADDRPGMENUITEM(menu, gear_name(g), ++pos);
+        if (is_live(g)) ADDRPGMENUITEM(menu, FULLGEARNAME(g), ++pos);
     RPMSORTALPHA(menu);
     ADDRPGMENUITEM(menu, "  Cancel", -1);
     int32_t n = 0;

@@ -30,17 +30,15 @@ struct GameStartServices {
     std::function<void(CAMPAIGN* camp)> HQMAIN;
     // Writes the unit file; false when it could not be written.
     std::function<bool(GEAR* unit)> SAVEUNIT;
-    // The gear list of a saved unit or character file, nil when unreadable.
+    // The gear list of a saved unit or character file, nil when unreadable; the
+    // saved-gear reader unless replaced.
     std::function<GEAR*(const std::string& path)> READCGEARS;
     // The gear list of a design-format file in a folder, nil when unreadable;
     // the design-file loader unless replaced.
     std::function<GEAR*(const std::string& name, const std::string& folder)> LOADFILE;
-    // Gives a bodiless character its full body.
+    // Gives a bodiless character its full body (the rules' body expansion unless
+    // replaced).
     std::function<void(GEAR* pc)> EXPANDCHARACTER;
-    // The duplicate-name register of character and unit names.
-    std::function<void(const std::string& name)> SET_CHECK_DUPLICATENAMES;
-    // The display name of a gear.
-    std::function<std::string(GEAR* gear)> FULLGEARNAME;
     // The part browser over a design (graphical design browser).
     std::function<void(GEAR* mecha, const Redraw& redraw)> MECHAPARTBROWSER;
     // The description texts the text build's design viewer shows.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/gears.h"
+#include "frontend/menus.h"
 
 #include <cstdint>
 #include <string>
@@ -28,5 +29,24 @@ GEAR* LOCATEGEARBYNUMBER(GEAR* master, int32_t num, bool debug_mode, int32_t max
 // How many gears lie under the master (live ones, or all with debug_mode); -1 for
 // a missing or disposed master. A non-empty debug_msg traces the count.
 int32_t COUNTGEARINDEX(GEAR* master, bool debug_mode, const std::string& debug_msg = "");
+
+// ---- Menus built from gear trees. Every builder appends to the caller's menu;
+// item values are tree numbers. The counting builders return the number of gears
+// their walk numbered, for the checked LOCATEGEARBYNUMBER.
+
+// The inventory form of a gear's name: its full name and a kind's figures.
+std::string IMSTRING(GEAR* gear);
+// The slot text of an equipped or installed gear, built on the base text.
+std::string IMSTRING_ADDPARENT(GEAR* gear, const std::string& base);
+
+// One item "number:name" per gear of general kind G (nothing below a cockpit);
+// the master first when it is of that kind.
+void BUILDGEARMENU(RPGMENU* rpm, GEAR* master, int G);
+// The whole tree as an indented outline, the master first.
+int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master);
+// The items equipped on the master's parts.
+int32_t BUILDEQUIPMENTMENU(RPGMENU* rpm, GEAR* master);
+// The master's general inventory; with show_sub the gears below each item too.
+int32_t BUILDINVENTORYMENU(RPGMENU* rpm, GEAR* master, bool show_sub);
 
 } // namespace zk

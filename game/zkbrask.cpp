@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/version.h"
 #include "game/gamestarts.h"
+#include "rules/characters.h"
 
 namespace zk {
 
@@ -126,6 +127,7 @@ void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers)
         }
         if (!setup.graphics) CLRSCREEN();
         clear_console_history();
+        PURGE_CHECK_DUPLICATENAMES();
         CMESSAGE(g_title_line, ZONE_MAP, ColourName::INFOHILIGHT);
         if (gfx) gfx->PREPOPENING();
         choice = SELECTMENU(menu, redraw);

@@ -2,9 +2,11 @@
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,10 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
              return SDL_COLORS_ROBOTCREATE == "1 2 3" &&
                     SDL_COLORS_CHARACTERCREATE == " 49  91 161 252 212 195 150 112  89";
          }},
+        {"sprite colour set without a value",
+         "SDL_COLORS RobotCreate 1 2 3\n",
+         {"Missing value : SDL_COLORS RobotCreate"},
+         [] { return SDL_COLORS_ROBOTCREATE == " 80  80  85 170 155 230   6  42 120"; }},
         {"key bindings",
          "Look '\nTalk Space\nHelp\nQuitGame #F1\nAttack #Nope\n",
          {"ERROR: Unknown KeyName : Space", "ERROR: KeyName not found.",
@@ -303,6 +309,11 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndIsCreatedAtExit) {
     EXPECT_EQ(kcode_alias_count(), 9);
     SAVECONFIG();
     EXPECT_EQ(read_file(dir / "zkbrask.cfg"), config_file_text());
+
+    CONFIG_FILE.clear(); // no configuration folder chosen: nothing read, nothing written
+    LOADCONFIG();
+    SAVECONFIG();
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ConfigTest, FailedReadKeepsThePlayersFile) {
@@ -330,6 +341,30 @@ TEST_F(ConfigTest, UnwritableFileIsReportedAndLeavesNoTemporary) {
     EXPECT_FALSE(save_config_file((dir / "missing-folder" / "zkbrask.cfg").string()));
     EXPECT_FALSE(reports.empty());
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+TEST_F(ConfigTest, LanguageDefaultsComeFromTheSettingsTable) {
+    STORESATT(I18N_SETTINGS_SATT, "Default_FontFileBig <Wide.ttf>");
+    STORESATT(I18N_SETTINGS_SATT, "Default_FontSizeBig <big>");
+    STORESATT(I18N_SETTINGS_SATT, "Default_FontFaceSmall <2>");
+    STORESATT(I18N_SETTINGS_SATT, "ProhibitationHead <!?>");
+    STORESATT(I18N_MESSAGES_SATT, "ui4zk_BVTypeName3 <Half>");
+    LOAD_I18N_DEFAULT();
+    DISPOSESATT(I18N_SETTINGS_SATT);
+    DISPOSESATT(I18N_MESSAGES_SATT);
+    EXPECT_EQ(FONTSEARCHNAME_BIG[2].FONTFILE, "Wide.ttf");
+    EXPECT_EQ(FONTSEARCHNAME_BIG[2].FONTSIZE, 14); // not a number: the built-in size stays
+    EXPECT_EQ(FONTSEARCHNAME_SMALL[2].FONTFACE, 2);
+    EXPECT_EQ(PROHIBITATIONHEAD, "!?");
+    EXPECT_EQ(PROHIBITATIONTRAIL, "(<[{");
+    EXPECT_EQ(BVTYPENAME[BV_HALF], "Half");
+    EXPECT_EQ(BVTYPENAME[BV_MAX], "BVTypeName4"); // a missing message answers with its key
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "I18N_Settings: \"Default_FontSizeBig\" is not a number."),
+              reports.end());
+    // The translated names are the ones the reader matches.
+    ASSERT_TRUE(load_text("MISSILEBV half\n"));
+    EXPECT_EQ(DEFMISSILEBV, BV_HALF);
 }
 
 TEST(ConfigDefaultsTest, BuiltInDefaultsHold) {

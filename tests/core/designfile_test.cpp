@@ -1,4 +1,5 @@
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
@@ -284,6 +285,16 @@ TEST_F(DesignFileTest, CharacterDescriptions) {
     EXPECT_EQ(b->NEXT->NA, nullptr);
 }
 
+TEST_F(DesignFileTest, AgeWordsEndEvenFarFromTheirGoal) {
+    std::ofstream(dir / "macros.txt", std::ios::binary)
+        << "%%% macros %%%\nChar <G 2 0 0>\nAge <N 3 1 ?0>\n";
+    ASSERT_TRUE(load_parser_macros((dir / "macros.txt").string()));
+    Parsed old("Char\nAge -2000000000\nCHARDESC OLD\nChar\nAge 2000000000\nCHARDESC YOUNG\n");
+    ASSERT_NE(old.list, nullptr);
+    EXPECT_LT(NATTVALUE(old.list->NA, 3, 1), 0);
+    EXPECT_GT(NATTVALUE(old.list->NEXT->NA, 3, 1), 0);
+}
+
 TEST_F(DesignFileTest, ArchetypeLineNamesACharacter) {
     Parsed p("ARCH   village elder\n");
     ASSERT_NE(p.list, nullptr);
@@ -326,10 +337,9 @@ TEST_F(DesignFileTest, BrokenMechaAreRemovedAndReported) {
 TEST_F(DesignFileTest, CustomEngineAndFreeSupportKeepTheBodyAsWritten) {
     Parsed custom("Mek 5\nCUSTOM_ENGINE <1>\nMOD Body\nSUB\nCockpit\n");
     EXPECT_EQ(tree(custom.list), "(0 0 5 sub(1 1 5 sub(3 0 0)(9 1 1)))");
-    DesignRules r = design_rules();
-    r.free_support = [] { return true; };
-    install_design_rules(r);
+    CHEAT_MECHACUSTOMIZE_FREESUPPORT = true;
     Parsed free("Mek 5\nMOD Body\nSUB\nCockpit\n");
+    CHEAT_MECHACUSTOMIZE_FREESUPPORT = false;
     EXPECT_EQ(tree(free.list), "(0 0 5 sub(1 1 5 sub(3 0 0)))");
 }
 

@@ -1,3 +1,4 @@
+#include "core/buildinfo.h"
 #include "core/encoding.h"
 #include "core/gears.h"
 #include "core/mbcs.h"
@@ -223,6 +224,40 @@ TEST_F(EnvironmentTest, SettingsGiveSystemEncodingAndRightToLeftStrings) {
     texutil_init();
     EXPECT_TRUE(END_OF_WORD_CONTAINS_WHITESPACE);
     TERMINAL_BIDIRTL = false;
+}
+
+TEST_F(EnvironmentTest, StartUpOpensTheConvertersItChose) {
+    set_only({{"LANG", "ja_JP.eucJP"}});
+    STORESATT(I18N_SETTINGS_SATT, "SYSTEM_ENCODING <UTF-8>");
+    BuildInfo graphics;
+    graphics.screen = Screen::Graphics;
+    set_build_info(graphics);
+    termenc_init();
+    EXPECT_EQ(to_terminal(kUtf8), kEucJp);
+    EXPECT_EQ(from_terminal(kEucJp), kUtf8);
+    std::vector<uint16_t> units(8);
+    EXPECT_EQ(CONV_TOUNI16("ab", 2, units.data(), 16), 2);
+    termenc_fini();
+    EXPECT_EQ(to_terminal(kUtf8), "");
+    EXPECT_EQ(CONV_TOUNI16("ab", 2, units.data(), 16), 0);
+    // The console draws through no font renderer and opens no UTF-16 converter.
+    set_build_info(BuildInfo{});
+    termenc_init();
+    EXPECT_EQ(to_terminal("ok"), "ok");
+    EXPECT_EQ(CONV_TOUNI16("ab", 2, units.data(), 16), 0);
+    DISPOSESATT(I18N_SETTINGS_SATT);
+}
+
+TEST_F(EncodingTest, FailedUnicodeStartUpStopsWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SENC = PARSE_ENCTYPE("FOO", SYSTEM_CHARSET);
+    BuildInfo graphics;
+    graphics.screen = Screen::Graphics;
+    set_build_info(graphics);
+    EXPECT_EXIT(INIT_UNICODE(), ::testing::ExitedWithCode(255),
+                "termenc initialization failed\\. \\(system encoding \"FOO\", unicode encoding "
+                "\"UTF-16LE\"\\)");
+    set_build_info(BuildInfo{});
 }
 
 struct Conversion {

@@ -146,6 +146,37 @@ TEST_F(LoaderTest, PrototypeFilesThatReferToTheirOwnKindDoNotRecurse) {
     EXPECT_EQ(s.g->G, GG_METATERRAIN);
 }
 
+TEST_F(LoaderTest, LoadedPartsGoWhereTheCursorSays) {
+    write("Series/ANPCdefault.txt", "Char\nName <Trader>\n");
+    write("Series/WMONdefault.txt", "Char\nName <Rat>\n");
+    write("Design/PC_Equipment.txt", "Gun 3\nName <Pistol>\nPrice <5>\n");
+    write("Series/STCdefault.txt", "Cloud\nDesig <SMOKE-1>\n");
+    LOADARCHETYPES();
+    ReportLog log;
+    GEAR* list = read_gear_text("NPC Gun 4\nGun 1\nINV\nNPC Trader\nMONSTER Rat\nSUB\n"
+                                "STC smoke-1\nMONSTER Yeti Gun 5\nEQUIPCHAR 100\n",
+                                "t");
+    ASSERT_NE(list, nullptr);
+    // Without a gear before it the NPC line is refused and its words read on.
+    EXPECT_EQ(log.count("ERROR: CMD_NPC() it = Nil"), 1);
+    EXPECT_EQ(list->V, 4);
+    GEAR* gun = list->NEXT;
+    ASSERT_NE(gun->INVCOM, nullptr);
+    GEAR* trader = gun->INVCOM;
+    EXPECT_EQ(SATTVALUE(trader->SA, "JOB"), "TRADER");
+    GEAR* rat = trader->NEXT;
+    ASSERT_NE(rat, nullptr);
+    EXPECT_EQ(SATTVALUE(rat->SA, "JOB"), "ANIMAL");
+    ASSERT_NE(rat->SUBCOM, nullptr);
+    EXPECT_EQ(rat->SUBCOM->G, GG_METATERRAIN);
+    // A failed load leaves the rest of its line to be read as words.
+    EXPECT_EQ(log.count("ERROR: LoadNewMonster failed : YETI GUN 5"), 1);
+    GEAR* five = rat->SUBCOM->NEXT;
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->V, 5);
+    DISPOSEGEAR(list);
+}
+
 TEST_F(LoaderTest, MissingPrototypesAreReportedAndShown) {
     ReportLog log;
     LOADARCHETYPES();

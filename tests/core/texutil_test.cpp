@@ -160,6 +160,11 @@ TEST_F(TexutilTest, ParseAndPrintSplitting) {
     std::string s = kKanji + kKana;
     bool spaced, i18n;
     EXPECT_EQ(EXTRACTWORDFORPARSE(s, spaced, i18n), kKanji);
+    std::string two = " ab" + kKanji;
+    EXPECT_EQ(EXTRACTWORDFORPARSE(two, spaced), "ab");
+    EXPECT_TRUE(spaced);
+    EXPECT_EQ(EXTRACTWORDFORPARSE(two, spaced), kKanji);
+    EXPECT_FALSE(spaced);
     END_OF_WORD_CONTAINS_WHITESPACE = false;
     EXPECT_EQ(EXTRACTWORDFORPRINT(s, spaced, i18n), kKana);
     END_OF_WORD_CONTAINS_WHITESPACE = true;

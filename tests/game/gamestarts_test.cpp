@@ -1,6 +1,7 @@
 #include "core/gears_base.h"
 #include "frontend/scripted.h"
 #include "game/gamestarts.h"
+#include "rules/gearfile.h"
 #include "tests/core/files_fixtures.h"
 #include "world/board.h"
 
@@ -186,7 +187,11 @@ TEST_F(GameStarts, LoadUnitOpensTheChosenFileOrCreatesAUnitWhenThereIsNone) {
     LOADUNIT(); // no unit file: the creator's prompt
     EXPECT_EQ(hq, (std::vector<std::string>{"First"}));
 
-    test::write_bytes(saves + "ZKUOld%20Guard.txt", "Old Guard");
+    // A real unit file, through the saved-gear reader the game starts use by default.
+    game_start_services().READCGEARS = saved_services.READCGEARS;
+    GEAR* unit = named_gear(GG_UNIT, "Old Guard");
+    ASSERT_TRUE(save_gear_file(saves + "ZKUOld%20Guard.txt", unit));
+    DISPOSEGEAR(unit);
     fe.choose("ZKUOld Guard.txt");
     LOADUNIT();
     done();
