@@ -48,5 +48,12 @@ int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master);
 int32_t BUILDEQUIPMENTMENU(RPGMENU* rpm, GEAR* master);
 // The master's general inventory; with show_sub the gears below each item too.
 int32_t BUILDINVENTORYMENU(RPGMENU* rpm, GEAR* master, bool show_sub);
+// The active parts on which the item can be equipped (the master is none of them).
+int32_t BUILDSLOTMENU(RPGMENU* rpm, GEAR* master, GEAR* item);
+// The parts, the master first, into which the item can be installed: with the
+// multiplicity check those with room for it (their complexity shown), else every
+// part that may hold it as a component.
+int32_t BUILDSUBMENU(RPGMENU* rpm, GEAR* master, GEAR* item, bool multiplicity_check,
+                     bool show_sub);
 
 } // namespace zk

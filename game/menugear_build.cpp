@@ -2,11 +2,15 @@
 #include "core/messages.h"
 #include "frontend/menus.h"
 #include "game/menugear.h"
+#include "rules/damage.h"
 #include "rules/gearkinds.h"
+#include "rules/legality.h"
+#include "rules/mass.h"
 #include "rules/ruledefs.h"
 #include "rules/weapons.h"
 
 #include <functional>
+#include <vector>
 
 namespace zk {
 
@@ -181,6 +185,76 @@ int32_t BUILDINVENTORYMENU(RPGMENU* rpm, GEAR* master, bool show_sub) {
         walk_steps(g->SUBCOM, false, 2, false, false, n, sub);
     }
     return COUNTGEARINDEX(master, false);
+}
+
+namespace {
+
+// What the slot and install menus show: which parts qualify and how they read.
+struct TargetRules {
+    std::function<bool(GEAR* part)> qualifies;
+    std::function<std::string(GEAR* part)> name;
+    bool show_prefix; // "+" or ">" in front
+    bool show_parent; // the slot text with the part's parent
+    bool show_sub;    // the gears below a listed part, choosing that part
+};
+
+std::string target_text(const TreeStep& s, const TargetRules& r) {
+    const std::string name = r.name(s.gear);
+    return std::string(r.show_prefix ? (s.inventory ? "+" : ">") : "") +
+           (r.show_parent ? IMSTRING_ADDPARENT(s.gear, name) : name);
+}
+
+int32_t build_targets(RPGMENU* rpm, GEAR* master, const TargetRules& r) {
+    // The listed parts whose subtree the walk is in, innermost last.
+    std::vector<std::pair<int, int32_t>> open; // depth, tree number
+    return walk_master(master, [&](const TreeStep& s) {
+        while (!open.empty() && open.back().first >= s.depth)
+            open.pop_back();
+        if (!listable(s.gear)) return true;
+        if (r.qualifies(s.gear)) {
+            ADDRPGMENUITEM(rpm, target_text(s, r), s.number);
+            open.emplace_back(s.depth, s.number);
+        } else if (r.show_sub && !open.empty()) {
+            const std::string indentation = blanks(s.depth - open.back().first);
+            ADDRPGMENUITEM(rpm, static_cast<int>(indentation.size()),
+                           indentation + IMSTRING(s.gear), open.back().second, "");
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+int32_t BUILDSLOTMENU(RPGMENU* rpm, GEAR* master, GEAR* item) {
+    if (!rpm || !is_live(master) || !is_live(item)) return 0;
+    TargetRules r;
+    r.qualifies = [item](GEAR* part) { return ISLEGALSLOT(part, item) && PARTACTIVE(part); };
+    r.name = [](GEAR* part) { return GEARNAME(part); };
+    r.show_prefix = CHEAT_EQUIPITEM_SHOWINVSTR;
+    r.show_parent = CHEAT_EQUIPITEM_SHOWPARENTITEM;
+    r.show_sub = CHEAT_EQUIPITEM_SHOWSUBITEM;
+    return build_targets(rpm, master, r);
+}
+
+int32_t BUILDSUBMENU(RPGMENU* rpm, GEAR* master, GEAR* item, bool multiplicity_check,
+                     bool show_sub) {
+    if (!rpm || !is_live(master) || !is_live(item)) return 0;
+    TargetRules r;
+    if (multiplicity_check) {
+        r.qualifies = [item](GEAR* part) { return CANBEINSTALLED(part, item); };
+        r.name = [](GEAR* part) {
+            return GEARNAME(part) + " (" + std::to_string(SUBCOMCOMPLEXITY(part)) + "/" +
+                   std::to_string(COMPONENTCOMPLEXITY(part)) + ")";
+        };
+    } else {
+        r.qualifies = [item](GEAR* part) { return ISLEGALSUBCOM(part, item); };
+        r.name = [](GEAR* part) { return GEARNAME(part); };
+    }
+    r.show_prefix = CHEAT_INSTALLMISC_SHOWINVSTR;
+    r.show_parent = CHEAT_INSTALLMISC_SHOWPARENTITEM;
+    r.show_sub = show_sub;
+    if (r.qualifies(master)) ADDRPGMENUITEM(rpm, r.name(master), 0);
+    return build_targets(rpm, master, r);
 }
 
 } // namespace zk

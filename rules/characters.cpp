@@ -74,7 +74,6 @@ const int32_t CHART[16] = {0,    100,  100,  200,  300,  400,   500,   800,
                            1300, 2100, 3400, 5500, 8900, 14400, 23300, 37700};
 
 const int16_t PS[NUMNPCPILOTSPECIALTIES + 1] = {0, 10, 12, 17, 18, 25};
-const int16_t REPAIRSKILLINDEX[6] = {15, 16, 20, 22, 23, 24};
 
 SATT* CHECK_DUPLICATENAMES_LIST = nullptr;
 

@@ -36,7 +36,6 @@ extern const SKILLDESC SKILLMAN[NUMSKILL + 1];
 extern const int16_t TALENT_PREREQ[NUMTALENT + 1][2];
 extern const int32_t CHART[16];
 extern const int16_t PS[NUMNPCPILOTSPECIALTIES + 1];
-extern const int16_t REPAIRSKILLINDEX[6];
 
 // Checked lookups: an index from a gear outside the table gives the neutral result.
 std::string GENDERNAME(int gender);               // "" outside 0..3

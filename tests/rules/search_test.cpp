@@ -1,5 +1,7 @@
 // Searches of gear trees, repair kits and effective statistics.
+#include "core/buildinfo.h"
 #include "core/config.h"
+#include "core/errmsg.h"
 #include "rules/characters.h"
 #include "rules/gearkinds.h"
 #include "rules/search.h"
@@ -7,6 +9,8 @@
 #include "gear_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zk {
 namespace {
@@ -112,6 +116,31 @@ TEST(SeekByLabel, NamesDesignationsAndTags) {
     EXPECT_EQ(MAXIDTAG(root.root->SUBCOM, 7, 1), 40);
     EXPECT_EQ(MAXIDTAG(root.root->SUBCOM, 7, 3), 1);
     EXPECT_EQ(MAXIDTAG(nullptr, 7, 3), 1);
+}
+
+TEST(SeekByLabel, DebugBuildsCountEveryMatch) {
+    const BuildInfo saved = build_info();
+    BuildInfo debug = saved;
+    debug.flavour = Flavour::Debug;
+    set_build_info(debug);
+    std::vector<std::string> lines;
+    set_report_observer([&](const std::string& l) {
+        if (l.find("SeekGear") != std::string::npos) lines.push_back(l);
+    });
+    Tree root(GG_SCENE, 0, 0);
+    GEAR* first = sub(root, GG_PROP, 0, 5);
+    SETSATT(first, "NAME <Crate>");
+    SETSATT(sub(first, GG_SWAG, 0, 1), "NAME <crate>");
+    EXPECT_EQ(SEEKGEARBYNAME(root.root->SUBCOM, "CRATE"), first)
+        << "counting leaves the result alone";
+    SETNATT(first, 7, 0, 3);
+    SETNATT(sub(root, GG_PROP, 0, 5), 7, 0, 3);
+    SEEKGEARBYIDTAG(root.root->SUBCOM, 7, 0, 3);
+    set_report_observer(nullptr);
+    set_build_info(saved);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "NOTICE: SeekGearByName(CRATE) found:2.");
+    EXPECT_EQ(lines[1], "ERROR: SeekGearByIDTag( G:7, S:0, V:3 ) found:2.");
 }
 
 TEST(SeekByKind, LevelsAndSubtrees) {
