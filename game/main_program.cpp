@@ -15,6 +15,7 @@
 #include "game/zkbrask.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "world/startup.h"
 
 namespace zk {
 
@@ -41,6 +42,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"zkparser", zkparser_init, zkparser_fini});
     start_module({"ability", ability_init, ability_fini});
     start_module({"movement", nullptr, nullptr});
+    start_world_modules();
     if (screen && !is_text_build()) start_module(*screen);
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();

@@ -199,7 +199,7 @@ int32_t USABLEVALUE(const GEAR* PART) {
     if (!is_kind(PART, GG_USABLE)) return 0;
     const int64_t b = PART->STAT[STAT_USEBONUS];
     const int64_t r = PART->STAT[STAT_USERANGE];
-    return clamp32((10 * b * b * b + 5 * int64_t{PART->V} + 50) * (r + 5) / 10);
+    return clamp32(sat_mul(10 * b * b * b + 5 * int64_t{PART->V} + 50, r + 5) / 10);
 }
 
 void CHECKUSABLERANGE(GEAR* PART) {
@@ -235,7 +235,7 @@ int32_t FOODVALUE(const GEAR* PART) {
         c += (150 - 2 * v) * boost;
     else
         c = std::max(c * (boost + 10) / 10, c / 2);
-    return clamp32(c * PART->STAT[STAT_FOODQUANTITY]);
+    return clamp32(sat_mul(c, PART->STAT[STAT_FOODQUANTITY]));
 }
 
 void CHECKFOODRANGE(GEAR* PART) {

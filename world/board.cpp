@@ -1,6 +1,7 @@
 #include "world/board.h"
 
 #include "core/errmsg.h"
+#include "world/los.h"
 
 #include <charconv>
 
@@ -114,6 +115,15 @@ void free_frozen(FROZENLOCATION* f, const char* label) {
 }
 
 } // namespace
+
+uint64_t next_board_identity() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+void locale_init() {
+    invalidate_shadow_map();
+}
 
 GAMEBOARD* NEWMAP() {
     GAMEBOARD* b = new GAMEBOARD;

@@ -46,6 +46,10 @@ struct POINT {
     int16_t Z = 0;
 };
 
+// A number no other board of this run has had; caches keyed on a board use it, so
+// that a new board never reads a disposed board's state even at the same address.
+uint64_t next_board_identity();
+
 struct GAMEBOARD {
     bool BRASKMODE = false;
     int32_t COMTIME = 0;
@@ -56,6 +60,7 @@ struct GAMEBOARD {
     GEAR* SCENE = nullptr;
     SATT* TRIG = nullptr;
     GEAR* MEKS = nullptr;
+    uint64_t IDENTITY = next_board_identity();
 };
 using GAMEBOARDPTR = GAMEBOARD*;
 
@@ -174,5 +179,8 @@ void WRITEMAP(const LOCATION& map, TextWriter& out);
 // kind outside the table, *repaired is set: callers restoring a save treat that as
 // a failed restore.
 LOCATION READMAP(TextReader& in, bool* repaired = nullptr);
+
+// Start-up of the board module: the shadow map is out of date.
+void locale_init();
 
 } // namespace zk

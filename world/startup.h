@@ -1,0 +1,10 @@
+// Start-up of the world modules.
+#pragma once
+
+namespace zk {
+
+// Starts the board, effect-report and sound-label modules (their finalizations run
+// with every other module's).
+void start_world_modules();
+
+} // namespace zk
