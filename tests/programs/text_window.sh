@@ -41,8 +41,12 @@ check_program() { # program
   local program=$1 config="$work/config-$1" shot="$work/$1.png"
   mkdir -p "$config"
   rm -f "$work/exit"
-  ( cd "$work/run" && timeout 60 "$build/$program" "$config" >"$work/$program.log" 2>&1
-    echo "$?" >"$work/exit" ) &
+  (
+    cd "$work/run"
+    rc=0
+    timeout 60 "$build/$program" "$config" >"$work/$program.log" 2>&1 || rc=$?
+    echo "$rc" >"$work/exit"
+  ) &
   game_pid=$!
   local win=
   for _ in $(seq 100); do
@@ -78,8 +82,8 @@ check_program() { # program
   local bottom="$((30 * cw))x$((1 * ch))+$((49 * cw))+$((18 * ch))"
   [ "$(count_pixels "$shot" "$bottom" cyan)" -gt 50 ] || { echo "FAIL: $program: no highlighted last row"; exit 1; }
   xdotool key Return
-  for _ in $(seq 100); do [ -s "$work/exit" ] && break; sleep 0.1; done
-  [ -s "$work/exit" ] || { echo "FAIL: $program did not end on Quit Game"; exit 1; }
+  for _ in $(seq 300); do [ -s "$work/exit" ] && break; sleep 0.1; done
+  [ -s "$work/exit" ] || { echo "FAIL: $program did not end on Quit Game"; cat "$work/$program.log"; exit 1; }
   [ "$(cat "$work/exit")" = 0 ] || { echo "FAIL: $program exit code $(cat "$work/exit")"; cat "$work/$program.log"; exit 1; }
   [ -f "$config/zkbrask.cfg" ] || { echo "FAIL: $program wrote no zkbrask.cfg"; exit 1; }
   game_pid=

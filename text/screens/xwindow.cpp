@@ -173,6 +173,8 @@ void XWindowScreen::close() {
     if (win_) XDestroyWindow(dpy_, win_);
     XCloseDisplay(dpy_);
     dpy_ = nullptr;
+    // Xft keeps the fontconfig configuration for the whole process; let it go with us.
+    FcFini();
 }
 
 XftColor* XWindowScreen::colour(CellColour c) {
