@@ -3,6 +3,7 @@
 #include "core/modules.h"
 #include "world/attackreport.h"
 #include "world/board.h"
+#include "world/randmap.h"
 #include "world/readiness.h"
 
 namespace zk {
@@ -16,6 +17,7 @@ void start_world_modules() {
                   },
                   effects_fini});
     start_module({"se", se_init, se_fini});
+    start_module({"randmaps", randmaps_init, randmaps_fini});
 }
 
 } // namespace zk
