@@ -14,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
@@ -90,7 +90,7 @@ check_program() { # program
   echo "ok $program"
 }
 
-for program in ${ZK_TEXT_PROGRAMS:-brask-text}; do
+for program in ${ZK_TEXT_PROGRAMS:-brask-text brask-sdltext}; do
   check_program "$program"
 done
 echo PASS
