@@ -14,6 +14,7 @@
 #include "game/zkbrask.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/interpreter.h"
 #include "world/startup.h"
 
 namespace zk {
@@ -38,6 +39,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"ability", ability_init, ability_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
+    start_module({"braskscript", braskscript_init, braskscript_fini});
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
