@@ -19,6 +19,7 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -78,8 +79,23 @@ check_program() { # program
   [ "$green" -gt 100 ] || { echo "FAIL: $program: title line has $green green pixels"; exit 1; }
   [ "$lit" -lt 10 ] || { echo "FAIL: $program: the empty map zone has $lit lit pixels"; exit 1; }
 
-  # Moving up wraps to "Quit Game" below the page; the page scrolls to it.
-  xdotool key --delay 100 Down Up Up
+  # "New Brask Unit" asks for a name in the framed input box; the typed text shows in it.
+  xdotool key --delay 100 Down Down Return
+  sleep 0.7
+  xdotool type --delay 100 "Rig"
+  sleep 0.5
+  import -window "$win" "$shot"
+  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-input.png" 2>/dev/null || true
+  local frame="$((64 * cw))x$((1 * ch))+$((7 * cw))+$((8 * ch))"
+  local typed="$((62 * cw))x$((1 * ch))+$((8 * cw))+$((12 * ch))"
+  [ "$(count_pixels "$shot" "$frame" cyan)" -gt 200 ] || { echo "FAIL: $program: no input frame"; exit 1; }
+  [ "$(count_pixels "$shot" "$typed" green)" -gt 30 ] || { echo "FAIL: $program: typed text not shown"; exit 1; }
+  # Escape gives up the name and the main menu comes back.
+  xdotool key Escape
+  sleep 0.7
+
+  # From "New Brask Unit", moving up wraps to "Quit Game" below the page, which scrolls.
+  xdotool key --delay 100 Up Up Up
   sleep 0.5
   import -window "$win" "$shot"
   local bottom="$((30 * cw))x$((1 * ch))+$((49 * cw))+$((18 * ch))"
