@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/texutil.h"
 #include "core/version.h"
+#include "game/modes.h"
 #include "game/zkbrask.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
@@ -38,6 +39,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"ability", ability_init, ability_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
+    start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
