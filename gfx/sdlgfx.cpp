@@ -375,21 +375,44 @@ int line_skip(TTF_Font* font) {
     return font ? std::max(1, TTF_FontLineSkip(font)) : 16;
 }
 
-// Strings are shown as UTF-8, the system encoding of this build.
+namespace {
+
+// The string as UTF-16 for the font library (at most 288 units, as the converter cuts);
+// false when the converter is not open, and the text is then taken as UTF-8.
+bool to_uni16(const std::string& msg, std::vector<uint16_t>& out) {
+    uint16_t buf[288];
+    uint16_t n = CONV_TOUNI16(msg.data(), msg.size(), buf, sizeof buf);
+    if (n == 0) return false;
+    out.assign(buf, buf + n);
+    out.push_back(0);
+    return true;
+}
+
+} // namespace
+
 int32_t TEXTLENGTH(TTF_Font* font, const std::string& msg) {
     int w = 0, h = 0;
-    if (!font || msg.empty() || TTF_SizeUTF8(font, msg.c_str(), &w, &h) != 0) return 0;
-    return w;
+    if (!font || msg.empty()) return 0;
+    std::vector<uint16_t> u;
+    int rc = to_uni16(msg, u) ? TTF_SizeUNICODE(font, u.data(), &w, &h)
+                              : TTF_SizeUTF8(font, msg.c_str(), &w, &h);
+    return rc == 0 ? w : 0;
 }
 
 SDL_Surface* I18N_TTF_RENDERTEXT(TTF_Font* font, const std::string& msg, SDL_Color c) {
     if (!font || msg.empty()) return nullptr;
-    std::string s = msg;
-    if (TERMINAL_BIDIRTL) std::reverse(s.begin(), s.end());
-    if (!SDL_AAFONT && !SDL_AAFONT_SHADED) return TTF_RenderUTF8_Solid(font, s.c_str(), c);
+    const std::string s = TERMINAL_BIDIRTL ? CONV_BIDIRTL(msg) : msg;
+    std::vector<uint16_t> u;
+    const bool uni = to_uni16(s, u);
+    if (!SDL_AAFONT && !SDL_AAFONT_SHADED)
+        return uni ? TTF_RenderUNICODE_Solid(font, u.data(), c)
+                   : TTF_RenderUTF8_Solid(font, s.c_str(), c);
+    const SDL_Color black{0, 0, 0, 255};
     if (SDL_AAFONT_SHADED)
-        return TTF_RenderUTF8_Shaded(font, s.c_str(), c, SDL_Color{0, 0, 0, 255});
-    return TTF_RenderUTF8_Blended(font, s.c_str(), c);
+        return uni ? TTF_RenderUNICODE_Shaded(font, u.data(), c, black)
+                   : TTF_RenderUTF8_Shaded(font, s.c_str(), c, black);
+    return uni ? TTF_RenderUNICODE_Blended(font, u.data(), c)
+               : TTF_RenderUTF8_Blended(font, s.c_str(), c);
 }
 
 SDL_Surface* PRETTYPRINT(const std::string& msg, int width, SDL_Color c, bool centre,

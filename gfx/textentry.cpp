@@ -1,5 +1,8 @@
 #include "gfx/textentry.h"
 
+#include "core/encoding.h"
+#include "core/mbcs.h"
+
 #include "gfx/sdlgfx.h"
 #include "gfx/textfield.h"
 
@@ -10,6 +13,26 @@ namespace zk::sdl {
 namespace {
 
 constexpr int BW = 10; // margin inside the box
+
+// The field holds the terminal's encoding (what the input method types); the game's
+// strings are in the system encoding. Without open converters the bytes pass as they are.
+std::string to_terminal(const std::string& s) {
+    char buf[1024];
+    return CONV_TOTENC(s.data(), s.size(), buf, sizeof buf) > 0 ? std::string(buf) : s;
+}
+std::string from_terminal(const std::string& s) {
+    char buf[1024];
+    std::string out = CONV_FROMTENC(s.data(), s.size(), buf, sizeof buf) > 0 ? std::string(buf) : s;
+    // Cut at the last whole character within 255 bytes.
+    size_t keep = 0;
+    while (keep < out.size()) {
+        size_t n = std::max<int16_t>(1, LENGTHMBCHAR(uint8_t(out[keep])));
+        if (keep + n > TextField::MAXTEXTBUF) break;
+        keep += n;
+    }
+    out.resize(std::min(keep, out.size()));
+    return out;
+}
 
 void draw_box(const TextField& field, SDL_Rect box, SDL_Rect edit, const std::string& title,
               bool cursor_on) {
@@ -26,13 +49,11 @@ void draw_box(const TextField& field, SDL_Rect box, SDL_Rect edit, const std::st
 std::string EDITBOX(int x, int y, int w, int h, const std::string& title, const std::string& init,
                     bool& cancelled) {
     cancelled = false;
-    TextField field(init);
+    TextField field(to_terminal(init));
     const int th = line_skip(GAME_FONT) + 1;
     SDL_Rect box{x, y, w, h};
     SDL_Rect edit{x + BW, y + h - th - 8, w - 2 * BW, th};
     begin_text_entry(edit);
-    // Keys already waiting belong to the screen before the box.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     uint32_t blink_start = SDL_GetTicks();
     bool cursor_on = true;
     draw_box(field, box, edit, title, cursor_on);
@@ -52,11 +73,9 @@ std::string EDITBOX(int x, int y, int w, int h, const std::string& title, const 
         }
     }
     end_text_entry();
-    // The key that closed the box must not reach the game as well.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     KEYS.forget_held();
     cancelled = outcome == TextField::Outcome::Cancelled;
-    return cancelled ? std::string() : field.text();
+    return cancelled ? std::string() : from_terminal(field.text());
 }
 
 std::string GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
