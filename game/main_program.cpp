@@ -11,12 +11,23 @@
 #include "core/random.h"
 #include "core/texutil.h"
 #include "core/version.h"
+#include "frontend/frontend.h"
 #include "game/zkbrask.h"
+#include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/interpreter.h"
 #include "world/startup.h"
 
 namespace zk {
+
+namespace {
+Module g_frontend_module{"frontend", nullptr, nullptr};
+}
+
+void set_frontend_module(const Module& module) {
+    g_frontend_module = module;
+}
 
 int run_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
@@ -34,10 +45,19 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"ui4zk", config_init, config_fini});
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
+    // The text screens open early, among the gear-kind modules; the graphical window
+    // after the design files.
+    const Module* screen = frontend_module();
+    if (screen && is_text_build()) start_module(*screen);
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    // The graphical window opens after the design parser and the effect tables.
+    if (g_frontend_module.init) start_module(g_frontend_module);
     start_module({"ability", ability_init, ability_fini});
+    start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
+    start_module({"braskscript", braskscript_init, braskscript_fini});
+    if (screen && !is_text_build()) start_module(*screen);
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

@@ -44,6 +44,10 @@ std::string IMSTRING_ADDPARENT(GEAR* gear, const std::string& base);
 void BUILDGEARMENU(RPGMENU* rpm, GEAR* master, int G);
 // The whole tree as an indented outline, the master first.
 int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master);
+// With debug_mode every gear is listed, disposed ones and the master's following
+// siblings too, as "live:all:" + indentation + state mark + prefix + name; gears
+// that are not live keep the value -32768.
+int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master, bool debug_mode);
 // The items equipped on the master's parts.
 int32_t BUILDEQUIPMENTMENU(RPGMENU* rpm, GEAR* master);
 // The master's general inventory; with show_sub the gears below each item too.

@@ -140,6 +140,48 @@ int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master) {
     });
 }
 
+namespace {
+
+// The debug outline: every gear, its state mark and both of its numbers.
+struct DebugOutline {
+    RPGMENU* rpm;
+    int32_t live = -1; // the master is 0 in both counts
+    int32_t all = -1;
+
+    static char mark(const GEAR* g) {
+        if (g->G == GG_ABSOLUTELYNOTHING) return 'A';
+        if (g->G == GG_DISPOSEGEAR) return 'D';
+        if (g->G < GG_DISPOSEGEAR) return '*';
+        return ' ';
+    }
+    void list(GEAR* chain, const std::string& indentation, const std::string& prefix) {
+        for (GEAR* g = chain; g; g = g->NEXT) {
+            ++all;
+            const bool counted = is_live(g);
+            if (counted) ++live;
+            const bool plain = counted && g->G != GG_ABSOLUTELYNOTHING;
+            const std::string name =
+                CHEAT_EQPMENU_SHOWFULLGEARNAME ? FULLGEARNAME(g, true) : GEARNAME(g, true);
+            ADDRPGMENUITEM(rpm, static_cast<int>(indentation.size()),
+                           std::to_string(live) + ":" + std::to_string(all) + ":" + indentation +
+                               mark(g) + prefix + name,
+                           plain ? live : -32768, "");
+            list(g->INVCOM, indentation + "   ", "+");
+            list(g->SUBCOM, indentation + "   ", ">");
+        }
+    }
+};
+
+} // namespace
+
+int32_t BUILDGEARMENU(RPGMENU* rpm, GEAR* master, bool debug_mode) {
+    if (!debug_mode) return BUILDGEARMENU(rpm, master);
+    if (!rpm || !master) return 0;
+    DebugOutline outline{rpm};
+    outline.list(master, "", "");
+    return outline.all;
+}
+
 int32_t BUILDEQUIPMENTMENU(RPGMENU* rpm, GEAR* master) {
     if (!rpm || !is_live(master)) return 0;
     // The master's general inventory is numbered first and holds nothing equipped.

@@ -30,6 +30,7 @@ constexpr int16_t NAG_EPISODEDATA_ = -4; // the board's per-gear data (UID in sl
 constexpr int16_t NAG_LOCATION_ = -1;    // the board position group (team in slot 4)
 constexpr int16_t NAS_TEAM_ = 4;
 constexpr int SKILL_DODGE = 10;
+constexpr int16_t NAG_PERSONAL_ = 5; // characters' personal data (the ID in slot 0)
 
 void trigger(GAMEBOARD* GB, const std::string& name) {
     if (GB && g_hooks.set_trigger) g_hooks.set_trigger(GB, name);
@@ -254,7 +255,7 @@ bool TAKEDAMAGE(GAMEBOARD* GB, GEAR* PART, int32_t DMG, bool FORCE) {
             if (!live(g) || GEAROPERATIONAL(g)) continue;
             if (const int32_t uid = NATTVALUE(g, NAG_EPISODEDATA_, 0))
                 trigger(GB, "TD" + std::to_string(uid));
-            if (const int32_t cid = NATTVALUE(g, NAG_PERSONAL, NAS_CID))
+            if (const int32_t cid = NATTVALUE(g, NAG_PERSONAL_, 0))
                 trigger(GB, "UTD" + std::to_string(cid));
         }
         if (ISMASTERGEAR(root))

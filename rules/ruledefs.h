@@ -53,10 +53,6 @@ constexpr int16_t NAS_RENOWNED = -6;
 constexpr int16_t NAS_PRAGMATIC = -7;
 constexpr int16_t NUM_PERSONALITY_TRAITS = 7;
 
-// Personal data of characters: the character ID (the story layer hands these out).
-constexpr int16_t NAG_PERSONAL = 5;
-constexpr int16_t NAS_CID = 0;
-
 constexpr int16_t NAG_EXPERIENCE = 4;
 constexpr int16_t NAS_TOTALXP = 0;
 constexpr int16_t NAS_SPENTXP = 1;

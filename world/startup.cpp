@@ -4,6 +4,7 @@
 #include "rules/damageapply.h"
 #include "world/attackreport.h"
 #include "world/board.h"
+#include "world/readiness.h"
 #include "world/teams.h"
 
 namespace zk {
@@ -19,7 +20,12 @@ void install_world_services() {
 void start_world_modules() {
     start_module({"action", action_init, action_fini});
     start_module({"locale", locale_init, nullptr});
-    start_module({"effects", effects_init, effects_fini});
+    start_module({"effects",
+                  [] {
+                      effects_init();
+                      readiness_init();
+                  },
+                  effects_fini});
     start_module({"se", se_init, se_fini});
     install_world_services();
 }

@@ -109,6 +109,23 @@ TEST_F(GearMenus, DisposedAndRemovedGearsAreLeftOut) {
               (Items{{"Mek", 0}, {"   >Body", 1}, {"      >Cockpit", 2}, {"      +Pistol", 5}}));
 }
 
+TEST_F(GearMenus, DebugOutlineShowsEveryGearWithBothNumbers) {
+    MARK_GG_DISPOSEGEAR(bag);
+    arm->G = GG_ABSOLUTELYNOTHING;
+    EXPECT_EQ(BUILDGEARMENU(menu, mek, true), 7);
+    EXPECT_EQ(items(), (Items{{"0:0: Mek", 0},
+                              {"0:1:   D+Bag", -32768},
+                              {"0:2:      D+Snack", -32768},
+                              {"1:3:    >Body", 1},
+                              {"2:4:       >Cockpit", 2},
+                              {"3:5:          >Pilot", 3},
+                              {"4:6:   A>~!Arm", -32768},
+                              {"5:7:       +Pistol", 5}}));
+    // Without the debug switch it is the plain outline.
+    CLEARMENU(menu);
+    EXPECT_EQ(BUILDGEARMENU(menu, mek, false), 5);
+}
+
 TEST_F(GearMenus, EquipmentIsWhatTheMastersPartsCarry) {
     GEAR* knife = part(GG_WEAPON, "Knife");
     INSERTINVCOM(pilot, knife); // Pilot 5, Knife 6, Arm 7, Pistol 8

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The plain-console game in a terminal, as a player meets it: the main menu shows its
+# items, the arrow keys move and Enter chooses, "Quit Game" ends the program with exit
+# code 0 after writing the configuration; a terminal too small for the screen gets a
+# notice.
+set -euo pipefail
+build=$1 source=$2
+work=$(mktemp -d)
+sock=zk-legacy-$$
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/generated"
+bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
+mkdir "$work/config"
+
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  tmux -L "$sock" capture-pane -t "$session" -p 2>/dev/null || true
+  exit 1
+}
+
+# Waits up to 10 seconds for the pane to show the text.
+wait_for() {
+  for _ in $(seq 100); do
+    if tmux -L "$sock" capture-pane -t "$session" -p | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no \"$1\" on the screen"
+}
+
+start() { # session columns rows
+  session=$1
+  tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x "$2" -y "$3" \
+    "cd '$work/run' && TERM=xterm-256color timeout --foreground 60 '$build/brask-legacy-debug' '$work/config'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
+}
+
+start big 80 25
+wait_for "Start RPG Campaign"
+for item in "Load RPG Campaign" "New Brask Unit" "Create Character" "View Design Files"; do
+  tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "$item" || fail "menu item $item missing"
+done
+
+# Up wraps to the last item, "Quit Game"; Enter chooses it.
+tmux -L "$sock" send-keys -t "$session" Down Down Up Up Up
+sleep 0.5
+row=$(tmux -L "$sock" capture-pane -t "$session" -p -e | grep -F "Quit Game" || true)
+[ -n "$row" ] || fail "Quit Game not on the page after moving up"
+# The chosen line stands in the selection colour (bright cyan), the others do not.
+grep -qF $'\e[96mQuit Game' <<<"$row" || fail "Quit Game is not highlighted: $row"
+tmux -L "$sock" send-keys -t "$session" Enter
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+[ -f "$work/exit" ] || fail "the program did not end on Quit Game"
+grep -qx "EXIT=0" "$work/exit" || fail "exit code: $(cat "$work/exit")"
+[ -f "$work/config/zkbrask.cfg" ] || fail "zkbrask.cfg not written"
+# The terminal was restored: the shell's line follows the program's end.
+tmux -L "$sock" capture-pane -t "$session" -p | grep -q "Start RPG Campaign" && fail "screen not restored"
+
+# A terminal of 70 x 20 is smaller than the 80 x 25 screen.
+rm -f "$work/exit"
+start small 70 20
+wait_for "Please enlarge it"
+tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "The terminal is 70 x 20" || fail "notice without the size"
+# The game still runs behind the notice and quits from its menu.
+tmux -L "$sock" send-keys -t "$session" Up Enter
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "no clean exit from the small terminal"
+echo PASS

@@ -1,0 +1,364 @@
+#include "core/config.h"
+#include "core/encoding.h"
+#include "core/gears.h"
+#include "core/keymap.h"
+#include "tests/text/fake_screen.h"
+#include "text/text_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zk {
+namespace {
+
+using test::FakeScreen;
+
+std::string trim_right(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// The tests write UTF-8 text to UTF-8 screens.
+void use_utf8() {
+    SENC = TENC = UTF8;
+    SYSTEM_CHARSET = TERMINAL_CHARSET = "UTF-8";
+}
+
+// A front end over a fake screen with the text builds' key map.
+struct Rig {
+    explicit Rig(ScreenKind kind, int cols = 80, int rows = 25) : screen(kind, cols, rows) {
+        use_utf8();
+        reset_keymap_defaults(false);
+        clear_console_history();
+        fe = std::make_unique<CellFrontEnd>(screen);
+        fe->set_layout(CHECKDIMENSIONS(cols, rows, 0, 0));
+        install_frontend(fe.get());
+    }
+    ~Rig() {
+        install_frontend(nullptr);
+        clear_console_history();
+    }
+    // Row y (1-based) of the screen, from column x1 to x2.
+    std::string text(int y, int x1 = 1, int x2 = 0) {
+        std::string row;
+        const CellGrid& g = screen.grid();
+        if (x2 == 0) x2 = g.cols();
+        for (int x = x1; x <= x2; ++x) {
+            const Cell& c = g.at(x - 1, y - 1);
+            if (c.wide_tail) continue;
+            row += c.empty() ? std::string(" ") : c.text();
+        }
+        return trim_right(row);
+    }
+    FakeScreen screen;
+    std::unique_ptr<CellFrontEnd> fe;
+};
+
+TEST(TextKeys, RawKeysBecomeGameKeys) {
+    struct Case {
+        ScreenKind kind;
+        std::vector<int> raw;
+        int key;
+    } cases[] = {
+        {ScreenKind::Console, {8}, 27},         // backspace cancels
+        {ScreenKind::Console, {13}, ' '},       // return selects
+        {ScreenKind::Console, {10}, ' '},       // so does line feed
+        {ScreenKind::Window, {KBD_UP}, '8'},    // arrow through the default aliases
+        {ScreenKind::Window, {0, 'H'}, 'H'},    // a typed character of 128 and up is skipped
+        {ScreenKind::Console, {0}, 0},          // an unknown console key is 0
+        {ScreenKind::SdlGrid, {8}, 8},          // the SDL grid finishes its own keys
+        {ScreenKind::Window, {KBD_F1}, KBD_F1}, // keys without an alias pass
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.kind);
+        rig.screen.keys.assign(c.raw.begin(), c.raw.end());
+        EXPECT_EQ(rig.fe->RPGKEY(), c.key) << int(c.kind) << " " << c.raw.front();
+        EXPECT_FALSE(rig.screen.ran_dry);
+        EXPECT_GE(rig.screen.presents, 1); // the screen is shown before waiting
+    }
+}
+
+TEST(TextKeys, DirectionsFromTheKeyMap) {
+    struct Case {
+        std::vector<int> keys;
+        int dir;
+    } cases[] = {
+        {{'6'}, 0}, {{'3'}, 1}, {{'2'}, 2}, {{'1'}, 3}, {{'4'}, 4}, {{'7'}, 5},
+        {{'8'}, 6}, {{'9'}, 7}, {{' '}, 8}, {{27}, -1}, {{'x'}, 8}, {{KBD_UP}, 6},
+    };
+    for (const Case& c : cases) {
+        Rig rig(ScreenKind::Window);
+        rig.screen.keys.assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(rig.fe->DIRKEY({}, {}), c.dir) << c.keys.front();
+    }
+}
+
+TEST(TextKeys, EndOfGamePromptWaitsForSpaceOrEscape) {
+    Rig rig(ScreenKind::Console);
+    rig.screen.keys = {'a', 'b', ' ', 'c'};
+    rig.fe->ENDOFGAMEMOREKEY();
+    EXPECT_EQ(rig.screen.keys.size(), 1u);
+    EXPECT_EQ(rig.screen.discards, 1); // keys typed before the prompt are dropped
+    EXPECT_EQ(std::string(LASTSATT(CONSOLE_HISTORY)->INFO), "> Hit space bar");
+}
+
+TEST(TextMessages, GameMessageWrapsByCells) {
+    Rig rig(ScreenKind::Console);
+    // A box 10 cells wide wraps at 9 cells.
+    rig.fe->GAMEMSG("aaaa bbbb cccc", 11, 3, 20, 6, ColourName::WHITE);
+    EXPECT_EQ(rig.text(3, 11, 20), "aaaa bbbb");
+    EXPECT_EQ(rig.text(4, 11, 20), "cccc");
+    EXPECT_EQ(rig.screen.grid().at(10, 2).fg, 15u);
+
+    // Two ideographs join without a blank; Latin words always get one.
+    const std::string k = "\xE6\xBC\xA2";
+    rig.fe->GAMEMSG(k + k + " ab cd", 11, 8, 30, 9, ColourName::WHITE);
+    EXPECT_EQ(rig.text(8, 11, 30), k + k + " ab cd");
+
+    // A carriage return ends its line.
+    rig.fe->GAMEMSG("one\r two three", 11, 12, 40, 14, ColourName::WHITE);
+    EXPECT_EQ(rig.text(12, 11, 40), "one");
+    EXPECT_EQ(rig.text(13, 11, 40), "two three");
+}
+
+TEST(TextMessages, CentredMessageClearsItsZone) {
+    Rig rig(ScreenKind::Console);
+    rig.fe->CLIPZONE(ZONE_MENU);
+    rig.screen.grid().write("junk");
+    rig.fe->MAXCLIPZONE();
+    rig.fe->CMESSAGE("Hello", ZONE_MENU, ColourName::YELLOW);
+    // Zone 50..79 x 11..19: centre column 64 - 2 + 1, row 15.
+    EXPECT_EQ(rig.text(15), std::string(62, ' ') + "Hello");
+    EXPECT_EQ(rig.text(11), "");
+}
+
+TEST(TextMessages, LogKeepsTheNewestLines) {
+    Rig rig(ScreenKind::Console);
+    rig.fe->DIALOGMSG("first");
+    rig.fe->DIALOGMSG("   second");
+    // Two lines in the five-row dialog zone stand on its first two rows.
+    EXPECT_EQ(rig.text(21), "> first");
+    EXPECT_EQ(rig.text(22), "> second");
+    rig.fe->DIALOGMSG("  ");
+    EXPECT_EQ(rig.text(23), ">");
+    for (int i = 0; i < 240; ++i)
+        rig.fe->DIALOGMSG("line " + std::to_string(i));
+    EXPECT_EQ(NUMSATTS(CONSOLE_HISTORY), 240);
+    EXPECT_EQ(std::string(CONSOLE_HISTORY->INFO), "> line 0");
+    // A full log on a scrolling screen: the newest line on the zone's second-last row.
+    EXPECT_EQ(rig.text(24), "> line 239");
+    EXPECT_EQ(rig.text(25), "");
+    EXPECT_EQ(rig.text(20), "");
+}
+
+TEST(TextMessages, SdlGridLogFillsTheZone) {
+    Rig rig(ScreenKind::SdlGrid);
+    for (int i = 0; i < 10; ++i)
+        rig.fe->DIALOGMSG("line " + std::to_string(i));
+    EXPECT_EQ(rig.text(25), "> line 9");
+    EXPECT_EQ(rig.text(21), "> line 5");
+}
+
+TEST(TextMessages, LongLogLineWrapsInTheZone) {
+    Rig rig(ScreenKind::Console);
+    std::string words;
+    for (int i = 0; i < 30; ++i)
+        words += "word" + std::to_string(i) + " ";
+    rig.fe->DIALOGMSG(words);
+    EXPECT_EQ(rig.text(21).rfind("> word0 word1", 0), 0u);
+    EXPECT_LE(rig.text(21).size(), 78u);
+    EXPECT_NE(rig.text(22), "");
+}
+
+RPGMENU* three_item_menu() {
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
+    ADDRPGMENUITEM(m, "Alpha", 10);
+    ADDRPGMENUITEM(m, "Beta", 20);
+    ADDRPGMENUITEM(m, "Gamma", 30);
+    return m;
+}
+
+TEST(TextMenus, KeysMoveAndChoose) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        uint8_t mode;
+        int32_t value;
+    } cases[] = {
+        {"space takes the first item", {' '}, RPMNORMAL, 10},
+        {"down then return", {'2', 13}, RPMNORMAL, 20},
+        {"up wraps to the last item", {'8', ' '}, RPMNORMAL, 30},
+        {"down wraps to the first", {'2', '2', '2', ' '}, RPMNORMAL, 10},
+        {"arrow keys through the aliases", {KBD_DOWN, KBD_DOWN, ' '}, RPMNORMAL, 30},
+        {"escape cancels", {27}, RPMNORMAL, -1},
+        {"backspace cancels", {8}, RPMNORMAL, -1},
+        {"no cancel ignores escape", {27, '2', ' '}, RPMNOCANCEL, 20},
+        {"a hot key chooses at once", {'g'}, RPMNORMAL, 3},
+        {"the hot key bound first wins", {'h'}, RPMNORMAL, 4},
+    };
+    for (const Case& c : cases) {
+        Rig rig(ScreenKind::Window);
+        RPGMENU* m = three_item_menu();
+        m->MODE = c.mode;
+        ADDRPGMENUKEY(m, 'g', 3);
+        ADDRPGMENUKEY(m, 'h', 4);
+        ADDRPGMENUKEY(m, 'h', 5);
+        rig.screen.keys.assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(SELECTMENU(m), c.value) << c.what;
+        EXPECT_FALSE(rig.screen.ran_dry) << c.what;
+        DISPOSERPGMENU(m);
+    }
+}
+
+TEST(TextMenus, PageIsDrawnAndCleanedUp) {
+    Rig rig(ScreenKind::Console);
+    RPGMENU* m = three_item_menu();
+    m->MODE = RPMNOCLEANUP;
+    rig.screen.keys = {'2', ' '};
+    EXPECT_EQ(SELECTMENU(m), 20);
+    EXPECT_EQ(rig.text(11, 50), "Alpha");
+    EXPECT_EQ(rig.text(12, 50), "Beta");
+    EXPECT_EQ(rig.screen.grid().at(49, 10).fg, 3u); // an item not chosen
+
+    m->MODE = RPMNORMAL;
+    rig.screen.keys = {' '};
+    SELECTMENU(m);
+    EXPECT_EQ(rig.text(11, 50), "");
+    DISPOSERPGMENU(m);
+}
+
+TEST(TextMenus, LongMenuScrollsWithMarks) {
+    Rig rig(ScreenKind::Console);
+    SHOW_MENUSCROLLBAR = true;
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT,
+                               Area(Rect::cells(1, 1, 20, 10)));
+    for (int i = 1; i <= 50; ++i)
+        ADDRPGMENUITEM(m, "item number " + std::to_string(i) + " with a long text", i);
+    m->ACTIVE = true;
+    DISPLAYMENU(m);
+    EXPECT_EQ(rig.text(1, 1, 19), "item number 1 with");
+    EXPECT_EQ(rig.text(10, 20, 20), "*");
+    EXPECT_EQ(rig.text(2, 20, 20), "-");
+    EXPECT_EQ(rig.text(1, 20, 20), "");
+    // Page down to the end: the marks move.
+    rig.screen.keys = {'3', '3', '3', '3', '3', '3', 27};
+    EXPECT_EQ(SELECTMENU(m), -1);
+    m->ACTIVE = true;
+    DISPLAYMENU(m);
+    EXPECT_EQ(rig.text(1, 20, 20), "*");
+    EXPECT_EQ(rig.text(9, 20, 20), "-");
+    SHOW_MENUSCROLLBAR = false;
+    DISPOSERPGMENU(m);
+}
+
+TEST(TextMenus, PageCounterTakesTheLastRow) {
+    Rig rig(ScreenKind::Console);
+    SHOW_MENUPAGE = true;
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT,
+                               Area(Rect::cells(1, 1, 20, 10)));
+    for (int i = 1; i <= 50; ++i)
+        ADDRPGMENUITEM(m, "i" + std::to_string(i), i);
+    DISPLAYMENU(m);
+    EXPECT_EQ(rig.text(9, 1, 20), "i9");
+    EXPECT_EQ(rig.text(10, 1, 20), "(1-9/50)");
+    SHOW_MENUPAGE = false;
+    DISPOSERPGMENU(m);
+}
+
+TEST(TextPager, PagesShowTheirLines) {
+    Rig rig(ScreenKind::Console);
+    SATT* list = nullptr;
+    for (int i = 1; i <= 30; ++i)
+        STORESATT(list, "line " + std::to_string(i));
+    // The fake screen's present is called before every key: record row 1 each time.
+    struct Recorder : FakeScreen {
+        Recorder() : FakeScreen(ScreenKind::Console) {}
+        std::vector<std::string> row1, row23, row25;
+        void present() override {
+            auto row = [this](int y) {
+                std::string s = grid().row_text(y - 1);
+                while (!s.empty() && s.back() == ' ')
+                    s.pop_back();
+                return s;
+            };
+            row1.push_back(row(1));
+            row23.push_back(row(23));
+            row25.push_back(row(25));
+        }
+    } screen;
+    reset_keymap_defaults(false);
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    screen.keys = {'2', '9', 'Q'};
+    fe.MORETEXT(list, -1, {});
+    ASSERT_EQ(screen.row1.size(), 3u);
+    EXPECT_EQ(screen.row1[0], "line 8");
+    EXPECT_EQ(screen.row23[0], "line 30");
+    EXPECT_EQ(screen.row25[0], "");      // the prompt row (no message table loaded)
+    EXPECT_EQ(screen.row1[1], "line 9"); // one line down
+    EXPECT_EQ(screen.row1[2], "line 1"); // a page up from line 9 stops at the top
+    DISPOSESATT(list);
+}
+
+TEST(TextLineInput, InitialTextIsCutAndEscapeCancels) {
+    Rig rig(ScreenKind::Console);
+    bool cancelled = false;
+    const std::string initial(200, 'n');
+    EXPECT_EQ(GETSTRINGFROMUSER("Name?", {}, initial, &cancelled), "");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(rig.screen.line_initial, std::string(62, 'n'));
+    EXPECT_EQ(rig.screen.line_width, 62);
+    EXPECT_FALSE(rig.screen.grid().cursor_visible());
+
+    rig.screen.lines = {"Brask"};
+    EXPECT_EQ(GETSTRINGFROMUSER("Name?", {}, "", &cancelled), "Brask");
+    EXPECT_FALSE(cancelled);
+}
+
+TEST(TextLineInput, PromptIsFramed) {
+    struct Peek : FakeScreen {
+        Peek() : FakeScreen(ScreenKind::SdlGrid) {}
+        std::string prompt_row, frame_row;
+        std::string get_line(const std::string&, int, bool& cancelled) override {
+            prompt_row = grid().row_text(9);
+            frame_row = grid().row_text(8);
+            cancelled = false;
+            return "x";
+        }
+    } screen;
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    EXPECT_EQ(fe.GETSTRINGFROMUSER("Your name?", {}, "", nullptr), "x");
+    EXPECT_EQ(screen.prompt_row.substr(7, 13), "|Your name?  ");
+    EXPECT_EQ(screen.frame_row.substr(7, 4), "+---");
+}
+
+TEST(TextFrames, PlainGlyphsOutsideLatin1) {
+    Rig rig(ScreenKind::Console);
+    rig.fe->DRAWZONEBORDER(2, 2, 6, 4, ColourName::LIGHTBLUE);
+    EXPECT_EQ(rig.text(2), " +---+");
+    EXPECT_EQ(rig.text(3), " |   |");
+    EXPECT_EQ(rig.text(4), " +---+");
+    EXPECT_EQ(rig.screen.grid().at(1, 1).fg, 9u);
+    rig.fe->SETUPYESNODISPLAY();
+    EXPECT_EQ(rig.text(13, 12, 42), std::string(31, '~'));
+    rig.fe->DRAWMAPBORDER(true, false, false, true);
+    EXPECT_EQ(rig.text(1, 1, 49),
+              "+" + std::string(21, '-') + "+++++" + std::string(21, '-') + "+");
+    EXPECT_EQ(rig.text(9, 1, 1), "+");
+}
+
+TEST(TextColours, NamesAndRgbReachTheScreen) {
+    FakeScreen sdl(ScreenKind::SdlGrid), console(ScreenKind::Console);
+    CellFrontEnd on_sdl(sdl), on_console(console);
+    EXPECT_EQ(on_console.cell_colour(ColourName::MENUITEM), 3u);
+    EXPECT_EQ(on_console.cell_colour(ColourName::INFOHILIGHT), 10u);
+    EXPECT_EQ(on_console.cell_colour(Colour::rgb(250, 250, 10)), 14u); // nearest: yellow
+    EXPECT_EQ(on_sdl.cell_colour(Colour::rgb(1, 2, 3)), rgb_cell(1, 2, 3));
+    EXPECT_EQ(on_sdl.cell_colour(ColourName::ENEMYRED), 4u);
+}
+
+} // namespace
+} // namespace zk

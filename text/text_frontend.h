@@ -1,0 +1,168 @@
+// The text front end: the front-end routines drawn on a character screen. It writes
+// into the screen's cell grid by zone, keeps the message log, runs menus, the pager and
+// line input, and reads keys through the screen. The map view and the information
+// panels of the text builds are not drawn yet; their routines keep the screen as it is.
+#pragma once
+
+#include "frontend/frontend.h"
+#include "frontend/menus.h"
+#include "text/screen.h"
+#include "text/zones.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// The sixteen colour indexes of the cell screens.
+enum CellIndex : uint8_t {
+    CI_BLACK = 0,
+    CI_BLUE,
+    CI_GREEN,
+    CI_CYAN,
+    CI_RED,
+    CI_MAGENTA,
+    CI_BROWN,
+    CI_LIGHTGRAY,
+    CI_DARKGRAY,
+    CI_LIGHTBLUE,
+    CI_LIGHTGREEN,
+    CI_LIGHTCYAN,
+    CI_LIGHTRED,
+    CI_LIGHTMAGENTA,
+    CI_YELLOW,
+    CI_WHITE,
+};
+// The palette index a named colour stands for on the cell screens.
+uint8_t colour_index(ColourName name);
+// The index screens' colours as red, green, blue.
+struct PaletteRGB {
+    uint8_t r, g, b;
+};
+extern const PaletteRGB CELL_PALETTE[16];
+// The nearest palette index of an RGB colour.
+uint8_t nearest_index(uint8_t r, uint8_t g, uint8_t b);
+
+// The display cells of a string in the system encoding.
+int display_width(const std::string& s);
+// How many bytes of s fit in max_cells cells without splitting a character.
+size_t display_fit(const std::string& s, int max_cells);
+
+// Breaks the text into the next line of at most width cells (the line breaker of the
+// message routines, measured in cells).
+void cell_getnextline(std::string& line, std::string& msg, std::string& next_word, int width);
+// The whole text as display lines of at most width cells.
+std::vector<std::string> cell_wrap(const std::string& text, int width);
+
+class CellFrontEnd : public FrontEnd, public TextFrontEnd {
+  public:
+    explicit CellFrontEnd(TextScreen& screen);
+    ~CellFrontEnd() override;
+
+    FrontEnd* as_frontend() { return this; }
+    TextFrontEnd* text() override { return this; }
+    TextScreen& screen() { return screen_; }
+    CellGrid& grid() { return screen_.grid(); }
+    const ZoneLayout& zones() const { return zones_; }
+    // Lays out the zones for the configured screen size; the grid must have that size.
+    void set_layout(const ZoneLayout& layout) { zones_ = layout; }
+    // Loads the screen message table (an absent file gives an empty table).
+    void load_messages();
+
+    // ---- Zones and frames ----
+    CellBox box_of(const Area& area) const;
+    void CLIPZONE(const Area& area);
+    void MAXCLIPZONE();
+    void CLRZONE(const Area& area) override;
+    void CLRSCREEN() override;
+    void DRAWZONEBORDER(int x1, int y1, int x2, int y2, Colour colour);
+    void DRAWZONEBORDER(const Area& area, Colour colour) override;
+    void DRAWEXTBORDER(const Area& area, Colour colour) override;
+    void DRAWMAPBORDER(bool n, bool e, bool s, bool w);
+    void DRAWBPBORDER() override;
+    void DRAWCHARGENBORDER() override;
+    void SETUPHQDISPLAY() override;
+    void SETUPMEMODISPLAY() override;
+    void SETUPYESNODISPLAY() override;
+    void SETUPINTERACTDISPLAY(Colour team_colour) override;
+    void ZKFLIP() override;
+
+    // ---- Keys ----
+    int RPGKEY() override;
+    int16_t DIRKEY(TilePos from, const Redraw& redraw) override;
+    void ENDOFGAMEMOREKEY() override;
+
+    // ---- Menus ----
+    int MENUWIDTH(const RPGMENU& menu);
+    int MENUHEIGHT(const RPGMENU& menu) override;
+    void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
+    int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;
+    void menu_position_missing() override;
+    void RPMUPKEY(RPGMENU& menu);
+    void RPMDOWNKEY(RPGMENU& menu);
+    void RPMPGUPKEY(RPGMENU& menu);
+    void RPMPGDOWNKEY(RPGMENU& menu);
+    void RPMSCROLLUPKEY(RPGMENU& menu);
+
+    // ---- Text and messages ----
+    void WRITEMBCHARSTR(const std::string& msg, int xwidth);
+    void DIALOGMSG(const std::string& msg) override;
+    std::string MSGSTRING(const std::string& label) override;
+    void CMESSAGE(const std::string& msg, const Area& area, Colour colour) override;
+    void GAMEMSG(const std::string& msg, int x1, int y1, int x2, int y2, Colour colour);
+    void GAMEMSG(const std::string& msg, const Area& area, Colour colour, FontKind font) override;
+    void REDRAWCONSOLE() override;
+    void MORETEXT(SATT* lines, int first_line, const Redraw& redraw) override;
+    std::string GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
+                                  const std::string& initial, bool* cancelled) override;
+
+    // ---- Colours and sound ----
+    CellColour cell_colour(Colour colour) const;
+    Colour TEAMCOLOR(GAMEBOARD* gb, GEAR* mek) override;
+    void PLAYSOUNDEFFECT_DIRECT(const std::string& name) override;
+
+    // ---- Map, combat view and panels: not drawn on the cell screen yet ----
+    void SDLCOMBATDISPLAY(GAMEBOARD*) override {}
+    void REDRAWTILE(GAMEBOARD*, int, int) override {}
+    void REDRAWTILE(GAMEBOARD*, GEAR*) override {}
+    void INDICATETILE(GAMEBOARD*, int, int, int, bool) override {}
+    void INDICATETILE(GAMEBOARD*, GEAR*, bool) override {}
+    void INDICATETILE(GAMEBOARD*, int, int) override {}
+    void FOCUSONMEK(GAMEBOARD*, GEAR*) override {}
+    std::string TIMESTRING(int32_t comtime) override;
+    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
+    void DISPLAYCONSOLEHISTORY(GAMEBOARD*) override;
+    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
+    void BEGINTURN(GAMEBOARD*, GEAR*) override {}
+    void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    void LONGFORMGEARINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    void QUICKWEAPONINFO(GEAR*) override {}
+    void CHARACTERDISPLAY(GEAR*, GAMEBOARD*, const Area&) override {}
+    void INJURYVIEWER(GEAR*, const Redraw&) override {}
+    void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
+    std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
+    void MAPEDITINFO(int, int, int, int) override {}
+    void UPDATECOMBATDISPLAY(GAMEBOARD*) override {}
+    void DISPLAYMAP(GAMEBOARD*) override {}
+    bool NEEDSRECENTERING(int, int) override { return false; }
+    void REVEALMEK(GAMEBOARD*, GEAR*, GEAR*) override {}
+    void VISIONCHECK(GAMEBOARD*, GEAR*) override {}
+    void DISPLAYGEARINFO(GEAR*, GAMEBOARD*, const Area&, bool) override {}
+
+  private:
+    std::string to_grid(const std::string& text) const;
+    std::string from_grid(const std::string& text) const;
+    bool codepage_glyphs() const;
+    void box_glyph(int which);
+    void write_menu_row(RPGMENU& menu, int pos, bool selected);
+    void refresh_desc(RPGMENU& menu);
+    void reposition(RPGMENU& menu);
+    void more_page(const std::vector<std::string>& lines, int& first);
+    void settle_menu(RPGMENU& menu);
+
+    TextScreen& screen_;
+    ZoneLayout zones_;
+    SATT* text_messages_ = nullptr;
+};
+
+} // namespace zk
