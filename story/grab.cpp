@@ -84,7 +84,7 @@ GEAR* SEEKGEARBYCID(GEAR* LIST, int32_t CID) {
 }
 
 bool ATTEMPT_GEAR_GRAB(const std::string& CMD, std::string& EVENT, GAMEBOARD* GB, GEAR* SOURCE) {
-    if (CMD.size() < 7 || CMD.compare(0, 4, "GRAB") != 0) return false;
+    if (CMD.compare(0, 4, "GRAB") != 0) return false;
     auto value = [&] { return SCRIPTVALUE(EVENT, GB, SOURCE); };
     GEAR* found = nullptr;
     if (CMD == "GRABSOURCE") {
