@@ -12,6 +12,7 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/frontend.h"
+#include "game/modes.h"
 #include "game/zkbrask.h"
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
@@ -58,6 +59,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
     if (screen && !is_text_build()) start_module(*screen);
+    start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
