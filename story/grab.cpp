@@ -11,6 +11,7 @@
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/deploy.h"
 #include "world/teams.h"
 
 namespace zk {
@@ -104,7 +105,7 @@ bool ATTEMPT_GEAR_GRAB(const std::string& CMD, std::string& EVENT, GAMEBOARD* GB
         found = GG_LOCATENPC(value(), GB, SOURCE);
     } else if (CMD == "GRABLOCAL") {
         const int16_t uid = low16(value());
-        found = GB ? svc::LOCATEMEKBYUID(GB, uid) : nullptr;
+        found = GB ? LOCATEMEKBYUID(GB, uid) : nullptr;
     } else if (CMD == "GRABTEAM") {
         const int16_t team = low16(value());
         found = GB ? LOCATETEAM(GB, team) : nullptr;

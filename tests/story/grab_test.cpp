@@ -48,6 +48,7 @@ TEST_F(Grab, WordsThatNeedABoardOrSourceAreNotTakenWithout) {
 TEST_F(Grab, WordsAndWhatTheyFind) {
     GEAR* pc = character(gb->MEKS, NAV_DEFPLAYERTEAM, 0, "Pilot");
     GEAR* npc = character(gb->MEKS, 2, 5, "Marit");
+    SETNATT(npc, NAG_EPISODEDATA, NAS_UID, 3);
     GEAR* item = make(scene->INVCOM, scene, GG_SWAG, 0);
     SETNATT(item, NAG_NARRATIVE, NAS_NID, 8);
     GEAR* plot = make(adv->INVCOM, adv, GG_PLOT, 0);
@@ -74,6 +75,8 @@ TEST_F(Grab, WordsAndWhatTheyFind) {
         {"GRABSTORY", "", instory, story},
         {"GRABDYNAMIC", "", src, nullptr},
         {"GRABPC", "", src, pc},
+        {"GRABLOCAL", "3", src, npc},
+        {"GRABLOCAL", "65539", src, npc},
         {"GRABPCPILOT", "", src, pc},
     };
     for (const auto& c : cases) {

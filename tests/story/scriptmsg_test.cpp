@@ -85,6 +85,9 @@ TEST_F(Messages, Joining) {
 
 TEST_F(Messages, PronounsAndRanks) {
     GEAR* npc = character(gb->MEKS, 2, 5, "Marit");
+    SETNATT(npc, NAG_EPISODEDATA, NAS_UID, 2);
+    EXPECT_EQ(format("\\MEK 2 waves"), "Marit waves");
+    EXPECT_EQ(format("\\PILOT 2 waves"), "Marit waves");
     SETNATT(npc, NAG_CHARDESCRIPTION, NAS_GENDER, 1);
     fe.set_message("SPR_1", "she");
     fe.set_message("PPR_1", "her");
