@@ -108,6 +108,8 @@ CellFrontEnd::CellFrontEnd(TextScreen& screen) : screen_(screen) {
 
 CellFrontEnd::~CellFrontEnd() {
     DISPOSESATT(text_messages_);
+    for (auto& [key, cd] : converters_)
+        if (cd != iconv_t(-1)) iconv_close(cd);
 }
 
 void CellFrontEnd::load_messages() {
@@ -125,11 +127,14 @@ namespace {
 
 // Text between the system encoding and UTF-8, for the screens that draw UTF-8 whatever
 // the terminal encoding is. Characters that do not convert become question marks.
-std::string convert(const std::string& text, const std::string& from, const std::string& to) {
-    static std::map<std::pair<std::string, std::string>, iconv_t> open;
+} // namespace
+
+std::string CellFrontEnd::convert(const std::string& text, const std::string& from,
+                                  const std::string& to) const {
     const auto key = std::make_pair(from, to);
-    auto it = open.find(key);
-    if (it == open.end()) it = open.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
+    auto it = converters_.find(key);
+    if (it == converters_.end())
+        it = converters_.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
     iconv_t cd = it->second;
     if (cd == iconv_t(-1)) return text;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -149,6 +154,8 @@ std::string convert(const std::string& text, const std::string& from, const std:
     out.resize(out.size() - out_left);
     return out;
 }
+
+namespace {
 
 bool is_ascii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
