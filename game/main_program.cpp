@@ -12,10 +12,12 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/frontend.h"
+#include "game/modes.h"
 #include "game/zkbrask.h"
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/interpreter.h"
 #include "world/startup.h"
 
 namespace zk {
@@ -55,7 +57,9 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
+    start_module({"braskscript", braskscript_init, braskscript_fini});
     if (screen && !is_text_build()) start_module(*screen);
+    start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;
