@@ -36,7 +36,7 @@ wait_for() {
 start() { # session columns rows [program]
   session=$1
   tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x "$2" -y "$3" \
-    "cd '$work/run' && TERM=xterm-256color timeout --foreground 60 '$build/${4:-brask-legacy-debug}' '$work/config' 2>'$work/stderr-$session'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
+    "cd '$work/run' && TERM=xterm-256color bash -c 'echo \$\$ >\"$work/pid\"; exec \"$build/${4:-brask-legacy-debug}\" \"$work/config\"' 2>'$work/stderr-$session'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
 }
 
 start big 80 25
@@ -86,4 +86,13 @@ grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "no clean exit of the release
 if grep -q "zkbrask:" "$work/run/debug.log"; then
   grep -q "zkbrask:" "$work/stderr-release" || fail "held error lines lost"
 fi
+# A terminating signal restores the terminal too.
+rm -f "$work/exit"
+start signal 80 25
+wait_for "Start RPG Campaign"
+kill -TERM "$(cat "$work/pid")"
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+grep -qx "EXIT=143" "$work/exit" 2>/dev/null || fail "SIGTERM did not end the program: $(cat "$work/exit" 2>/dev/null)"
+sleep 0.3
+tmux -L "$sock" capture-pane -t "$session" -p | grep -q "Start RPG Campaign" && fail "screen not restored after SIGTERM"
 echo PASS
