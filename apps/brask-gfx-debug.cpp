@@ -1,4 +1,5 @@
 #include "game/main_program.h"
+#include "gfx/gfx_frontend.h"
 
 int main(int argc, char** argv) {
     zk::BuildInfo info;
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     info.screen = zk::Screen::Graphics;
     info.windowed = false;
     info.heap_trace = false;
+    zk::set_frontend_module({"sdlgfx", zk::gfx_frontend_init, zk::gfx_frontend_fini});
     return zk::run_program(info, argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "game/main_program.h"
+#include "text/screens/xwindow.h"
 
 int main(int argc, char** argv) {
     zk::BuildInfo info;
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     info.screen = zk::Screen::TextWindow;
     info.windowed = false;
     info.heap_trace = false;
+    zk::use_xwindow_screen();
     return zk::run_program(info, argc, argv);
 }

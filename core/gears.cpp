@@ -1,5 +1,6 @@
 #include "core/gears.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
 #include "core/random.h"
@@ -26,8 +27,7 @@ template <typename T> T* freed_pointer() {
 }
 
 std::string upcase(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : s) c = ascii_upper(c);
     return s;
 }
 
@@ -235,10 +235,7 @@ bool LABELSMATCH(const std::string& line, const std::string& label) {
         while (bp < bn && blank(label[bp]))
             ++bp;
         if (lp >= ln || bp >= bn) break;
-        char a = line[lp], b = label[bp];
-        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-        if (a != b) break;
+        if (ascii_upper(line[lp]) != ascii_upper(label[bp])) break;
     }
     return bp >= bn && lp < ln && line[lp] == '<';
 }

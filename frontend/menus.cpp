@@ -58,7 +58,9 @@ RPGMENUITEM* new_item(int indent, const std::string& msg, int32_t value, const s
 }
 
 // Positions and the item count are 16-bit: a full menu takes no more items.
-bool has_room(const RPGMENU* menu) { return menu && menu->NUMITEM < INT16_MAX; }
+bool has_room(const RPGMENU* menu) {
+    return menu && menu->NUMITEM < INT16_MAX;
+}
 
 RPGMENUITEM* push_front(RPGMENU* menu, int indent, const std::string& msg, int32_t value,
                         const std::string& desc) {

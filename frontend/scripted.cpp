@@ -150,6 +150,12 @@ int32_t ScriptedFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw& redraw) {
 
     Step step;
     if (!take(step, "a menu")) return -1;
+    // A menu that cannot be cancelled ignores the cancel keys and reads on.
+    while (step.kind == Kind::Key && (step.code == 27 || step.code == 8) &&
+           menu.MODE == RPMNOCANCEL) {
+        note("  -> cancel key ignored");
+        if (!take(step, "a menu")) return -1;
+    }
     int pos = 1;
     switch (step.kind) {
     case Kind::Cancel:

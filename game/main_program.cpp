@@ -12,13 +12,23 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/frontend.h"
+#include "game/modes.h"
 #include "game/zkbrask.h"
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/interpreter.h"
 #include "world/startup.h"
 
 namespace zk {
+
+namespace {
+Module g_frontend_module{"frontend", nullptr, nullptr};
+}
+
+void set_frontend_module(const Module& module) {
+    g_frontend_module = module;
+}
 
 int run_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
@@ -41,11 +51,15 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     const Module* screen = frontend_module();
     if (screen && is_text_build()) start_module(*screen);
     start_module({"zkparser", zkparser_init, zkparser_fini});
+    // The graphical window opens after the design parser and the effect tables.
+    if (g_frontend_module.init) start_module(g_frontend_module);
     start_module({"ability", ability_init, ability_fini});
     start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
+    start_module({"braskscript", braskscript_init, braskscript_fini});
     if (screen && !is_text_build()) start_module(*screen);
+    start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

@@ -3,8 +3,14 @@
 #pragma once
 
 #include "core/buildinfo.h"
+#include "core/modules.h"
 
 namespace zk {
+
+// The module of the deliverable's front end (opening its window or screen and installing
+// it), stated by the main file before run_program; started in the front end's place of
+// the start-up order.
+void set_frontend_module(const Module& module);
 
 int run_program(const BuildInfo& info, int argc, char** argv);
 

@@ -1,5 +1,6 @@
 #include "world/board.h"
 
+#include "core/ascii.h"
 #include "core/errmsg.h"
 #include "world/los.h"
 
@@ -64,17 +65,6 @@ const char* const MAP_RECORD_HEADER = "*** Zonderak Location Record ***";
 
 template <typename T> T* freed_pointer() {
     return reinterpret_cast<T*>(~uintptr_t{0});
-}
-
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Tile number 0..2499 in scan order (X fastest) to its tile.
@@ -203,7 +193,7 @@ void REMOVEFROZENLOCATION(FROZENLOCATION*& list, FROZENLOCATION* link) {
 
 FROZENLOCATION* FINDFROZENLOCATION(const std::string& name, FROZENLOCATION* list) {
     for (FROZENLOCATION* f = list; f; f = f->NEXT)
-        if (same_name(f->NAME, name)) return f;
+        if (equal_nocase(f->NAME, name)) return f;
     return nullptr;
 }
 

@@ -1,0 +1,20 @@
+#include "game/modes.h"
+
+#include "core/modules.h"
+#include "game/charcreate.h"
+#include "game/charfile.h"
+#include "game/gamestarts.h"
+#include "game/savefiles.h"
+
+namespace zk {
+
+void start_game_mode_modules() {
+    start_module({"randchar", randchar_init, nullptr});
+    GameStartServices& s = game_start_services();
+    s.CHARACTERCREATOR = CHARACTERCREATOR;
+    s.GENERATENEWPC = GENERATENEWPC;
+    // Saved characters and units that are damaged are refused, not half-loaded.
+    s.READCGEARS = load_saved_gears;
+}
+
+} // namespace zk

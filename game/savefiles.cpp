@@ -1,0 +1,32 @@
+#include "game/savefiles.h"
+
+#include "core/errmsg.h"
+#include "core/gears_base.h"
+#include "core/texutil.h"
+#include "rules/gearfile.h"
+
+namespace zk {
+
+std::string saved_file_path(const std::string& base, const std::string& name) {
+    return base + TEXTENCODE(name + DEFAULT_FILE_ENDING);
+}
+
+GEAR* load_saved_gears(const std::string& path) {
+    GearReadReport report;
+    GEAR* list = load_gear_file(path, report);
+    std::string why;
+    if (report.unreadable)
+        why = "cannot be read";
+    else if (report.truncated)
+        why = "is cut short";
+    else if (report.too_deep)
+        why = "nests its gears too deep";
+    else if (!list)
+        why = "holds no gear";
+    if (why.empty()) return list;
+    DISPOSEGEAR(list);
+    ERRORMESSAGE_FORK("Saved file \"" + path + "\" " + why + "; it was not loaded.");
+    return nullptr;
+}
+
+} // namespace zk

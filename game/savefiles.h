@@ -1,0 +1,20 @@
+// The saved files of the game modes (units and characters): their names in the save
+// folder and the reader that refuses a damaged file instead of half-loading it.
+#pragma once
+
+#include "core/gears.h"
+
+#include <string>
+
+namespace zk {
+
+// base (a save-folder base such as SAVE_UNIT_BASE) + the escaped name + ".txt"; the
+// escape keeps every player-chosen name inside the save folder.
+std::string saved_file_path(const std::string& base, const std::string& name);
+
+// The gear list of a saved file, or nil when the file cannot be read, was cut short,
+// is nested beyond reason or holds no gear at all; the reason is logged and the file
+// is left as it is.
+GEAR* load_saved_gears(const std::string& path);
+
+} // namespace zk

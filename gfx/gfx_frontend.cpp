@@ -1,0 +1,176 @@
+#include "gfx/gfx_frontend.h"
+
+#include "core/config.h"
+#include "core/encoding.h"
+#include "core/keycodes.h"
+#include "core/messages.h"
+#include "gfx/sdlgfx.h"
+#include "gfx/sdlmenus.h"
+#include "gfx/textentry.h"
+#include "gfx/zones.h"
+
+#include <memory>
+
+namespace zk {
+
+namespace {
+std::unique_ptr<SdlFrontEnd> g_frontend;
+}
+
+void gfx_frontend_init() {
+    sdl::sdlgfx_init();
+    g_frontend = std::make_unique<SdlFrontEnd>();
+    install_frontend(g_frontend.get());
+}
+
+void gfx_frontend_fini() {
+    install_frontend(nullptr);
+    g_frontend.reset();
+    sdl::sdlgfx_fini();
+}
+
+void SdlFrontEnd::CLRZONE(const Area& area) {
+    sdl::CLRZONE(sdl::area_rect(area));
+}
+void SdlFrontEnd::CLRSCREEN() {
+    sdl::CLRSCREEN();
+}
+void SdlFrontEnd::DRAWBPBORDER() {
+    sdl::DRAWBPBORDER();
+}
+void SdlFrontEnd::DRAWCHARGENBORDER() {
+    sdl::DRAWCHARGENBORDER();
+}
+void SdlFrontEnd::SETUPMEMODISPLAY() {
+    sdl::SETUPMEMODISPLAY();
+}
+void SdlFrontEnd::SETUPINTERACTDISPLAY(Colour c) {
+    sdl::SETUPINTERACTDISPLAY(sdl::sdl_colour(c));
+}
+void SdlFrontEnd::ZKFLIP() {
+    sdl::ZKFLIP();
+}
+
+int SdlFrontEnd::RPGKEY() {
+    return sdl::RPGKEY();
+}
+
+// Pointing at a direction needs the map view; until it is installed this cancels.
+int16_t SdlFrontEnd::DIRKEY(TilePos, const Redraw&) {
+    return -1;
+}
+
+void SdlFrontEnd::ENDOFGAMEMOREKEY() {
+    sdl::ENDOFGAMEMOREKEY();
+}
+
+int SdlFrontEnd::MENUHEIGHT(const RPGMENU& menu) {
+    return sdl::MENUHEIGHT(menu);
+}
+void SdlFrontEnd::DISPLAYMENU(RPGMENU& menu, const Redraw& r) {
+    sdl::DISPLAYMENU(menu, r);
+}
+int32_t SdlFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw& r) {
+    return sdl::SELECTMENU(menu, r);
+}
+
+void SdlFrontEnd::DIALOGMSG(const std::string& msg) {
+    sdl::gfx_DIALOGMSG(msg);
+}
+std::string SdlFrontEnd::MSGSTRING(const std::string& label) {
+    return sdl::MSGSTRING(label);
+}
+void SdlFrontEnd::CMESSAGE(const std::string& msg, const Area& area, Colour colour) {
+    sdl::CMESSAGE(msg, sdl::area_rect(area), sdl::sdl_colour(colour));
+}
+void SdlFrontEnd::GAMEMSG(const std::string& msg, const Area& area, Colour colour, FontKind font) {
+    sdl::GAMEMSG(msg, sdl::area_rect(area), sdl::sdl_colour(colour), sdl::font_of(font));
+}
+void SdlFrontEnd::REDRAWCONSOLE() {
+    sdl::REDRAWCONSOLE();
+}
+void SdlFrontEnd::MORETEXT(SATT* lines, int first, const Redraw& r) {
+    sdl::MORETEXT(lines, first, r);
+}
+std::string SdlFrontEnd::GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
+                                           const std::string& initial, bool* cancelled) {
+    return sdl::GETSTRINGFROMUSER(prompt, redraw, initial, cancelled);
+}
+
+Colour SdlFrontEnd::TEAMCOLOR(GAMEBOARD*, GEAR*) {
+    return ColourName::NEUTRALGREY;
+}
+void SdlFrontEnd::PLAYSOUNDEFFECT_DIRECT(const std::string& name) {
+    sdl::PLAYSOUNDEFFECT_DIRECT(name);
+}
+
+void SdlFrontEnd::SDLCOMBATDISPLAY(GAMEBOARD*) {
+    sdl::SETUPWIZARDDISPLAY();
+    sdl::REDRAWCONSOLE();
+}
+
+std::string SdlFrontEnd::TIMESTRING(int32_t t) {
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    int32_t s = t < 0 ? 0 : t;
+    return std::to_string(s / 86400) + " " + two(s / 3600 % 24) + ":" + two(s / 60 % 60) + ":" +
+           two(s % 60);
+}
+
+void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD*) {
+    sdl::MORETEXT(CONSOLE_HISTORY, -1, {});
+}
+
+void SdlFrontEnd::BEGINTURN(GAMEBOARD*, GEAR*) {
+    sdl::gfx_DIALOGMSG(I18N_MSGSTRING("BeginTurn", "Hit space bar"));
+    for (;;) {
+        int a = sdl::RPGKEY();
+        if (a == ' ' || a == KBD_ESC || a == KBD_BS || a == RPK_RIGHTBUTTON) return;
+    }
+}
+
+Rect SdlFrontEnd::GETRECT(Zone zone) {
+    return sdl::GETRECT(zone);
+}
+void SdlFrontEnd::INFOBOX(Rect rect) {
+    sdl::INFOBOX(rect);
+}
+bool SdlFrontEnd::ISMOUSEONMAP() {
+    Rect m = sdl::GETRECT(ZONE_MAP);
+    int x = sdl::KEYS.MOUSE_X, y = sdl::KEYS.MOUSE_Y;
+    return m.x <= x && x <= m.x + m.w && m.y <= y && y <= m.y + m.h;
+}
+void SdlFrontEnd::QUICKTINYTEXT(const std::string& msg, int x, int y, Colour c) {
+    sdl::QUICKTINYTEXT(msg, x, y, sdl::sdl_colour(c));
+}
+int32_t SdlFrontEnd::TEXTLENGTH(FontKind font, const std::string& msg) {
+    return sdl::TEXTLENGTH(sdl::font_of(font), msg);
+}
+Sprite* SdlFrontEnd::CONFIRMSPRITE(const std::string& name, const std::string& colour, int w,
+                                   int h) {
+    return sdl::CONFIRMSPRITE(name, colour, w, h);
+}
+void SdlFrontEnd::DRAWSPRITE(Sprite* s, Rect at, int frame) {
+    sdl::DRAWSPRITE(s, at, frame);
+}
+void SdlFrontEnd::CLEANSPRITELIST() {
+    sdl::CLEANSPRITELIST();
+}
+std::string SdlFrontEnd::RANDOMCOLORSTRING(int set) {
+    return sdl::RANDOMCOLORSTRING(set);
+}
+
+// The title screen's backdrop: a field of ground tiles under the menu (the animated
+// title scene replaces it once the map view is installed).
+void SdlFrontEnd::REDRAWOPENING() {
+    sdl::fill_rect({0, 0, sdl::screen_w(), sdl::screen_h()}, {12, 18, 30, 255});
+    Sprite* ground = sdl::CONFIRMSPRITE("big_terrain.png", "", 64, 96);
+    const int kinds[] = {0, 0, 1, 0, 16, 0, 5, 0, 1, 2, 0, 38};
+    int cx = sdl::screen_w() / 2, cy = sdl::screen_h() / 3;
+    for (int y = 1; y <= 16; ++y)
+        for (int x = 1; x <= 16; ++x) {
+            int sx = cx + (x - y) * 32 - 32, sy = cy + (x + y - 2) * 16 - 96;
+            sdl::DRAWSPRITE(ground, {sx, sy, 64, 96}, kinds[(x * 7 + y * 3) % 12]);
+        }
+}
+
+} // namespace zk

@@ -1,0 +1,105 @@
+// The graphical front end as the game sees it: the FrontEnd interface over the SDL
+// window, and the module that opens and closes the window at start-up and exit.
+#pragma once
+
+#include "frontend/frontend.h"
+
+namespace zk {
+
+class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
+  public:
+    GfxFrontEnd* gfx() override { return this; }
+
+    void CLRZONE(const Area& area) override;
+    void CLRSCREEN() override;
+    void DRAWBPBORDER() override;
+    void DRAWCHARGENBORDER() override;
+    void SETUPHQDISPLAY() override {}
+    void SETUPMEMODISPLAY() override;
+    void SETUPINTERACTDISPLAY(Colour team_colour) override;
+    void ZKFLIP() override;
+
+    int RPGKEY() override;
+    int16_t DIRKEY(TilePos from, const Redraw& redraw) override;
+    void ENDOFGAMEMOREKEY() override;
+
+    int MENUHEIGHT(const RPGMENU& menu) override;
+    void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
+    int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;
+
+    void DIALOGMSG(const std::string& msg) override;
+    std::string MSGSTRING(const std::string& label) override;
+    void CMESSAGE(const std::string& msg, const Area& area, Colour colour) override;
+    void GAMEMSG(const std::string& msg, const Area& area, Colour colour, FontKind font) override;
+    void REDRAWCONSOLE() override;
+    void MORETEXT(SATT* lines, int first_line, const Redraw& redraw) override;
+    std::string GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
+                                  const std::string& initial, bool* cancelled) override;
+
+    Colour TEAMCOLOR(GAMEBOARD* gb, GEAR* mek) override;
+    void PLAYSOUNDEFFECT_DIRECT(const std::string& name) override;
+
+    // The map view, its animations and the information panels come with the map
+    // module; until it is installed they draw nothing and answer neutrally.
+    void SDLCOMBATDISPLAY(GAMEBOARD* gb) override;
+    void REDRAWTILE(GAMEBOARD*, int, int) override {}
+    void REDRAWTILE(GAMEBOARD*, GEAR*) override {}
+    void INDICATETILE(GAMEBOARD*, int, int, int, bool) override {}
+    void INDICATETILE(GAMEBOARD*, GEAR*, bool) override {}
+    void INDICATETILE(GAMEBOARD*, int, int) override {}
+    void FOCUSONMEK(GAMEBOARD*, GEAR*) override {}
+    std::string TIMESTRING(int32_t comtime) override;
+    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
+    void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
+    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
+    void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
+
+    void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    void LONGFORMGEARINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    void QUICKWEAPONINFO(GEAR*) override {}
+    void CHARACTERDISPLAY(GEAR*, GAMEBOARD*, const Area&) override {}
+    void INJURYVIEWER(GEAR*, const Redraw&) override {}
+    void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
+    std::string JOBAGEGENDERDESC(GEAR*) override { return {}; }
+    void MAPEDITINFO(int, int, int, int) override {}
+
+    // ---- Graphical only ----
+    Rect GETRECT(Zone zone) override;
+    void INFOBOX(Rect rect) override;
+    bool ISMOUSEONMAP() override;
+    TilePos MOUSEMAPPOS() override { return {}; }
+    void MOUSEATTILE(GAMEBOARD*, int, int) override {}
+    void QUICKTINYTEXT(const std::string& msg, int x, int y, Colour colour) override;
+    int32_t TEXTLENGTH(FontKind font, const std::string& msg) override;
+    Sprite* CONFIRMSPRITE(const std::string& name, const std::string& colour, int frame_w,
+                          int frame_h) override;
+    void DRAWSPRITE(Sprite* sprite, Rect at, int frame) override;
+    void CLEANSPRITELIST() override;
+    std::string RANDOMCOLORSTRING(int colour_set) override;
+    std::string SELECTCOLORPALETTE(int, const std::string&, const std::string&, int, int, int,
+                                   const Redraw&) override {
+        return {};
+    }
+    std::string TEAMCOLORSTRING(GAMEBOARD*, GEAR*) override { return {}; }
+    void INITMAPDISPLAY(GAMEBOARD*, GEAR* pc) override { map_pc_ = pc; }
+    void FINALIZEMAPDISPLAY() override { map_pc_ = nullptr; }
+    void DRAWPORTRAIT(GAMEBOARD*, GEAR*, Rect, bool) override {}
+    SATT* DEFAULTPORTRAITLIST(GEAR*) override { return nullptr; }
+    void DRAWBACKPACKHEADER(GAMEBOARD*, GEAR*) override {}
+    void PILOTINFOFORSELECTINGAMECHA(GEAR*, GAMEBOARD*, const Area&) override {}
+    void MECHAINFOFORSELECTINGAPILOT(GEAR*, GAMEBOARD*, const Area&) override {}
+    void MECHAENGINEERINGINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    void PREPOPENING() override {}
+    void REDRAWOPENING() override;
+    void DOCOSPLAY() override {}
+
+  private:
+    GEAR* map_pc_ = nullptr;
+};
+
+// Opens the window, fonts and sounds and installs the graphical front end; the
+// finalization closes them and removes it.
+void gfx_frontend_init();
+void gfx_frontend_fini();
+
+} // namespace zk

@@ -1,0 +1,78 @@
+// Key input of the graphical front end: SDL events become the game's one-byte key codes,
+// a frame clock produces timer keys while the game waits, and held keys repeat.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zk {
+
+constexpr uint32_t ZK_REPEAT_DELAY = 200;
+constexpr uint32_t ZK_REPEAT_INTERVAL = 50;
+
+// What one SDL event means to the key reader.
+struct KeyEvent {
+    int code = -1;            // the key code, -1 for none
+    bool mouse_moved = false; // motion (or a resize)
+    bool resized = false;
+    int width = 0, height = 0;                // the new window size, raised to 800 by 600
+    SDL_Scancode held = SDL_SCANCODE_UNKNOWN; // the key that stays down, for the repeat
+    bool released = false;                    // that key went up
+};
+
+// Translates events one at a time; remembers what it needs between a key press and the
+// text it produces (the character of a printable key comes with the text event, so that
+// shift and the keyboard layout apply).
+class KeyTranslator {
+  public:
+    KeyEvent translate(const SDL_Event& event);
+
+  private:
+    bool suppress_text_ = false; // the key press already gave its code
+    SDL_Scancode pending_ = SDL_SCANCODE_UNKNOWN;
+};
+
+// The code of a key that has a fixed meaning whatever the layout (navigation, function,
+// keypad and control keys), or -1 for a key whose code comes from its text.
+int special_key_code(SDL_Keycode sym, uint16_t mod);
+
+// The key reader with its frame clock. The clock and the sleep are injectable for tests.
+class KeyReader {
+  public:
+    std::function<uint32_t()> now = [] { return SDL_GetTicks(); };
+    std::function<void(uint32_t)> sleep = [](uint32_t ms) { SDL_Delay(ms); };
+    // Called on a resize with the new (raised) size.
+    std::function<void(int, int)> on_resize;
+
+    // Waits for the next code: a key, a mouse code or a timer key; aliases applied.
+    int RPGKEY();
+    // Marks the frame drawn (ZKFLIP).
+    void frame_drawn() { FRAMEDRAWDONE = true; }
+    void CHECKSLEEPGRANULARITY();
+    // Forgets the held key (a modal loop that read the events itself saw it go up).
+    void forget_held() { held_ = SDL_SCANCODE_UNKNOWN; }
+
+    int16_t ANIMATION_PHASE = 0;
+    uint32_t LAST_CLOCK_UPDATE = 0;
+    bool FRAMEDRAWDONE = false;
+    int RPGKEY_LASTEVENT = -1; // none yet
+    int MOUSE_X = 0, MOUSE_Y = 0;
+
+  private:
+    bool frame_clock(); // true when the clock ticked
+    int raw_code();     // one code before repeat and alias handling, or -1
+
+    KeyTranslator translator_;
+    SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
+    int held_code_ = -1;
+    uint32_t next_repeat_ = 0;
+    bool mouse_moved_ = false;
+};
+
+// The key-map code of a mouse wheel or middle button, by key-map command.
+int wheel_key(int command);
+
+} // namespace zk

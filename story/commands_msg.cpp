@@ -1,0 +1,212 @@
+#include "story/commands_msg.h"
+
+#include "core/buildinfo.h"
+#include "core/config.h"
+#include "core/keymap.h"
+#include "core/messages.h"
+#include "core/texutil.h"
+#include "frontend/frontend.h"
+#include "frontend/menus.h"
+#include "rules/pilots.h"
+#include "story/grab.h"
+#include "story/scriptmsg.h"
+#include "story/services.h"
+#include "story/values.h"
+
+#include <vector>
+
+namespace zk {
+
+namespace {
+
+bool live(const GEAR* g) {
+    return is_live(g);
+}
+
+// Message N of SOURCE as the conversation partner says it.
+std::string spoken_message(std::string& E, GAMEBOARD* GB, GEAR* SOURCE) {
+    const int32_t n = SCRIPTVALUE(E, GB, SOURCE);
+    return svc::FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_NPC);
+}
+
+void show_chat_message() {
+    // The graphical interaction display reads CHAT_MESSAGE when it redraws; the text
+    // screens draw only when told.
+    if (!is_text_build()) return;
+    CLRZONE(ZONE_INTERACTMSG);
+    GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOGREEN);
+}
+
+void BRASKSCRIPTREDRAW() {
+    if (ASRD_GAMEBOARD) SDLCOMBATDISPLAY(ASRD_GAMEBOARD);
+}
+
+void MEMOPAGEREDRAW() {
+    BRASKSCRIPTREDRAW();
+    SETUPMEMODISPLAY();
+    GAMEMSG(ASRD_MEMOMESSAGE, ZONE_MEMOTEXT, ColourName::INFOGREEN);
+}
+
+void collect_memos(GEAR* g, const std::string& type, std::vector<std::string>& out) {
+    if (!live(g)) return;
+    if (SATT* s = FINDSATT(g->SA, type)) out.push_back(RETRIEVEASTRING(s->INFO));
+    for (GEAR* c = g->SUBCOM; c; c = c->NEXT)
+        collect_memos(c, type, out);
+    for (GEAR* c = g->INVCOM; c; c = c->NEXT)
+        collect_memos(c, type, out);
+}
+
+} // namespace
+
+void PROCESSSETNPC(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const int32_t cid = SCRIPTVALUE(E, GB, SOURCE);
+    if (cid <= 0) {
+        script_error("ERROR: NPC not found. ", SOURCE, E, E);
+        return;
+    }
+    if (!I_NPC_ORG) I_NPC_ORG = I_NPC;
+    I_NPC = GB && GB->SCENE ? SEEKGEARBYCID(FINDROOT(GB->SCENE), cid) : nullptr;
+}
+
+void PROCESSPRINT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (!msg.empty()) DIALOGMSG(msg);
+}
+
+void PROCESSALERT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (!msg.empty()) YESNOMENU(GB, msg, "", "");
+}
+
+void PROCESSMEMO(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (live(SOURCE)) SETSATT(SOURCE->SA, "MEMO <" + msg + ">");
+}
+
+void PROCESSNEWS(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (!msg.empty() && live(SOURCE)) SETSATT(SOURCE->SA, "NEWS <" + msg + ">");
+}
+
+void PROCESSEMAIL(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (!msg.empty() && live(SOURCE)) {
+        SETSATT(SOURCE->SA, "EMAIL <" + msg + ">");
+        if (HASPCOMMCAPABILITY(GG_LOCATEPC(GB), 2)) DIALOGMSG(MSGSTRING("AS_EMail"));
+    }
+    if (I_NPC_ORG) {
+        I_NPC = I_NPC_ORG;
+        I_NPC_ORG = nullptr;
+    }
+}
+
+void PROCESSHISTORY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    GEAR* adv = GG_LOCATEADVENTURE(GB, SOURCE);
+    if (!msg.empty() && live(adv)) ADDSATT(adv->SA, "HISTORY", msg);
+}
+
+void PROCESSVALUEMESSAGE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string key = EXTRACTWORD(E);
+    const int32_t v = SCRIPTVALUE(E, GB, SOURCE);
+    const std::string msg = REPLACEHASH(MSGSTRING(key), BSTR(v));
+    if (!msg.empty()) DIALOGMSG(msg);
+}
+
+void PROCESSSAY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const std::string msg = spoken_message(E, GB, SOURCE);
+    if (msg.empty()) return;
+    if (!INTMENU) {
+        DIALOGMSG(msg);
+        return;
+    }
+    CHAT_MESSAGE = msg;
+    show_chat_message();
+}
+
+void PROCESSSAYANYTHING(std::string&, GAMEBOARD*, GEAR* SOURCE, std::string&) {
+    CHAT_MESSAGE = svc::IDLECHATTER(SOURCE);
+    show_chat_message();
+}
+
+void PROCESSADDCHAT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    const int32_t n = SCRIPTVALUE(E, GB, SOURCE);
+    if (!INTMENU || !live(SOURCE)) {
+        script_error("ERROR: IntMenu or Source is not found at AddChat. ", SOURCE, "", E);
+        return;
+    }
+    std::string reply = GETTHEMESSAGE("PROMPT", n, GB, SOURCE);
+    DELETEWHITESPACE(reply);
+    reply = svc::FORMATCHATSTRINGBYGENDER(reply, I_PC);
+    if (reply.empty() || !INTMENU) return;
+    if (CHEAT_CHAT_REVERSESORT)
+        PUSHRPGMENUITEMFRONT(INTMENU, -1, reply, n, "");
+    else
+        ADDRPGMENUITEM(INTMENU, reply, n);
+}
+
+bool YESNOMENU(GAMEBOARD* GB, const std::string& PROMPT, const std::string& YESMSG,
+               const std::string& NOMSG) {
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_YESNOMENU);
+    ADDRPGMENUITEM(menu, YESMSG, 1);
+    if (NOMSG != YESMSG) ADDRPGMENUITEM(menu, NOMSG, -1);
+    if (!YESMSG.empty()) menu->MODE = RPMNOCANCEL;
+    ASRD_INFOGEAR = nullptr;
+    ASRD_GAMEBOARD = GB;
+    ASRD_MEMOMESSAGE = PROMPT;
+    int32_t choice = -1;
+    if (TextFrontEnd* text = text_frontend()) {
+        text->SETUPYESNODISPLAY();
+        CMESSAGE(PROMPT, ZONE_YESNOPROMPT, ColourName::INFOGREEN);
+        choice = SELECTMENU(menu);
+        if (GB) text->DISPLAYMAP(GB);
+    } else {
+        choice = SELECTMENU(menu, MEMOPAGEREDRAW);
+    }
+    DISPOSERPGMENU(menu);
+    return choice != -1;
+}
+
+void BROWSEMEMOTYPE(GAMEBOARD* GB, const std::string& MEMOTYPE) {
+    if (!GB || !GB->SCENE) return;
+    std::vector<std::string> entries;
+    collect_memos(FINDROOT(GB->SCENE), MEMOTYPE, entries);
+    const size_t count = entries.size();
+    if (entries.empty()) entries.push_back(I18N_MSGSTRING("BrowseMemoType", MEMOTYPE + "_None"));
+
+    SETUPMEMODISPLAY();
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MEMOMENU);
+    ADDRPGMENUITEM(menu, I18N_MSGSTRING("BrowseMemoType", MEMOTYPE + "_Next"), 1);
+    ADDRPGMENUITEM(menu, I18N_MSGSTRING("BrowseMemoType", MEMOTYPE + "_Prev"), 2);
+    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_RIGHT].KCODE), 1);
+    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_LEFT].KCODE), 2);
+    ADDRPGMENUKEY(menu, '6', 1);
+    ADDRPGMENUKEY(menu, '4', 2);
+    ADDRPGMENUKEY(menu, '+', 1);
+    ADDRPGMENUKEY(menu, '-', 2);
+    ALPHAKEYMENU(menu);
+    menu->MODE = RPMNOCLEANUP;
+
+    size_t i = 0;
+    for (;;) {
+        ASRD_MEMOMESSAGE = entries[i];
+        if (CHEAT_DISPLAY_MEMONUMBER && count > 0)
+            ASRD_MEMOMESSAGE = "(" + BSTR(i + 1) + "/" + BSTR(count) + ") " + entries[i];
+        ASRD_INFOGEAR = nullptr;
+        ASRD_GAMEBOARD = GB;
+        int32_t choice;
+        if (is_text_build() && text_frontend()) {
+            CLRZONE(ZONE_MEMOTEXT);
+            CMESSAGE(ASRD_MEMOMESSAGE, ZONE_MEMOTEXT, ColourName::INFOGREEN);
+            choice = SELECTMENU(menu);
+        } else {
+            choice = SELECTMENU(menu, MEMOPAGEREDRAW);
+        }
+        if (choice == -1) break;
+        if (choice == 1) i = (i + 1) % entries.size();
+        if (choice == 2) i = (i + entries.size() - 1) % entries.size();
+    }
+    DISPOSERPGMENU(menu);
+}
+
+} // namespace zk

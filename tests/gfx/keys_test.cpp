@@ -1,0 +1,202 @@
+// Key translation from SDL events: named keys, the keypad, function keys, control
+// letters, characters that arrive as text, mouse buttons and the wheel; then the key
+// reader's repeat, timer and alias rules over a queue of pushed events.
+#include "gfx/keys.h"
+
+#include "core/config.h"
+#include "core/encoding.h"
+#include "core/keycodes.h"
+#include "core/keymap.h"
+
+#include <gtest/gtest.h>
+
+namespace zk {
+namespace {
+
+SDL_Event key(SDL_EventType type, SDL_Keycode sym, uint16_t mod = 0, uint8_t repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    // Without a video driver SDL has no key map; any distinct scancode identifies the key.
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sym & 0x1FF);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+SDL_Event text(const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, t, sizeof e.text.text);
+    return e;
+}
+SDL_Event button(SDL_EventType type, uint8_t b) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = b;
+    return e;
+}
+SDL_Event wheel(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    return e;
+}
+
+class Keys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_keymap_defaults(true);
+        reset_config_defaults();
+    }
+};
+
+TEST_F(Keys, KeyPressesByTable) {
+    struct Case {
+        SDL_Keycode sym;
+        uint16_t mod;
+        int code;
+    } cases[] = {
+        {SDLK_BACKSPACE, 0, 8},       {SDLK_TAB, 0, 9},
+        {SDLK_RETURN, 0, 13},         {SDLK_ESCAPE, 0, 27},
+        {SDLK_DELETE, 0, KBD_DELETE}, {SDLK_KP_PERIOD, 0, KBD_DELETE},
+        {SDLK_KP_0, 0, KBD_INSERT},   {SDLK_KP_1, 0, KBD_END},
+        {SDLK_KP_2, 0, KBD_DOWN},     {SDLK_KP_3, 0, KBD_PGDN},
+        {SDLK_KP_4, 0, KBD_LEFT},     {SDLK_KP_5, 0, KBD_KP5},
+        {SDLK_KP_6, 0, KBD_RIGHT},    {SDLK_KP_7, 0, KBD_HOME},
+        {SDLK_KP_8, 0, KBD_UP},       {SDLK_KP_9, 0, KBD_PGUP},
+        {SDLK_UP, 0, KBD_UP},         {SDLK_PAGEDOWN, 0, KBD_PGDN},
+        {SDLK_INSERT, 0, KBD_INSERT}, {SDLK_HOME, 0, KBD_HOME},
+        {SDLK_KP_DIVIDE, 0, '/'},     {SDLK_KP_MULTIPLY, 0, '*'},
+        {SDLK_KP_MINUS, 0, '-'},      {SDLK_KP_PLUS, 0, '+'},
+        {SDLK_KP_EQUALS, 0, '='},     {SDLK_KP_ENTER, 0, 13},
+        {SDLK_F1, 0, KBD_F1},         {SDLK_F12, 0, KBD_F12},
+        {SDLK_F15, 0, KBD_F15},       {SDLK_f, KMOD_LCTRL, KBD_CTRL_F},
+        {SDLK_b, KMOD_RCTRL, 2},      {SDLK_u, KMOD_LCTRL, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        KeyTranslator t;
+        EXPECT_EQ(t.translate(key(SDL_KEYDOWN, c.sym, c.mod)).code, c.code);
+        // The text the system sends for the same press gives nothing more.
+        EXPECT_EQ(t.translate(text("8")).code, -1);
+    }
+}
+
+TEST_F(Keys, PrintableKeysTakeTheirCharacterFromTheText) {
+    KeyTranslator t;
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT)).code, -1);
+    KeyEvent k = t.translate(text("A"));
+    EXPECT_EQ(k.code, 'A');
+    EXPECT_EQ(k.held, static_cast<SDL_Scancode>(SDLK_a));
+    // Shift alone gives nothing; text beyond ASCII gives nothing.
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_LSHIFT)).code, -1);
+    EXPECT_EQ(t.translate(text("\xc3\xa9")).code, -1);
+    // The system's auto-repeat and its text are dropped.
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_a, 0, 1)).code, -1);
+    EXPECT_EQ(t.translate(text("a")).code, -1);
+}
+
+TEST_F(Keys, MouseButtonsAndWheelByTable) {
+    struct Case {
+        SDL_Event event;
+        int code;
+    } cases[] = {
+        {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), RPK_MOUSEBUTTON},
+        {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), RPK_RIGHTBUTTON},
+        {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), '5'},
+        {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1), -1},
+        {button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), RPK_MOUSEBUTTONRELEASE},
+        {button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), -1},
+        {wheel(0, 1), '['},
+        {wheel(0, -1), ']'},
+        {wheel(-1, 0), '-'},
+        {wheel(1, 0), '='},
+    };
+    for (const Case& c : cases) {
+        KeyTranslator t;
+        EXPECT_EQ(t.translate(c.event).code, c.code);
+    }
+}
+
+TEST_F(Keys, ResizeIsRaisedToTheDesignSize) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 640;
+    e.window.data2 = 900;
+    KeyEvent k = KeyTranslator().translate(e);
+    EXPECT_TRUE(k.resized);
+    EXPECT_TRUE(k.mouse_moved);
+    EXPECT_EQ(k.width, 800);
+    EXPECT_EQ(k.height, 900);
+}
+
+// The key reader over SDL's own queue, with a fake clock.
+class Reader : public Keys {
+  protected:
+    void SetUp() override {
+        Keys::SetUp();
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        r.now = [this] { return clock; };
+        r.sleep = [this](uint32_t ms) { clock += ms; };
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void push(SDL_Event e) { SDL_PushEvent(&e); }
+    uint32_t clock = 1000;
+    KeyReader r;
+};
+
+TEST_F(Reader, AliasesTurnCursorKeysIntoDigits) {
+    push(key(SDL_KEYDOWN, SDLK_UP));
+    push(key(SDL_KEYUP, SDLK_UP));
+    push(key(SDL_KEYDOWN, SDLK_PAGEDOWN));
+    EXPECT_EQ(r.RPGKEY(), '8');
+    EXPECT_EQ(r.RPGKEY(), '3');
+}
+
+TEST_F(Reader, HeldKeyRepeatsAfterTheDelayAtTheInterval) {
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_EQ(r.RPGKEY(), 27);
+    uint32_t pressed = clock;
+    // Ticks come first while waiting; the repeat arrives once the delay has passed.
+    int a;
+    while ((a = r.RPGKEY()) == RPK_TIMEEVENT) {
+    }
+    EXPECT_EQ(a, 27);
+    EXPECT_GE(clock - pressed, ZK_REPEAT_DELAY);
+    uint32_t first = clock;
+    while ((a = r.RPGKEY()) == RPK_TIMEEVENT) {
+    }
+    EXPECT_EQ(a, 27);
+    EXPECT_GE(clock - first, ZK_REPEAT_INTERVAL - 1);
+    push(key(SDL_KEYUP, SDLK_ESCAPE));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+}
+
+TEST_F(Reader, TicksAndMouseMotion) {
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT); // the first wait ticks at once
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT); // two ticks in a row are both returned
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    push(m);
+    EXPECT_EQ(r.RPGKEY(), RPK_MOUSEMOTION); // in place of the repeated tick
+    SDL_NOTIMEEVENT = true;
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    EXPECT_EQ(r.RPGKEY(), 9);
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    push(key(SDL_KEYUP, SDLK_TAB));
+    push(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(r.RPGKEY(), 13); // the second tick was swallowed, the key comes
+}
+
+TEST_F(Reader, AnimationPhaseWraps) {
+    r.ANIMATION_PHASE = 5999;
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    EXPECT_EQ(r.ANIMATION_PHASE, 0);
+}
+
+} // namespace
+} // namespace zk

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The graphical deliverable under a virtual X server: it shows the main menu (a
+# screenshot is kept in the build tree), a key press moves the selection, and
+# "Quit Game" ends the program with exit code 0.
+# Usage: gfx_main_menu.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+program=$build/brask-gfx-debug
+run=$build/run
+shots=$build/Testing/screenshots
+mkdir -p "$shots"
+for tool in Xvfb xdotool import convert; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 0; }
+done
+[ -x "$program" ] || { echo "missing $program"; exit 1; }
+[ -d "$run/Image" ] || { echo "missing run folder $run"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid= game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number.
+for n in $(seq 70 99); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZK_NO_MESSAGEBOX=1
+# In the sanitizer build the X and D-Bus client libraries leave allocations behind that
+# are not the game's (some from libraries already unloaded); the unit tests check ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+(cd "$run" && exec "$program" "$work/config") >"$work/out.txt" 2>&1 &
+game_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no game window"; cat "$work/out.txt"; exit 1; }
+xdotool windowfocus "$window" 2>/dev/null
+sleep 1.5
+
+# The highlighted line of the menu is drawn in the selection colour (128, 255, 230);
+# the menu rows are a line skip apart from the top of the menu zone (300, 350 at 800x600).
+highlight_rows() {
+  import -window "$window" "$1" 2>/dev/null || return 1
+  for row in 0 1 2; do
+    y=$((350 + row * 17))
+    count=$(convert "$1" -crop 200x17+300+$y +repage -format %c histogram:info:- |
+            grep -i "#80FFE6" | awk '{s+=$1} END {print s+0}')
+    echo -n "$count "
+  done
+  echo
+}
+
+before=$(highlight_rows "$shots/gfx_main_menu.png")
+echo "highlight by row before: $before"
+read -r b0 b1 _ <<<"$before"
+[ "${b0:-0}" -gt 20 ] && [ "${b1:-0}" -eq 0 ] || { echo "main menu not shown as expected"; exit 1; }
+
+xdotool key --window "$window" Down
+sleep 0.8
+after=$(highlight_rows "$shots/gfx_main_menu_down.png")
+echo "highlight by row after Down: $after"
+read -r a0 a1 _ <<<"$after"
+[ "${a0:-0}" -eq 0 ] && [ "${a1:-0}" -gt 20 ] || { echo "selection did not move"; exit 1; }
+
+# Up twice wraps from the second line to the last one, "Quit Game".
+xdotool key --window "$window" Up
+sleep 0.3
+xdotool key --window "$window" Up
+sleep 0.3
+xdotool key --window "$window" Return
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "the game did not quit"; exit 1
+fi
+wait "$game_pid"
+code=$?
+game_pid=
+echo "exit code $code"
+[ "$code" -eq 0 ] || { cat "$work/out.txt"; exit 1; }

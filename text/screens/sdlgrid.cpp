@@ -1,0 +1,444 @@
+// The SDL character grid. The grid is drawn onto the window's surface when the game
+// waits and shown at once; the key reader sleeps in SDL's event wait instead of
+// polling. The window's close button is ignored: the game quits from its menus.
+#include "text/screens/sdlgrid.h"
+
+#include "core/colors.h"
+#include "core/config.h"
+#include "core/errmsg.h"
+#include "core/keymap.h"
+#include "core/messages.h"
+#include "core/texutil.h"
+#include "text/text_frontend.h"
+#include "text/text_module.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+int sdl_grid_key(int32_t keycode, uint16_t mods) {
+    switch (keycode) {
+    case SDLK_BACKSPACE:
+        return KBD_BS;
+    case SDLK_TAB:
+        return KBD_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KBD_RET;
+    case SDLK_ESCAPE:
+        return KBD_ESC;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD:
+        return KBD_DELETE;
+    case SDLK_KP_0:
+    case SDLK_INSERT:
+        return KBD_INSERT;
+    case SDLK_KP_1:
+    case SDLK_END:
+        return KBD_END;
+    case SDLK_KP_2:
+    case SDLK_DOWN:
+        return KBD_DOWN;
+    case SDLK_KP_3:
+    case SDLK_PAGEDOWN:
+        return KBD_PGDN;
+    case SDLK_KP_4:
+    case SDLK_LEFT:
+        return KBD_LEFT;
+    case SDLK_KP_5:
+        return KBD_KP5;
+    case SDLK_KP_6:
+    case SDLK_RIGHT:
+        return KBD_RIGHT;
+    case SDLK_KP_7:
+    case SDLK_HOME:
+        return KBD_HOME;
+    case SDLK_KP_8:
+    case SDLK_UP:
+        return KBD_UP;
+    case SDLK_KP_9:
+    case SDLK_PAGEUP:
+        return KBD_PGUP;
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_EQUALS:
+        return '=';
+    default:
+        break;
+    }
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return KBD_F1 + (keycode - SDLK_F1);
+    if (keycode >= SDLK_F13 && keycode <= SDLK_F15) return KBD_F13 + (keycode - SDLK_F13);
+    // Control letters type no text in SDL 2; they are the codes 1 to 26.
+    if ((mods & KMOD_CTRL) && keycode >= SDLK_a && keycode <= SDLK_z) return keycode - SDLK_a + 1;
+    return -1;
+}
+
+int sdl_grid_text_key(const std::string& text) {
+    if (text.size() != 1) return -1; // characters beyond ASCII give no key
+    const auto c = static_cast<uint8_t>(text[0]);
+    return c >= 1 && c <= 127 ? c : -1;
+}
+
+bool is_sound_file_name(const std::string& name) {
+    auto ends = [&name](const char* tail) {
+        const size_t n = std::char_traits<char>::length(tail);
+        return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    return name.size() > 2 && !ends(".txt") && !ends(".bak");
+}
+
+namespace {
+
+// Keypad keys type their character as text too; that text is not a second key.
+bool is_keypad(int32_t keycode) {
+    return keycode >= SDLK_KP_DIVIDE && keycode <= SDLK_KP_PERIOD;
+}
+
+class SdlGridScreen : public TextScreen {
+  public:
+    SdlGridScreen(int cols, int rows) : grid_(cols, rows, UTF8, GridStyle::Free) {}
+    ~SdlGridScreen() override { close(); }
+
+    bool open();
+    ScreenKind kind() const override { return ScreenKind::SdlGrid; }
+    CellGrid& grid() override { return grid_; }
+    void present() override;
+    int read_key() override;
+    void discard_keys() override { SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL); }
+    std::string get_line(const std::string& initial, int max_cells, bool& cancelled) override;
+    void play_sound(const std::string& name) override;
+    void delay(int ms) override {
+        present();
+        SDL_Delay(Uint32(std::max(0, ms)));
+    }
+
+  private:
+    TTF_Font* open_font();
+    void load_sounds();
+    SDL_Surface* glyph(const std::string& text, CellColour fg);
+    SDL_Color rgb(CellColour c) const;
+    void draw();
+    void close();
+
+    CellGrid grid_;
+    SDL_Window* window_ = nullptr;
+    TTF_Font* font_ = nullptr;
+    int cw_ = 8, ch_ = 16;
+    bool audio_ = false;
+    bool ttf_ = false;
+    uint64_t drawn_ = ~uint64_t(0);
+    int32_t suppress_text_ = 0; // the keypad character whose text follows
+    std::map<std::pair<std::string, CellColour>, SDL_Surface*> glyphs_;
+    struct Sound {
+        std::string name;
+        Mix_Chunk* chunk;
+    };
+    std::vector<Sound> sounds_; // newest first
+};
+
+TTF_Font* SdlGridScreen::open_font() {
+    const int size = FONTSIZE_BIG;
+    for (int i = 1; i <= MAXFONTSEARCHNAMENUM; ++i) {
+        const FONTSEARCHNAMEDESC& entry = FONTSEARCHNAME_BIG[i];
+        if (entry.FONTFILE.empty()) continue;
+        for (int d = 1; d <= MAXFONTSEARCHDIRNUM; ++d) {
+            const std::string& dir = FONTSEARCHDIR[d];
+            const std::string path =
+                entry.FONTFILE[0] == '/' ? entry.FONTFILE : dir + entry.FONTFILE;
+            if (!std::filesystem::is_regular_file(path)) continue;
+            ERRORMESSAGE_FORK("[Name:" + std::to_string(i - 1) + ";Dir:" + std::to_string(d) +
+                              "]=" + path);
+            const int pt = size >= 1 ? size : entry.FONTSIZE;
+            if (TTF_Font* f = TTF_OpenFontIndex(path.c_str(), std::max(pt, 1), entry.FONTFACE))
+                return f;
+        }
+    }
+    return nullptr;
+}
+
+bool SdlGridScreen::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        ERRORMESSAGE(std::string("SDL video cannot start: ") + SDL_GetError());
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        ERRORMESSAGE(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+        return false;
+    }
+    ttf_ = true;
+    font_ = open_font();
+    if (!font_) {
+        ERRORMESSAGE("No font for the SDL grid was found.");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 4096) == 0) {
+        audio_ = true;
+        Mix_AllocateChannels(16);
+        load_sounds();
+    } else {
+        ERRORMESSAGE_FORK(std::string("The SDL grid plays no sounds: ") + SDL_GetError());
+    }
+
+    // The cell fits both the ASCII sample and the wide sample.
+    const std::string ascii = I18N_SETTINGS("SDLGFX_ASCII_WIDTH_OF_ONE_CHARACTER", "M");
+    const std::string wide = I18N_SETTINGS("SDLGFX_I18N_WIDTH_OF_ONE_CHARACTER", "MM");
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, ascii.c_str(), &w, &h) == 0)
+        cw_ = std::max(1, w / std::max(1, text_cells(ascii, UTF8)));
+    ch_ = std::max(h, TTF_FontLineSkip(font_));
+    if (TTF_SizeUTF8(font_, wide.c_str(), &w, &h) == 0) {
+        cw_ = std::max(cw_, w / std::max(1, text_cells(wide, UTF8)));
+        ch_ = std::max(1, h);
+    }
+
+    window_ = SDL_CreateWindow("Zonderak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               grid_.cols() * cw_, grid_.rows() * ch_, 0);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
+        ERRORMESSAGE(std::string("The SDL grid's window cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_StartTextInput();
+    present();
+    return true;
+}
+
+void SdlGridScreen::load_sounds() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("Sound", ec))
+        if (e.is_regular_file(ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (!is_sound_file_name(name)) continue;
+        Mix_Chunk* chunk = Mix_LoadWAV(("Sound/" + name).c_str());
+        if (!chunk) {
+            ERRORMESSAGE("SDL_mixer error at Mix_LoadWAV(" + name + ") : " + Mix_GetError());
+            continue;
+        }
+        sounds_.insert(sounds_.begin(), Sound{name, chunk});
+    }
+}
+
+void SdlGridScreen::play_sound(const std::string& name) {
+    if (name.size() < 3) return;
+    for (const Sound& s : sounds_) {
+        if (s.name == name) {
+            Mix_PlayChannel(-1, s.chunk, 0);
+            return;
+        }
+    }
+    ERRORMESSAGE_FORK("A sound effect file \"" + name + "\" was not found.");
+}
+
+void SdlGridScreen::close() {
+    for (auto& [key, surface] : glyphs_)
+        SDL_FreeSurface(surface);
+    glyphs_.clear();
+    if (font_) TTF_CloseFont(font_);
+    font_ = nullptr;
+    if (ttf_) TTF_Quit();
+    ttf_ = false;
+    for (Sound& s : sounds_)
+        Mix_FreeChunk(s.chunk);
+    sounds_.clear();
+    if (audio_) Mix_CloseAudio();
+    audio_ = false;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+SDL_Color SdlGridScreen::rgb(CellColour c) const {
+    if (is_rgb_cell(c)) return SDL_Color{Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255};
+    const PaletteRGB& p = CELL_PALETTE[c & 15];
+    return SDL_Color{p.r, p.g, p.b, 255};
+}
+
+SDL_Surface* SdlGridScreen::glyph(const std::string& text, CellColour fg) {
+    const auto key = std::make_pair(text, fg);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    const SDL_Color c = rgb(fg);
+    SDL_Surface* s = nullptr;
+    if (SDL_AAFONT_SHADED)
+        s = TTF_RenderUTF8_Shaded(font_, text.c_str(), c, SDL_Color{0, 0, 0, 255});
+    else if (SDL_AAFONT)
+        s = TTF_RenderUTF8_Blended(font_, text.c_str(), c);
+    else
+        s = TTF_RenderUTF8_Solid(font_, text.c_str(), c);
+    glyphs_[key] = s;
+    return s;
+}
+
+void SdlGridScreen::draw() {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    for (int y = 0; y < grid_.rows(); ++y) {
+        for (int x = 0; x < grid_.cols(); ++x) {
+            const Cell& c = grid_.at(x, y);
+            if (c.wide_tail && x > 0 && !grid_.at(x - 1, y).empty() &&
+                !grid_.at(x - 1, y).wide_tail)
+                continue;
+            const bool wide = x + 1 < grid_.cols() && grid_.at(x + 1, y).wide_tail && !c.empty();
+            SDL_Rect cell{x * cw_, y * ch_, cw_ * (wide ? 2 : 1), ch_};
+            const SDL_Color bg = rgb(c.bg);
+            SDL_FillRect(screen, &cell, SDL_MapRGB(screen->format, bg.r, bg.g, bg.b));
+            if (c.empty() || c.wide_tail) continue;
+            const std::string text = c.text();
+            if (text == " ") continue;
+            SDL_Surface* g = glyph(text, c.fg);
+            if (!g) continue;
+            SDL_Rect at{cell.x + (wide ? 0 : (cw_ - g->w) / 2), cell.y + (ch_ - g->h) / 2, 0, 0};
+            SDL_Rect clip = cell;
+            SDL_SetClipRect(screen, &clip);
+            SDL_BlitSurface(g, nullptr, screen, &at);
+            SDL_SetClipRect(screen, nullptr);
+        }
+    }
+}
+
+void SdlGridScreen::present() {
+    if (!window_) return;
+    if (drawn_ != grid_.generation()) {
+        draw();
+        drawn_ = grid_.generation();
+    }
+    SDL_UpdateWindowSurface(window_);
+}
+
+int SdlGridScreen::read_key() {
+    present();
+    for (;;) {
+        SDL_Event ev;
+        if (!SDL_WaitEvent(&ev)) continue;
+        int key = -1;
+        switch (ev.type) {
+        case SDL_KEYDOWN: {
+            key = sdl_grid_key(ev.key.keysym.sym, ev.key.keysym.mod);
+            suppress_text_ = is_keypad(ev.key.keysym.sym) ? ev.key.keysym.sym : 0;
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (suppress_text_) {
+                suppress_text_ = 0;
+                break;
+            }
+            key = sdl_grid_text_key(ev.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            switch (ev.button.button) {
+            case SDL_BUTTON_LEFT:
+                key = RPK_MOUSEBUTTON;
+                break;
+            case SDL_BUTTON_RIGHT:
+                key = RPK_RIGHTBUTTON;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                key = KEYMAP[KMC_BUTTONMIDDLE].KCODE;
+                break;
+            case SDL_BUTTON_X1:
+                key = KEYMAP[KMC_BUTTONWLEFT].KCODE;
+                break;
+            case SDL_BUTTON_X2:
+                key = KEYMAP[KMC_BUTTONWRIGHT].KCODE;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) key = RPK_MOUSEBUTTONRELEASE;
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.y > 0)
+                key = KEYMAP[KMC_BUTTONWUP].KCODE;
+            else if (ev.wheel.y < 0)
+                key = KEYMAP[KMC_BUTTONWDOWN].KCODE;
+            else if (ev.wheel.x < 0)
+                key = KEYMAP[KMC_BUTTONWLEFT].KCODE;
+            else if (ev.wheel.x > 0)
+                key = KEYMAP[KMC_BUTTONWRIGHT].KCODE;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                drawn_ = ~uint64_t(0);
+                present();
+            }
+            break;
+        default:
+            break;
+        }
+        if (key >= 0) return apply_kcode_alias(static_cast<uint8_t>(key));
+    }
+}
+
+std::string SdlGridScreen::get_line(const std::string& initial, int max_cells, bool& cancelled) {
+    std::string text = initial;
+    cancelled = false;
+    const int x0 = grid_.wherex(), y0 = grid_.wherey();
+    for (;;) {
+        grid_.gotoxy(x0, y0);
+        grid_.clreol();
+        grid_.gotoxy(x0, y0);
+        grid_.write(text + "_");
+        present();
+        SDL_Event ev;
+        if (!SDL_WaitEvent(&ev)) continue;
+        if (ev.type == SDL_KEYDOWN) {
+            const SDL_Keycode k = ev.key.keysym.sym;
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) break;
+            if (k == SDLK_ESCAPE) {
+                text.clear();
+                cancelled = true;
+                break;
+            }
+            if (k == SDLK_BACKSPACE) text.resize(text.size() - TAILMBCHAR(text, UTF8).size());
+            if (k == SDLK_u && (ev.key.keysym.mod & KMOD_CTRL)) text.clear();
+        } else if (ev.type == SDL_TEXTINPUT) {
+            // Whole characters while they fit the field (the input method may send
+            // several at once); control characters are never typed.
+            const std::string in = ev.text.text;
+            for (size_t pos = 0; pos < in.size();) {
+                CharStep st = char_step(in, pos, UTF8);
+                if (st.bytes == 0) break;
+                const std::string ch = in.substr(pos, size_t(st.bytes));
+                pos += size_t(st.bytes);
+                if (static_cast<uint8_t>(ch[0]) < 32) continue;
+                if (text_cells(text + ch, UTF8) <= max_cells && text.size() + ch.size() <= 255)
+                    text += ch;
+            }
+        } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            drawn_ = ~uint64_t(0);
+        }
+    }
+    return text;
+}
+
+std::unique_ptr<TextScreen> open_sdlgrid(int cols, int rows) {
+    auto screen = std::make_unique<SdlGridScreen>(cols, rows);
+    if (!screen->open()) return nullptr;
+    return screen;
+}
+
+} // namespace
+
+void use_sdlgrid_screen() {
+    use_text_screen(open_sdlgrid);
+}
+
+} // namespace zk
