@@ -8,13 +8,13 @@
 #include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/damage.h"
+#include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "rules/ruleutil.h"
 #include "rules/weapons.h"
 #include "world/attackreport.h"
-#include "rules/damageapply.h"
 #include "world/readiness.h"
 
 #include <functional>
@@ -72,8 +72,8 @@ GEAR* best_defence_weapon(GAMEBOARD* gb, GEAR* tmaster, GEAR* attacker,
     walk(
         tmaster->SUBCOM, [](GEAR*) { return true; },
         [&](GEAR* p) {
-            if (p->G != GG_WEAPON || !test(p) || !READYTOFIRE(gb, nullptr, p) ||
-                !INGOODMODULE(p) || !scale_fits(p, attacker))
+            if (p->G != GG_WEAPON || !test(p) || !READYTOFIRE(gb, nullptr, p) || !INGOODMODULE(p) ||
+                !scale_fits(p, attacker))
                 return;
             if (!best || p->STAT[STAT_ACCURACY] > best->STAT[STAT_ACCURACY]) best = p;
         });
@@ -107,7 +107,8 @@ struct Defending {
         return I18N_MSGSTRING("AttemptDefenses", "Misfire");
     }
     void print(const char* name, int16_t roll) {
-        if (debug) add_text(REPLACEHASH(I18N_MSGSTRING("AttemptDefenses", name), status(name, roll)));
+        if (debug)
+            add_text(REPLACEHASH(I18N_MSGSTRING("AttemptDefenses", name), status(name, roll)));
     }
     void print_gear(const char* name, int16_t roll, GEAR* defgear) {
         if (!debug || !defgear) return;
@@ -244,8 +245,8 @@ int16_t ATTEMPTSHIELDBLOCK(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t
         });
     if (!DEFGEAR) return 0;
     GEAR* shield = DEFGEAR;
-    const int16_t value = skill_roll_value(
-        TMASTER, TMASTER->G == GG_MECHA ? SKILL_MECHAFIGHTING : SKILL_ARMEDCOMBAT);
+    const int16_t value =
+        skill_roll_value(TMASTER, TMASTER->G == GG_MECHA ? SKILL_MECHAFIGHTING : SKILL_ARMEDCOMBAT);
     // The shield needs a moment to come up again, whether the block held or not.
     SETNATT(shield, NAG_WEAPONMODIFIER, NAS_RECHARGE, int64_t{now(GB)} + 20);
     const int16_t roll = clamp16(int{ROLLSTEP(value)} + shield->STAT[STAT_SHIELDBONUS]);
@@ -254,8 +255,7 @@ int16_t ATTEMPTSHIELDBLOCK(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t
         if (!energy || CANDAMAGEBEAMSHIELD(ATTACKER))
             DAMAGEGEAR(GB, shield, ATTACKER, ATTACKER->V, 0, 1, "");
         // An energy shield burns what touches it.
-        const bool contact = ATTACKER->G == GG_MODULE ||
-                             is_kind(ATTACKER, GG_WEAPON, GS_MELEE) ||
+        const bool contact = ATTACKER->G == GG_MODULE || is_kind(ATTACKER, GG_WEAPON, GS_MELEE) ||
                              is_kind(ATTACKER, GG_WEAPON, GS_EMELEE);
         if (energy && contact && is_live(shield))
             ATTACK_ATTACKERDAMAGE += DAMAGEGEAR(GB, ATTACKER, shield, shield->V, 0, 1, "");
@@ -263,19 +263,16 @@ int16_t ATTEMPTSHIELDBLOCK(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t
     return roll;
 }
 
-int16_t ATTEMPTPARRY(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t SKROLL,
-                     GEAR*& DEFGEAR) {
+int16_t ATTEMPTPARRY(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t SKROLL, GEAR*& DEFGEAR) {
     DEFGEAR = nullptr;
     if (absent(TMASTER)) return 0;
     if (absent(ATTACKER)) ATTACKER = nullptr;
-    DEFGEAR = best_defence_weapon(GB, TMASTER, ATTACKER, [](GEAR* p) {
-        return p->S == GS_MELEE || p->S == GS_EMELEE;
-    });
+    DEFGEAR = best_defence_weapon(GB, TMASTER, ATTACKER,
+                                  [](GEAR* p) { return p->S == GS_MELEE || p->S == GS_EMELEE; });
     if (!DEFGEAR) return 0;
     GEAR* weapon = DEFGEAR;
     const int16_t value = skill_roll_value(TMASTER, ATTACKSKILLNEEDED(weapon));
-    const int16_t roll =
-        clamp16(int{ROLLSTEP(value + PARRY_BONUS)} + weapon->STAT[STAT_ACCURACY]);
+    const int16_t roll = clamp16(int{ROLLSTEP(value + PARRY_BONUS)} + weapon->STAT[STAT_ACCURACY]);
     if (roll >= SKROLL) {
         GEAR* ammo = nullptr;
         int16_t atop = 0;
@@ -314,8 +311,8 @@ int16_t ATTEMPTINTERCEPT(GAMEBOARD* GB, GEAR* TMASTER, GEAR* ATTACKER, int16_t S
 
 int16_t ATTEMPTRESIST(GAMEBOARD* /*GB*/, GEAR* TMASTER) {
     if (absent(TMASTER)) return 0;
-    const int16_t value = skill_roll_value(
-        TMASTER, TMASTER->G == GG_MECHA ? NAS_ELECTRONICWARFARE : NAS_RESISTANCE);
+    const int16_t value =
+        skill_roll_value(TMASTER, TMASTER->G == GG_MECHA ? NAS_ELECTRONICWARFARE : NAS_RESISTANCE);
     return ROLLSTEP(value);
 }
 

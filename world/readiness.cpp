@@ -209,8 +209,8 @@ bool CLEARATTACK(GAMEBOARD* GB, GEAR* ATTACKER, GEAR*& AMMO, int16_t& ATOP) {
         if (!AMMO) {
             ok = false;
         } else {
-            const int32_t left = AMMO->STAT[STAT_AMMOPRESENT] -
-                                 NATTVALUE(AMMO, NAG_WEAPONMODIFIER, NAS_AMMOSPENT);
+            const int32_t left =
+                AMMO->STAT[STAT_AMMOPRESENT] - NATTVALUE(AMMO, NAG_WEAPONMODIFIER, NAS_AMMOSPENT);
             if (ATOP > 0 && left < ATOP + 1) ATOP = clamp16(int64_t{left} - 1);
             ADDNATT(AMMO, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, int64_t{ATOP} + 1);
         }

@@ -3,8 +3,8 @@
 #include "tests/world/combat_fixtures.h"
 
 #include "core/config.h"
-#include "tests/rules/gear_builder.h"
 #include "rules/damage.h"
+#include "tests/rules/gear_builder.h"
 #include "world/defence.h"
 #include "world/readiness.h"
 
@@ -54,8 +54,8 @@ TEST_F(Defence, ShieldRollAgainstTheAttack) {
         int16_t attack;
         bool parried;
     };
-    const Case cases[] = {{"lower attack", 7, true}, {"equal attack", 8, true},
-                          {"higher attack", 9, false}};
+    const Case cases[] = {
+        {"lower attack", 7, true}, {"equal attack", 8, true}, {"higher attack", 9, false}};
     for (const Case& c : cases) {
         GEAR* sh = shield(8);
         gb->COMTIME = 100;
@@ -129,8 +129,8 @@ TEST_F(Defence, EnergyShieldAndEnergySword) {
     ATTEMPTDEFENSES(gb, t.mek, sword, 10, flags(false, true), hiroll);
     EXPECT_TRUE(ATTACK_PARRY);
     // The sword cuts into the shield and the shield burns the sword.
-    EXPECT_GT(NATTVALUE(sh, NAG_DAMAGE, NAS_STRUCDAMAGE) + NATTVALUE(sh, NAG_DAMAGE, NAS_ARMORDAMAGE),
-              0);
+    EXPECT_GT(
+        NATTVALUE(sh, NAG_DAMAGE, NAS_STRUCDAMAGE) + NATTVALUE(sh, NAG_DAMAGE, NAS_ARMORDAMAGE), 0);
     EXPECT_GT(ATTACK_ATTACKERDAMAGE, 0);
 }
 
