@@ -1,5 +1,6 @@
 #include "gfx/gfx_frontend.h"
 
+#include "core/colors.h"
 #include "core/config.h"
 #include "core/encoding.h"
 #include "core/keycodes.h"
@@ -171,6 +172,23 @@ void SdlFrontEnd::REDRAWOPENING() {
             int sx = cx + (x - y) * 32 - 32, sy = cy + (x + y - 2) * 16 - 96;
             sdl::DRAWSPRITE(ground, {sx, sy, 64, 96}, kinds[(x * 7 + y * 3) % 12]);
         }
+    // A few machines in their sides' colours stand on the field.
+    struct Standing {
+        const char* sheet;
+        const std::string* colours;
+        int x, y, frame;
+    };
+    const Standing stands[] = {
+        {"btr_buruburu.png", &SDL_COLORS_TEAMCOLOR_MECHA_DEFPLAYERTEAM, 5, 11, 0},
+        {"ghu_ultari.png", &SDL_COLORS_TEAMCOLOR_MECHA_ALLIES, 4, 13, 7},
+        {"zoa_scylla.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 12, 6, 3},
+        {"ara_kojedo.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 13, 8, 4},
+    };
+    for (const Standing& m : stands) {
+        Sprite* s = sdl::CONFIRMSPRITE(m.sheet, *m.colours, 64, 64);
+        int sx = cx + (m.x - m.y) * 32 - 32, sy = cy + (m.x + m.y - 2) * 16 - 64;
+        sdl::DRAWSPRITE(s, {sx, sy, 64, 64}, m.frame);
+    }
 }
 
 } // namespace zk

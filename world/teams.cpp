@@ -7,7 +7,6 @@
 #include "core/errmsg.h"
 #include "core/texutil.h"
 #include "rules/ability.h"
-#include "rules/gearkinds.h"
 #include "rules/legality.h"
 #include "rules/pilots.h"
 #include "rules/search.h"
@@ -122,9 +121,17 @@ GEAR* FINDACTUALSCENE(const GAMEBOARD* GB, int SCENE_ID) {
 
 namespace {
 
+// A team without a name of its own: the display name would fall back to the kind's
+// generic one, which is never empty.
+bool unnamed(const GEAR* t) {
+    for (const char* label : {"NAME_RENAME", "NAME", "NAME_I18N"})
+        if (!GEARSATTVALUE(t, label).empty()) return false;
+    return true;
+}
+
 bool obsolete_team(GAMEBOARD* GB, GEAR* t) {
     return is_live(t) && t->G == GG_TEAM && NUMACTIVEMASTERS(GB, t->S) < 1 &&
-           t->S != NAV_DEFPLAYERTEAM && t->STAT[STAT_WANDERMON] == 0 && GEARNAME(t).empty();
+           t->S != NAV_DEFPLAYERTEAM && t->STAT[STAT_WANDERMON] == 0 && unnamed(t);
 }
 
 // Masters of the board that count for a team, lancemates counting as team 1.

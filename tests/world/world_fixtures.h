@@ -28,6 +28,7 @@ struct BoardFixture {
         t.list = nullptr; // the board owns it now
         APPENDGEAR(gb->MEKS, m.mek);
         RESCALE(m.mek, gb->SCALE);
+        m.pilot->SCALE = 0; // people stay people-sized
         place(m.mek, x, y);
         SETNATT(m.mek, NAG_LOCATION, NAS_TEAM, team);
         SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_WALK);
