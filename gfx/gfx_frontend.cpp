@@ -5,11 +5,13 @@
 #include "core/encoding.h"
 #include "core/keycodes.h"
 #include "core/messages.h"
+#include "core/texutil.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textentry.h"
 #include "gfx/zones.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace zk {
@@ -110,11 +112,11 @@ void SdlFrontEnd::SDLCOMBATDISPLAY(GAMEBOARD*) {
     sdl::REDRAWCONSOLE();
 }
 
-std::string SdlFrontEnd::TIMESTRING(int32_t t) {
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    int32_t s = t < 0 ? 0 : t;
-    return std::to_string(s / 86400) + " " + two(s / 3600 % 24) + ":" + two(s / 60 % 60) + ":" +
-           two(s % 60);
+std::string SdlFrontEnd::TIMESTRING(int32_t comtime) {
+    const int32_t t = std::max<int32_t>(comtime, 0);
+    return REPLACEHASH(I18N_MSGSTRING("TIMESTRING"), BSTR(t / 86400),
+                       WIDESTR(int16_t(t / 3600 % 24), 2), WIDESTR(int16_t(t / 60 % 60), 2),
+                       WIDESTR(int16_t(t % 60), 2));
 }
 
 void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD*) {

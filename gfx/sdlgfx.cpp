@@ -258,6 +258,7 @@ void sdlgfx_fini() {
     SDL_Quit();
     DISPOSESATT(TEXT_MESSAGES);
     clear_console_history();
+    DETACH_SMARTPOINTER(&CONSOLE_HISTORY);
     DISPOSESATT(MASTERCOLORLIST);
 }
 
