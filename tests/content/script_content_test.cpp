@@ -71,11 +71,20 @@ TEST_F(ScriptContent, ScreenMessages) {
             labels.push_back(head + std::to_string(g));
     for (int r = 0; r <= 8; ++r)
         labels.push_back("FacRank_" + std::to_string(r));
+    for (int r = 0; r <= 7; ++r)
+        labels.push_back("STATRANK" + std::to_string(r));
+    for (const char* l : {"HISTORY_AnnounceVictory", "INFO_XP", "INFO_XPLeft", "INFO_Credits"})
+        labels.push_back(l);
     for (const auto& l : labels)
         EXPECT_NE(SATTVALUE(screen, l), "") << l;
     for (const char* l : {"AS_XPV", "BONDING_LOVE", "BONDING_ALLY"})
         EXPECT_NE(SATTVALUE(screen, l).find('#'), std::string::npos) << l;
     DISPOSESATT(screen);
+}
+
+TEST_F(ScriptContent, VictoryMessages) {
+    for (const char* key : {"History_Faction", "History_Traits", "History_Skills"})
+        EXPECT_NE(I18N_MSGSTRING("ProcessVictory", key), key);
 }
 
 TEST_F(ScriptContent, MemoBrowserMessages) {
