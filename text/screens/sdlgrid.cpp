@@ -172,6 +172,9 @@ TTF_Font* SdlGridScreen::open_font() {
 }
 
 bool SdlGridScreen::open() {
+    // The window's close request is ignored, so SDL must not turn SIGINT and SIGTERM
+    // into one: they end the program as they end any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         ERRORMESSAGE(std::string("SDL video cannot start: ") + SDL_GetError());
         return false;
