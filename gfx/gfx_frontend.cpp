@@ -1,14 +1,17 @@
 #include "gfx/gfx_frontend.h"
 
+#include "core/colors.h"
 #include "core/config.h"
 #include "core/encoding.h"
 #include "core/keycodes.h"
 #include "core/messages.h"
+#include "core/texutil.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textentry.h"
 #include "gfx/zones.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace zk {
@@ -109,11 +112,11 @@ void SdlFrontEnd::SDLCOMBATDISPLAY(GAMEBOARD*) {
     sdl::REDRAWCONSOLE();
 }
 
-std::string SdlFrontEnd::TIMESTRING(int32_t t) {
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    int32_t s = t < 0 ? 0 : t;
-    return std::to_string(s / 86400) + " " + two(s / 3600 % 24) + ":" + two(s / 60 % 60) + ":" +
-           two(s % 60);
+std::string SdlFrontEnd::TIMESTRING(int32_t comtime) {
+    const int32_t t = std::max<int32_t>(comtime, 0);
+    return REPLACEHASH(I18N_MSGSTRING("TIMESTRING"), BSTR(t / 86400),
+                       WIDESTR(int16_t(t / 3600 % 24), 2), WIDESTR(int16_t(t / 60 % 60), 2),
+                       WIDESTR(int16_t(t % 60), 2));
 }
 
 void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD*) {
@@ -171,6 +174,23 @@ void SdlFrontEnd::REDRAWOPENING() {
             int sx = cx + (x - y) * 32 - 32, sy = cy + (x + y - 2) * 16 - 96;
             sdl::DRAWSPRITE(ground, {sx, sy, 64, 96}, kinds[(x * 7 + y * 3) % 12]);
         }
+    // A few machines in their sides' colours stand on the field.
+    struct Standing {
+        const char* sheet;
+        const std::string* colours;
+        int x, y, frame;
+    };
+    const Standing stands[] = {
+        {"btr_buruburu.png", &SDL_COLORS_TEAMCOLOR_MECHA_DEFPLAYERTEAM, 5, 11, 0},
+        {"ghu_ultari.png", &SDL_COLORS_TEAMCOLOR_MECHA_ALLIES, 4, 13, 7},
+        {"zoa_scylla.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 12, 6, 3},
+        {"ara_kojedo.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 13, 8, 4},
+    };
+    for (const Standing& m : stands) {
+        Sprite* s = sdl::CONFIRMSPRITE(m.sheet, *m.colours, 64, 64);
+        int sx = cx + (m.x - m.y) * 32 - 32, sy = cy + (m.x + m.y - 2) * 16 - 64;
+        sdl::DRAWSPRITE(s, {sx, sy, 64, 64}, m.frame);
+    }
 }
 
 } // namespace zk

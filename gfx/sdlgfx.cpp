@@ -182,6 +182,8 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
+    // Alerts from here on show a message box, the start-up failures included.
+    set_alert_hook(show_alert_box);
     reset_zone_table();
     RESET_DYNAMICRECT();
     RECALC_DYNAMICRECT(SCREENSIZE_WIDTH, SCREENSIZE_HEIGHT);
@@ -195,7 +197,6 @@ void sdlgfx_init() {
         ERRORMESSAGE("SDL_SetVideoMode() failed.");
         fatal_exit(255);
     }
-    set_alert_hook(show_alert_box);
     SDL_SetWindowMinimumSize(GAME_WINDOW, SCREENWIDTH, SCREENHEIGHT);
     IMG_Init(IMG_INIT_PNG);
     if (DOFULLSCREEN) {
@@ -257,6 +258,7 @@ void sdlgfx_fini() {
     SDL_Quit();
     DISPOSESATT(TEXT_MESSAGES);
     clear_console_history();
+    DETACH_SMARTPOINTER(&CONSOLE_HISTORY);
     DISPOSESATT(MASTERCOLORLIST);
 }
 

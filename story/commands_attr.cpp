@@ -9,6 +9,7 @@
 #include "frontend/frontend.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
@@ -19,6 +20,7 @@
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/moveexec.h"
 #include "world/teams.h"
 
 #include <algorithm>
@@ -357,11 +359,11 @@ void PROCESSGMENTAL(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
     SHOW_DEBUGMESSAGE_GRABBED_GEAR("ProcessGMental()");
     GEAR* gg = grabbed();
     if (!gg) return;
-    svc::WAITAMINUTE(GB, gg, 3 * REACTIONTIME(gg));
+    WAITAMINUTE(GB, gg, 3 * REACTIONTIME(gg));
     const int old_max = GEAROPERATIONAL(gg) ? GEARMAXDAMAGE(gg) : 0;
     ADDMENTALDOWN(gg, 5);
     std::string msg;
-    if (svc::CHECK_DRAINMAXHP(GB, gg, old_max, msg)) DIALOGMSG(msg);
+    if (CHECK_DRAINMAXHP(GB, gg, old_max, msg)) DIALOGMSG(msg);
 }
 
 void PROCESSGQUITLANCE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {

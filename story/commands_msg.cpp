@@ -2,16 +2,24 @@
 
 #include "core/buildinfo.h"
 #include "core/config.h"
+#include "core/gears_base.h"
 #include "core/keymap.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
+#include "core/textlist.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
+#include "rules/characters.h"
+#include "rules/descriptions.h"
+#include "rules/gearkinds.h"
 #include "rules/pilots.h"
+#include "rules/ruledefs.h"
 #include "story/grab.h"
 #include "story/scriptmsg.h"
 #include "story/services.h"
 #include "story/values.h"
+#include "world/teams.h"
 
 #include <vector>
 
@@ -45,6 +53,82 @@ void MEMOPAGEREDRAW() {
     BRASKSCRIPTREDRAW();
     SETUPMEMODISPLAY();
     GAMEMSG(ASRD_MEMOMESSAGE, ZONE_MEMOTEXT, ColourName::INFOGREEN);
+}
+
+void add_line(SATT*& list, const std::string& line) {
+    STORESATT(list, line.empty() ? std::string(" ") : line.substr(0, 255));
+}
+
+// A gear list for the victory history: names with their markers, descriptions, and
+// what each holds one indent further (a cockpit's pilot is not listed).
+void list_belongings(SATT*& out, GAMEBOARD* GB, GEAR* list, const std::string& indent,
+                     const std::string& marker) {
+    for (GEAR* g = list; g; g = g->NEXT) {
+        if (!live(g)) continue;
+        if (g->G != GG_ABSOLUTELYNOTHING) {
+            add_line(out, indent + marker + GEARNAME(g));
+            const std::string desc = EXTENDEDDESCRIPTION(GB, g);
+            if (!desc.empty()) add_line(out, indent + " " + desc);
+        }
+        if (g->G == GG_COCKPIT) continue;
+        list_belongings(out, GB, g->INVCOM, indent + "  ", "+");
+        list_belongings(out, GB, g->SUBCOM, indent + "  ", ">");
+    }
+}
+
+// The character part of the victory history.
+void character_history(SATT*& out, GAMEBOARD* GB, GEAR* pc) {
+    add_line(out, GEARNAME(pc));
+    add_line(out, JOBAGEGENDERDESC(pc));
+    if (GB) add_line(out, TIMESTRING(GB->COMTIME));
+    add_line(out, " ");
+    for (int s = 1; s <= NUM_CHAR_STATS; ++s) {
+        std::string name = I18N_NAME("StatName", STAT_NAME(s));
+        while (WIDTHMBCHARSTR(name) < 20)
+            name += ' ';
+        const int v = pc->STAT[s];
+        const int rank = std::min((v + 2) / 3, 7);
+        add_line(out, name + BSTR(v) + "  (" + MSGSTRING("STATRANK" + BSTR(rank)) + ")");
+    }
+    add_line(out, " ");
+    const int32_t total = NATTVALUE(pc, NAG_EXPERIENCE, NAS_TOTALXP);
+    const int64_t left = int64_t{total} - NATTVALUE(pc, NAG_EXPERIENCE, NAS_SPENTXP);
+    add_line(out, MSGSTRING("INFO_XP") + " " + BSTR(total));
+    add_line(out, MSGSTRING("INFO_XPLeft") + " " + BSTR(left));
+    add_line(out,
+             MSGSTRING("INFO_Credits") + " " + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
+    if (GEAR* fac = GG_LOCATEFACTION(NATTVALUE(pc, NAG_PERSONAL, NAS_FACTIONID), GB, nullptr)) {
+        add_line(out, REPLACEHASH(I18N_MSGSTRING("ProcessVictory", "History_Faction"),
+                                  GEARNAME(fac), PCRANKNAME(GB, nullptr)));
+        add_line(out, " ");
+    }
+    for (int t = 1; t <= NUM_PERSONALITY_TRAITS; ++t) {
+        const int32_t v = NATTVALUE(pc, NAG_CHARDESCRIPTION, -t);
+        if (v == 0) continue;
+        add_line(out, REPLACEHASH(I18N_MSGSTRING("ProcessVictory", "History_Traits"),
+                                  PERSONALITYTRAITDESC(t, clamp16(v), true),
+                                  BSTR(v < 0 ? -int64_t{v} : v)));
+    }
+    add_line(out, " ");
+    bool talents = false;
+    for (int t = 1; t <= NUMTALENT; ++t) {
+        if (!HASTALENT(pc, t)) continue;
+        talents = true;
+        add_line(out, MSGSTRING("TALENT" + BSTR(t)));
+        add_line(out, "  " + MSGSTRING("TALENTDESC" + BSTR(t)));
+    }
+    if (talents) add_line(out, " ");
+    for (int s = 1; s <= NUMSKILL; ++s) {
+        const int32_t rank = NATTVALUE(pc, NAG_SKILL, s);
+        if (rank <= 0) continue;
+        add_line(out, REPLACEHASH(I18N_MSGSTRING("ProcessVictory", "History_Skills"),
+                                  I18N_NAME("SkillMan", SKILLMAN[s].NAME), BSTR(rank),
+                                  BSTR(SKILLVALUE(pc, s))));
+    }
+    add_line(out, " ");
+    list_belongings(out, GB, pc->INVCOM, "  ", "+");
+    list_belongings(out, GB, pc->SUBCOM, "  ", ">");
+    add_line(out, " ");
 }
 
 void collect_memos(GEAR* g, const std::string& type, std::vector<std::string>& out) {
@@ -143,6 +227,36 @@ void PROCESSADDCHAT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
         PUSHRPGMENUITEMFRONT(INTMENU, -1, reply, n, "");
     else
         ADDRPGMENUITEM(INTMENU, reply, n);
+}
+
+void PROCESSVICTORY(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
+    DIALOGMSG(MSGSTRING("HISTORY_AnnounceVictory"));
+    ENDOFGAMEMOREKEY();
+    SATT* history = nullptr;
+    std::string file = "out";
+    GEAR* pc = LOCATEPILOT(GG_LOCATEPC(GB));
+    if (live(pc)) {
+        character_history(history, GB, pc);
+        if (!GEARNAME(pc).empty()) file = GEARNAME(pc);
+    }
+    if (GEAR* adv = GB && GB->SCENE ? FINDROOT(GB->SCENE) : nullptr) {
+        adv->S = 1;
+        for (SATT* s = adv->SA; s; s = s->NEXT)
+            if (HEADMATCHESSTRING("HISTORY", s->INFO)) add_line(history, RETRIEVEASTRING(s->INFO));
+    }
+    for (GEAR* m = GB ? GB->MEKS : nullptr; m; m = m->NEXT) {
+        if (!live(m) || m->G != GG_MECHA ||
+            NATTVALUE(m, NAG_LOCATION, NAS_TEAM) != NAV_DEFPLAYERTEAM)
+            continue;
+        add_line(history, FULLGEARNAME(m));
+        list_belongings(history, GB, m->INVCOM, "  ", "+");
+        list_belongings(history, GB, m->SUBCOM, "  ", ">");
+        add_line(history, " ");
+    }
+    SAVESTRINGLIST(CONFIG_DIRECTORY + TEXTENCODE(file) + ".txt", history);
+    ASRD_GAMEBOARD = GB;
+    MORETEXT(history, 1, BRASKSCRIPTREDRAW);
+    DISPOSESATT(history);
 }
 
 bool YESNOMENU(GAMEBOARD* GB, const std::string& PROMPT, const std::string& YESMSG,

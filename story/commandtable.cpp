@@ -38,7 +38,7 @@ const ScriptCommandEntry COMMANDS[] = {
     {"NEWS", PROCESSNEWS, "m"},
     {"EMAIL", PROCESSEMAIL, "m"},
     {"HISTORY", PROCESSHISTORY, "m"},
-    {"VICTORY", nullptr, ""},
+    {"VICTORY", PROCESSVICTORY, ""},
     {"VMSG", PROCESSVALUEMESSAGE, "wv"},
     {"SAY", PROCESSSAY, "m"},
     {"SAYANYTHING", PROCESSSAYANYTHING, ""},

@@ -11,6 +11,7 @@
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/deploy.h"
 #include "world/teams.h"
 
 namespace zk {
@@ -84,7 +85,7 @@ GEAR* SEEKGEARBYCID(GEAR* LIST, int32_t CID) {
 }
 
 bool ATTEMPT_GEAR_GRAB(const std::string& CMD, std::string& EVENT, GAMEBOARD* GB, GEAR* SOURCE) {
-    if (CMD.size() < 7 || CMD.compare(0, 4, "GRAB") != 0) return false;
+    if (CMD.compare(0, 4, "GRAB") != 0) return false;
     auto value = [&] { return SCRIPTVALUE(EVENT, GB, SOURCE); };
     GEAR* found = nullptr;
     if (CMD == "GRABSOURCE") {
@@ -104,7 +105,7 @@ bool ATTEMPT_GEAR_GRAB(const std::string& CMD, std::string& EVENT, GAMEBOARD* GB
         found = GG_LOCATENPC(value(), GB, SOURCE);
     } else if (CMD == "GRABLOCAL") {
         const int16_t uid = low16(value());
-        found = GB ? svc::LOCATEMEKBYUID(GB, uid) : nullptr;
+        found = GB ? LOCATEMEKBYUID(GB, uid) : nullptr;
     } else if (CMD == "GRABTEAM") {
         const int16_t team = low16(value());
         found = GB ? LOCATETEAM(GB, team) : nullptr;

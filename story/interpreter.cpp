@@ -15,6 +15,7 @@
 #include "story/grab.h"
 #include "story/services.h"
 #include "story/values.h"
+#include "world/deploy.h"
 
 #include <algorithm>
 
@@ -325,7 +326,7 @@ void AS_SETEXIT(GAMEBOARD* GB, int32_t CODE) {
     if (!GB->QUITTHEGAME) {
         GB->QUITTHEGAME = true;
         GB->RETURNCODE = clamp16(CODE);
-        if (GB->SCENE) svc::SET_SCRIPT_GATE_TO_SEEK(GB->SCENE->S);
+        if (GB->SCENE) SCRIPT_GATE_TO_SEEK = GB->SCENE->S;
     } else if (is_debug_build()) {
         const std::string msg =
             "ERROR: AS_SetExit was requested but already executed. Old:" + BSTR(GB->RETURNCODE) +
@@ -339,7 +340,7 @@ void AS_SETFORCEEXIT(GAMEBOARD* GB, int32_t CODE) {
     if (!GB) return;
     GB->QUITTHEGAME = true;
     GB->RETURNCODE = clamp16(CODE);
-    if (GB->SCENE) svc::SET_SCRIPT_GATE_TO_SEEK(GB->SCENE->S);
+    if (GB->SCENE) SCRIPT_GATE_TO_SEEK = GB->SCENE->S;
 }
 
 void PROCESSEXIT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {

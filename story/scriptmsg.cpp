@@ -13,6 +13,7 @@
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/deploy.h"
 #include "world/teams.h"
 
 #include <algorithm>
@@ -51,10 +52,10 @@ bool code_text(const std::string& W, std::string& MSG, GAMEBOARD* GB, GEAR* SOUR
     const std::string code = upper(W);
     auto value = [&] { return SCRIPTVALUE(MSG, GB, SOURCE); };
     if (code == "\\MEK") {
-        GEAR* m = svc::LOCATEMEKBYUID(GB, value());
+        GEAR* m = LOCATEMEKBYUID(GB, value());
         out = m ? GEARNAME(m) : "ERROR!!!";
     } else if (code == "\\PILOT") {
-        GEAR* m = svc::LOCATEMEKBYUID(GB, value());
+        GEAR* m = LOCATEMEKBYUID(GB, value());
         out = m ? PILOTNAME(m) : "ERROR!!!";
     } else if (code == "\\SOURCE") {
         out = SOURCE ? GEARNAME(SOURCE) : "SOURCE-ERROR!!!";

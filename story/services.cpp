@@ -19,28 +19,6 @@ template <typename F, typename... A> void tell(const F& hook, A&&... args) {
 
 namespace svc {
 #define ZK_S story_services()
-GEAR* LOCATEMEKBYUID(GAMEBOARD* GB, int32_t UID) {
-    return ask<GEAR*>(ZK_S.LOCATEMEKBYUID, nullptr, GB, UID);
-}
-int NUMACTIVEMASTERS(GAMEBOARD* GB, int32_t TEAM) {
-    return ask<int>(ZK_S.NUMACTIVEMASTERS, 0, GB, TEAM);
-}
-int NUMOPERATIONALMASTERS(GAMEBOARD* GB, int32_t TEAM) {
-    return ask<int>(ZK_S.NUMOPERATIONALMASTERS, 0, GB, TEAM);
-}
-int TEAMSKILL(GAMEBOARD* GB, int32_t TEAM, int SKILL) {
-    return ask<int>(ZK_S.TEAMSKILL, 0, GB, TEAM, SKILL);
-}
-void SET_SCRIPT_GATE_TO_SEEK(int16_t SCENE) {
-    tell(ZK_S.SET_SCRIPT_GATE_TO_SEEK, SCENE);
-}
-void WAITAMINUTE(GAMEBOARD* GB, GEAR* MEK, int32_t T) {
-    tell(ZK_S.WAITAMINUTE, GB, MEK, T);
-}
-
-bool CHECK_DRAINMAXHP(GAMEBOARD* GB, GEAR* MEK, int OLDMAX, std::string& MSG) {
-    return ZK_S.CHECK_DRAINMAXHP ? ZK_S.CHECK_DRAINMAXHP(GB, MEK, OLDMAX, MSG) : false;
-}
 
 int REACTIONSCORE(GEAR* SCENE, GEAR* PC, GEAR* NPC) {
     return ask<int>(ZK_S.REACTIONSCORE, 0, SCENE, PC, NPC);

@@ -1,7 +1,7 @@
 // What the scripts need from modules that are installed from outside the story
 // core: the game modes above (conversation, lance, mecha choice), the story modules
-// that are still to come (reactions, factions, plots, chat), and a few world and rule
-// routines that are not built yet. Each is a hook that its provider installs at start-up; an empty
+// that are still to come (reactions, factions, plots, chat), and world routines that
+// are not built yet. Each is a hook that its provider installs at start-up; an empty
 // hook gives the neutral answer (nil, false, 0, the text unchanged) and an action
 // hook that is missing makes the command report itself unavailable, so a script
 // never stops on a missing service.
@@ -20,18 +20,8 @@
 namespace zk {
 
 struct StoryServices {
-    // ---- World: board identifiers, team counts, explosions, scene player, timing ----
-    std::function<GEAR*(GAMEBOARD*, int32_t)> LOCATEMEKBYUID;
-    std::function<int(GAMEBOARD*, int32_t)> NUMACTIVEMASTERS;
-    std::function<int(GAMEBOARD*, int32_t)> NUMOPERATIONALMASTERS;
-    std::function<int(GAMEBOARD*, int32_t, int)> TEAMSKILL;
+    // ---- World: explosions ----
     std::function<void(GAMEBOARD*)> RANDOMEXPLOSION;
-    std::function<void(int16_t)> SET_SCRIPT_GATE_TO_SEEK;
-    std::function<void(GAMEBOARD*, GEAR*, int32_t)> WAITAMINUTE;
-
-    // ---- Rules: the drain of maximum hit points after a mental shock ----
-    // True when the drain changed the gear; the message to show is written to msg.
-    std::function<bool(GAMEBOARD*, GEAR*, int, std::string&)> CHECK_DRAINMAXHP;
 
     // ---- Story modules: reactions, factions, arch enemies, plots, chat ----
     std::function<int(GEAR*, GEAR*, GEAR*)> REACTIONSCORE; // scene, PC, NPC
@@ -56,14 +46,6 @@ struct StoryServices {
 StoryServices& story_services();
 
 namespace svc {
-GEAR* LOCATEMEKBYUID(GAMEBOARD* GB, int32_t UID);
-int NUMACTIVEMASTERS(GAMEBOARD* GB, int32_t TEAM);
-int NUMOPERATIONALMASTERS(GAMEBOARD* GB, int32_t TEAM);
-int TEAMSKILL(GAMEBOARD* GB, int32_t TEAM, int SKILL);
-void SET_SCRIPT_GATE_TO_SEEK(int16_t SCENE);
-void WAITAMINUTE(GAMEBOARD* GB, GEAR* MEK, int32_t T);
-
-bool CHECK_DRAINMAXHP(GAMEBOARD* GB, GEAR* MEK, int OLDMAX, std::string& MSG);
 
 int REACTIONSCORE(GEAR* SCENE, GEAR* PC, GEAR* NPC);
 bool ISSEXY(GEAR* PC, GEAR* NPC);

@@ -13,6 +13,7 @@
 #include "story/interpreter.h"
 #include "story/services.h"
 #include "story/storydefs.h"
+#include "world/deploy.h"
 #include "world/los.h"
 #include "world/teams.h"
 
@@ -55,7 +56,7 @@ int32_t value_of_text(std::string text, GAMEBOARD* GB, GEAR* SOURCE) {
 // The gear of the board's list that FINDRANDOMMEKID and FINDRANDOMPILOTID pick.
 GEAR* random_operational_master(GAMEBOARD* GB, int32_t TEAM) {
     if (!GB) return nullptr;
-    const int n = svc::NUMOPERATIONALMASTERS(GB, TEAM);
+    const int n = NUMOPERATIONALMASTERS(GB, TEAM);
     if (n <= 0) return nullptr;
     int r = Random(n);
     for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
@@ -200,7 +201,7 @@ bool value_word(const std::string& W, std::string& E, GAMEBOARD* GB, GEAR* SOURC
         const int64_t n = arg();
         if (n >= 1 && n <= NUMSKILL) {
             const int skill = static_cast<int>(n);
-            result = ROLLSTEP(svc::TEAMSKILL(GB, NAV_DEFPLAYERTEAM, skill));
+            result = ROLLSTEP(TEAMSKILL(GB, NAV_DEFPLAYERTEAM, skill));
             if (GEAR* pc = GG_LOCATEPC(GB)) DOLESKILLEXPERIENCE(pc, skill, 5);
         }
     } else if (W == "PCMEKS") {
@@ -261,7 +262,7 @@ int64_t read_value(std::string& E, GAMEBOARD* GB, GEAR* SOURCE) {
     }
     if (W[0] == 'T' && GB) {
         std::string number = rest;
-        return svc::NUMACTIVEMASTERS(GB, EXTRACTVALUE(number));
+        return NUMACTIVEMASTERS(GB, EXTRACTVALUE(number));
     }
     if (W[0] == '@' && GB) {
         const int32_t uid = value_of_text(rest, GB, SOURCE);
@@ -353,7 +354,7 @@ int32_t FINDRANDOMPILOTID(GAMEBOARD* GB, int32_t TEAM) {
 }
 
 int32_t FINDROOTUID(GAMEBOARD* GB, int32_t UID) {
-    GEAR* g = svc::LOCATEMEKBYUID(GB, UID);
+    GEAR* g = LOCATEMEKBYUID(GB, UID);
     return g ? NATTVALUE(FINDROOT(g), NAG_EPISODEDATA, NAS_UID) : 0;
 }
 
@@ -379,8 +380,8 @@ int16_t FINDPCSCALE(GAMEBOARD* GB) {
 
 int32_t SV_RANGE(GAMEBOARD* GB, int32_t UID1, int32_t UID2) {
     if (!GB) return 0;
-    GEAR* a = svc::LOCATEMEKBYUID(GB, UID1);
-    GEAR* b = svc::LOCATEMEKBYUID(GB, UID2);
+    GEAR* a = LOCATEMEKBYUID(GB, UID1);
+    GEAR* b = LOCATEMEKBYUID(GB, UID2);
     if (!a || !b || !ONTHEMAP(a) || !ONTHEMAP(b)) return 0;
     const POINT p = GEARCURRENTLOCATION(b);
     return RANGE(a, p.X, p.Y);

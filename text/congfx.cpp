@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iconv.h>
+#include <map>
 
 namespace zk {
 
@@ -107,6 +108,8 @@ CellFrontEnd::CellFrontEnd(TextScreen& screen) : screen_(screen) {
 
 CellFrontEnd::~CellFrontEnd() {
     DISPOSESATT(text_messages_);
+    for (auto& [key, cd] : converters_)
+        if (cd != iconv_t(-1)) iconv_close(cd);
 }
 
 void CellFrontEnd::load_messages() {
@@ -122,23 +125,19 @@ CellColour CellFrontEnd::cell_colour(Colour colour) const {
 
 namespace {
 
-std::string utf16_to_utf8(const uint16_t* u, size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        char32_t cp = u[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (u[i + 1] - 0xDC00);
-            ++i;
-        }
-        out += utf8_encode(cp);
-    }
-    return out;
-}
+// Text between the system encoding and UTF-8, for the screens that draw UTF-8 whatever
+// the terminal encoding is. Characters that do not convert become question marks.
+} // namespace
 
-// UTF-8 typed on a UTF-8 screen back into the system encoding.
-std::string utf8_to_system(const std::string& text) {
-    iconv_t cd = iconv_open(SYSTEM_CHARSET.c_str(), "UTF-8");
+std::string CellFrontEnd::convert(const std::string& text, const std::string& from,
+                                  const std::string& to) const {
+    const auto key = std::make_pair(from, to);
+    auto it = converters_.find(key);
+    if (it == converters_.end())
+        it = converters_.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
+    iconv_t cd = it->second;
     if (cd == iconv_t(-1)) return text;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out(text.size() * 4 + 8, '\0');
     char* in = const_cast<char*>(text.data());
     size_t in_left = text.size();
@@ -147,18 +146,16 @@ std::string utf8_to_system(const std::string& text) {
     while (in_left > 0) {
         if (iconv(cd, &in, &in_left, &dst, &out_left) != size_t(-1)) break;
         if (out_left == 0) break;
-        // An unconvertible character becomes a question mark.
         *dst++ = '?';
         --out_left;
-        const int len = std::max<int>(1, LENGTHUTF8CHAR(static_cast<uint8_t>(*in)));
-        const size_t skip = std::min<size_t>(in_left, size_t(len));
-        in += skip;
-        in_left -= skip;
+        ++in;
+        --in_left;
     }
-    iconv_close(cd);
     out.resize(out.size() - out_left);
     return out;
 }
+
+namespace {
 
 bool is_ascii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
@@ -170,12 +167,7 @@ bool is_ascii(const std::string& text) {
 std::string CellFrontEnd::to_grid(const std::string& text) const {
     if (is_ascii(text)) return text; // the same in every encoding we support
     const CellGrid& g = screen_.grid();
-    if (g.encoding() == UTF8) {
-        if (SENC == UTF8) return text;
-        uint16_t buf[288];
-        const uint16_t n = CONV_TOUNI16(text.data(), text.size(), buf, 288);
-        return utf16_to_utf8(buf, n);
-    }
+    if (g.encoding() == UTF8) return SENC == UTF8 ? text : convert(text, SYSTEM_CHARSET, "UTF-8");
     if (SYSTEM_CHARSET == TERMINAL_CHARSET) return text;
     char buf[288];
     const uint16_t n = CONV_TOTENC(text.data(), text.size(), buf, sizeof buf);
@@ -185,7 +177,7 @@ std::string CellFrontEnd::to_grid(const std::string& text) const {
 std::string CellFrontEnd::from_grid(const std::string& text) const {
     if (is_ascii(text)) return text;
     const CellGrid& g = screen_.grid();
-    if (g.encoding() == UTF8) return SENC == UTF8 ? text : utf8_to_system(text);
+    if (g.encoding() == UTF8) return SENC == UTF8 ? text : convert(text, "UTF-8", SYSTEM_CHARSET);
     if (SYSTEM_CHARSET == TERMINAL_CHARSET) return text;
     char buf[288];
     const uint16_t n = CONV_FROMTENC(text.data(), text.size(), buf, sizeof buf);

@@ -9,7 +9,9 @@
 #include "text/screen.h"
 #include "text/zones.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -160,8 +162,13 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void more_page(const std::vector<std::string>& lines, int& first);
     void settle_menu(RPGMENU& menu);
 
+    std::string convert(const std::string& text, const std::string& from,
+                        const std::string& to) const;
+
     TextScreen& screen_;
     ZoneLayout zones_;
+    // iconv converters by (from, to), opened on first use.
+    mutable std::map<std::pair<std::string, std::string>, void*> converters_;
     SATT* text_messages_ = nullptr;
 };
 

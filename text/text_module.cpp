@@ -1,5 +1,6 @@
 #include "text/text_module.h"
 
+#include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/modules.h"
@@ -10,14 +11,40 @@ namespace zk {
 namespace {
 
 ScreenOpener g_open = nullptr;
+ScreenKind g_kind = ScreenKind::Console;
 std::unique_ptr<TextScreen> g_screen;
 std::unique_ptr<CellFrontEnd> g_frontend;
 
+// The debug flavour names the parts of the text front end as they start and finish,
+// the screen's own part where it starts: the SDL grid before the zones, the window
+// inside them.
+const char* screen_part() {
+    switch (g_kind) {
+    case ScreenKind::SdlGrid:
+        return "ascii_sdl";
+    case ScreenKind::Window:
+        return "w32crt";
+    case ScreenKind::Console:
+        break;
+    }
+    return nullptr;
+}
+
+void debug_line(const char* part, bool finish) {
+    if (part && is_debug_build())
+        ERRORMESSAGE_FORK(std::string("DEBUG: ") + part + (finish ? "(finalization)" : ""));
+}
+
 void text_init() {
+    if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), false);
+    debug_line("congfx", false);
+    if (g_kind == ScreenKind::Window) debug_line(screen_part(), false);
     const ZoneLayout layout =
         CHECKDIMENSIONS(SCREENCOLUMNS, SCREENROWS, CUI_SCREENSIZE_WIDTH, CUI_SCREENSIZE_HEIGHT);
     g_screen = g_open(layout.cols, layout.rows);
     if (!g_screen) fatal_exit(255);
+    debug_line("conmenus", false);
+    debug_line("context", false);
     g_frontend = std::make_unique<CellFrontEnd>(*g_screen);
     g_frontend->set_layout(layout);
     g_frontend->load_messages();
@@ -27,18 +54,26 @@ void text_init() {
 }
 
 void text_fini() {
+    if (g_frontend) {
+        debug_line("context", true);
+        debug_line("conmenus", true);
+    }
     install_frontend(nullptr);
     clear_console_history();
     g_frontend.reset();
+    if (g_kind == ScreenKind::Window) debug_line(screen_part(), true);
     g_screen.reset();
+    debug_line("congfx", true);
+    if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), true);
 }
 
-const Module TEXT_MODULE{"congfx", text_init, text_fini};
+const Module TEXT_MODULE{"congfx", text_init, text_fini, true};
 
 } // namespace
 
-void use_text_screen(ScreenOpener open) {
+void use_text_screen(ScreenOpener open, ScreenKind kind) {
     g_open = open;
+    g_kind = kind;
     set_frontend_module(open ? &TEXT_MODULE : nullptr);
 }
 

@@ -12,7 +12,7 @@ namespace zk {
 // Opens a screen of cols x rows cells; nil when it cannot (reported by the screen).
 using ScreenOpener = std::unique_ptr<TextScreen> (*)(int cols, int rows);
 
-// Makes the program's front-end module open its screen with this opener.
-void use_text_screen(ScreenOpener open);
+// Makes the program's front-end module open its screen of this kind with the opener.
+void use_text_screen(ScreenOpener open, ScreenKind kind);
 
 } // namespace zk

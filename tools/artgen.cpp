@@ -613,6 +613,66 @@ void paint_door(Canvas& cv, int f, int x, int y) {
     render_solids(cv, x, y, 64, 64, 32, 48, s, 0);
 }
 
+// Map features named by their own sprite: one picture per kind, four frames (the fire
+// and the cloud move, the others stay).
+std::vector<Solid> feature_model(const std::string& kind, int f) {
+    auto m = [](int r, int g, int b) { return fixed(rgb(r, g, b)); };
+    std::vector<Solid> s;
+    if (kind == "cave") {
+        s = {ell({0, 0, 0}, {0.45, 0.42, 0.42}, m(120, 110, 96)),
+             box({0.36, 0.08, 0.1}, {0.08, 0.14, 0.11}, m(30, 26, 24))};
+    } else if (kind == "city" || kind == "town" || kind == "village") {
+        int n = kind == "city" ? 6 : kind == "town" ? 4 : 3;
+        for (int k = 0; k < n; ++k) {
+            double x = (hash01(k, 1, 31) - 0.5) * 0.6, y = (hash01(k, 2, 31) - 0.5) * 0.6;
+            double h = kind == "city" ? 0.25 + 0.5 * hash01(k, 3, 31) : 0.12;
+            s.push_back(box({x, y, h / 2}, {0.1, 0.1, h / 2}, m(170 - 10 * k, 160, 150)));
+            if (kind != "city")
+                s.push_back(box({x, y, h + 0.04}, {0.12, 0.12, 0.04}, m(150, 70, 50)));
+        }
+    } else if (kind == "cloud") {
+        for (int k = 0; k < 4; ++k)
+            s.push_back(ell(
+                {(hash01(k, f, 3) - 0.5) * 0.4, (hash01(k, f + 9, 3) - 0.5) * 0.4, 0.3 + 0.1 * k},
+                {0.22, 0.22, 0.16}, m(190, 190, 196)));
+    } else if (kind == "fire") {
+        for (int k = 0; k < 4; ++k)
+            s.push_back(ell({(hash01(k, f, 5) - 0.5) * 0.35, (hash01(k, f + 3, 5) - 0.5) * 0.35,
+                             0.12 + 0.05 * ((k + f) % 3)},
+                            {0.08, 0.08, 0.2}, k % 2 ? m(255, 140, 30) : m(255, 215, 80)));
+    } else if (kind == "door") {
+        s = {box({0, 0, 0.4}, {0.05, 0.34, 0.4}, m(140, 100, 60)),
+             box({0.06, 0.2, 0.38}, {0.02, 0.03, 0.03}, m(210, 190, 90))};
+    } else if (kind == "elevator") {
+        s = {box({0, 0, 0.5}, {0.3, 0.3, 0.5}, m(150, 154, 160)),
+             box({0.31, 0, 0.35}, {0.01, 0.16, 0.35}, m(60, 64, 70))};
+    } else if (kind == "rubble") {
+        for (int k = 0; k < 8; ++k)
+            s.push_back(box({(hash01(k, 1, 7) - 0.5) * 0.7, (hash01(k, 2, 7) - 0.5) * 0.7, 0.05},
+                            {0.09, 0.06, 0.05}, m(140, 130, 118), k * 0.7));
+    } else if (kind == "sign") {
+        s = {box({0, 0, 0.25}, {0.025, 0.025, 0.25}, m(110, 80, 50)),
+             box({0, 0, 0.5}, {0.02, 0.2, 0.1}, m(220, 210, 160))};
+    } else if (kind == "stairsup" || kind == "stairsdown") {
+        bool up = kind == "stairsup";
+        for (int k = 0; k < 4; ++k) {
+            double h = up ? 0.06 * (k + 1) : 0.02;
+            s.push_back(box({0.3 - 0.15 * k, 0, h / 2}, {0.075, 0.25, h / 2},
+                            up ? m(160, 156, 150) : m(90 - 15 * k, 86 - 15 * k, 80 - 15 * k)));
+        }
+    } else if (kind == "temple") {
+        for (double x : {-0.25, 0.25})
+            for (double y : {-0.25, 0.25})
+                s.push_back(box({x, y, 0.3}, {0.04, 0.04, 0.3}, m(220, 215, 200)));
+        s.push_back(box({0, 0, 0.64}, {0.34, 0.34, 0.05}, m(200, 190, 170)));
+        s.push_back(box({0, 0, 0.02}, {0.36, 0.36, 0.02}, m(190, 185, 175)));
+    } else { // trapdoor
+        s = {box({0, 0, 0.01}, {0.25, 0.25, 0.01}, m(120, 86, 50)),
+             box({0, 0, 0.025}, {0.2, 0.02, 0.01}, m(80, 60, 40))};
+    }
+    return s;
+}
+
 // ---- Interface pieces -------------------------------------------------------------------
 const RGBA FRAME_LIGHT = rgb(150, 190, 220), FRAME_MID = rgb(60, 110, 160),
            FRAME_DARK = rgb(24, 48, 80);
@@ -1044,6 +1104,14 @@ std::vector<Sheet> all_sheets() {
             [g, s](Canvas& c, int, int x, int y) { paint_portrait(c, x, y, g, s); });
     }
     add("por_x_silhouette.png", 100, 150, 1, 1, false, paint_silhouette);
+    for (const char* kind : {"cave", "city", "cloud", "door", "elevator", "fire", "rubble", "sign",
+                             "stairsdown", "stairsup", "temple", "town", "trapdoor", "village"}) {
+        std::string k = kind;
+        add("meta_" + k + ".png", 64, 64, 4, 4, false, [k](Canvas& c, int f, int x, int y) {
+            render_solids(c, x, y, 64, 64, 32, 48, feature_model(k, f), 0);
+            c.outline(x, y, 64, 64, RIM);
+        });
+    }
     return v;
 }
 

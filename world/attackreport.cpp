@@ -1,8 +1,17 @@
 #include "world/attackreport.h"
 
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/messages.h"
+#include "core/random.h"
 #include "core/textlist.h"
+#include "core/texutil.h"
+#include "rules/damage.h"
+#include "rules/damageapply.h"
+#include "rules/gearkinds.h"
+#include "rules/pilots.h"
+#include "world/movecost.h"
 
 namespace zk {
 
@@ -92,6 +101,158 @@ void ADD_POINT_ANIMATION(int X, int Y, int Z, int CMD, const std::string& SDL_IM
     for (int n : {X, Y, Z})
         value += " " + std::to_string(n);
     ADDSATT(ATTACK_HISTORY, step_label(SATT_ANIM_DIRECTION), with_image(value, SDL_IMAGE));
+}
+
+void ADD_SHOT_ANIMATION(GAMEBOARD* GB, GEAR* ATTACKER_ARG, GEAR* TARGET) {
+    GEAR* A = FINDROOT(ATTACKER_ARG);
+    GEAR* T = FINDROOT(TARGET);
+    const POINT p0 = GEARCURRENTLOCATION(A), p1 = GEARCURRENTLOCATION(T);
+    ADD_SHOT_PRECISELY(GB, p0.X, p0.Y, MEKALTITUDE(GB, A), p1.X, p1.Y, MEKALTITUDE(GB, T),
+                       GEARSATTVALUE(ATTACKER_ARG, SDL_POINTANIMATION));
+}
+
+void ADD_MEK_ANIMATION(GAMEBOARD* GB, GEAR* ATTACKER, GEAR* TARGET, int CMD) {
+    GEAR* T = FINDROOT(TARGET);
+    const POINT p = GEARCURRENTLOCATION(T);
+    ADD_POINT_ANIMATION(p.X, p.Y, MEKALTITUDE(GB, T), CMD,
+                        GEARSATTVALUE(ATTACKER, SDL_POINTANIMATION));
+}
+
+namespace {
+
+std::string fx(const char* key) {
+    return SATTVALUE(FX_MESSAGES, key);
+}
+
+std::string latest(const char* key) {
+    return I18N_MSGSTRING("INDICATE_Latest_Attack", key);
+}
+
+bool empty_gear(const GEAR* g) {
+    return !g || g->G <= GG_DISPOSEGEAR;
+}
+
+// Step 1 of both summaries: gears freed or marked since the attack count as gone.
+void recheck_gears() {
+    if (empty_gear(ATTACK_TMASTER)) {
+        ATTACK_TMASTER = nullptr;
+        ATTACK_TMASTEROK = false;
+    }
+    if (empty_gear(ATTACK_TPILOT)) {
+        ATTACK_TPILOT = nullptr;
+        ATTACK_TPILOTOK = false;
+    }
+    if (empty_gear(ATTACK_AMASTER)) ATTACK_AMASTER = nullptr;
+}
+
+// Easy, hard or plain, by a second comparison of the two skill values.
+std::string defence_text(const char* easy, const char* hard, const char* plain) {
+    if (ATTACK_ATTSKILLRANK + 1 + Random(8) < ATTACK_DEFSKILLRANK) return fx(easy);
+    if (ATTACK_ATTSKILLRANK - 1 - Random(8) > ATTACK_DEFSKILLRANK) return fx(hard);
+    return fx(plain);
+}
+
+void flush_if_long(std::string& MSG) {
+    if (MSG.size() > DAMAGE_LIST_TEXT_LENGTH) {
+        RECORDANNOUNCEMENT(MSG);
+        MSG.clear();
+    }
+}
+
+void destroyed_parts(std::string& MSG) {
+    for (SATT* s = DESTROYED_PARTS_LIST; s; s = s->NEXT) {
+        MSG += " " + s->INFO + fx("CFE_Destroyed");
+        flush_if_long(MSG);
+    }
+}
+
+void explosions_and_sounds(std::string& MSG) {
+    if (CHEAT_PRINT_AMMOEXPLOSION)
+        for (SATT* s = EXPLODING_PARTS_LIST; s; s = s->NEXT) {
+            MSG += " " + REPLACEHASH(latest("AmmoExplosion"), s->INFO);
+            flush_if_long(MSG);
+        }
+    for (SATT* s = SOUNDEFFECT_LIST; s; s = s->NEXT)
+        RECORD_SOUNDEFFECT(s->INFO);
+}
+
+// Steps 8 and 9: the destroyed master and what became of its pilot.
+void fates(std::string& MSG, bool mark_pilot) {
+    if (ATTACK_TMASTEROK && DESTROYED(ATTACK_TMASTER)) {
+        MSG += " " + REPLACEHASH(latest("destroyed"), GEARNAME(ATTACK_TMASTER));
+        SETSATT(ATTACK_TMASTER, "DESTROYED <TRUE>");
+        RECORD_SOUNDEFFECT(GETNAME_SOUNDEFFECT(SOUNDEFFECT_TYPE_DESTROYED, ATTACK_TMASTER));
+    }
+    if (!ATTACK_TPILOTOK || !ATTACK_ITHIT) return;
+    const std::string name = GEARNAME(ATTACK_TPILOT);
+    if (DAMAGE_EJECTROLL) {
+        if (DAMAGE_PILOTDIED) {
+            MSG += " " + REPLACEHASH(latest("didnot eject"), name);
+            if (mark_pilot) SETSATT(ATTACK_TPILOT, "DESTROYED <TRUE>");
+        } else if (DAMAGE_EJECTOK) {
+            MSG += " " + REPLACEHASH(latest("ejected"), name);
+        }
+    } else if (DESTROYED(ATTACK_TPILOT)) {
+        MSG += " " + REPLACEHASH(latest("died"), name);
+        if (mark_pilot) SETSATT(ATTACK_TPILOT, "DESTROYED <TRUE>");
+    }
+}
+
+void backlash(GAMEBOARD* GB, GEAR* ATTACKER) {
+    if (ATTACK_ATTACKERDAMAGE > 0 && ATTACK_AMASTER)
+        ADD_MEK_ANIMATION(GB, ATTACKER, ATTACK_AMASTER, GS_BACKLASH);
+}
+
+} // namespace
+
+void INDICATE_LATEST_ATTACK(GAMEBOARD* GB, GEAR* ATTACKER) {
+    recheck_gears();
+    std::string MSG = PILOTNAME(ATTACK_TMASTER);
+    if (GEARMAXDAMAGE(ATTACK_TMASTER) == 0) return;
+    if (ATTACK_ERROR) {
+        MSG += "Error!";
+    } else if (ATTACK_ITHIT) {
+        MSG += fx(ATTACK_MOS > 3 ? "CFE_CritHit" : "CFE_NormHit");
+        if (ATTACK_NUMBEROFHITS > 1)
+            MSG += std::to_string(ATTACK_NUMBEROFHITS) + fx("CFE_MultiHit");
+        if (ATTACK_DAMAGEDONE > 0) {
+            MSG += REPLACEHASH(latest("damaged"), std::to_string(ATTACK_DAMAGEDONE));
+            destroyed_parts(MSG);
+        } else {
+            MSG += fx("CFE_NoDamage");
+        }
+        explosions_and_sounds(MSG);
+    } else if (ATTACK_PARRY) {
+        MSG += defence_text("CFE_EasyParry", "CFE_HardParry", "CFE_Parry");
+    } else if (ATTACK_RESIST) {
+        MSG += defence_text("CFE_EasyResist", "CFE_HardResist", "CFE_Resist");
+    } else {
+        MSG += defence_text("CFE_EasyEvade", "CFE_HardEvade", "CFE_Evade");
+    }
+    fates(MSG, true);
+    RECORDANNOUNCEMENT(MSG);
+    int kind = GS_DODGE;
+    if (ATTACK_PARRY || ATTACK_RESIST)
+        kind = GS_PARRY;
+    else if (ATTACK_ITHIT)
+        kind = ATTACK_DAMAGEDONE > 0 ? GS_DAMAGINGHIT : GS_ARMORDEFHIT;
+    ADD_MEK_ANIMATION(GB, ATTACKER, ATTACK_TMASTER, kind);
+    backlash(GB, ATTACKER);
+}
+
+void INDICATE_ATTACK_EFFECT(GAMEBOARD* GB, GEAR* ATTACKER, const std::string& EFFECTDESC) {
+    recheck_gears();
+    if (GEARMAXDAMAGE(ATTACK_TMASTER) == 0) return;
+    if (ATTACK_ITHIT && ATTACK_DAMAGEDONE > 0) {
+        std::string MSG =
+            REPLACEHASH(EFFECTDESC, PILOTNAME(ATTACK_TMASTER), std::to_string(ATTACK_DAMAGEDONE));
+        destroyed_parts(MSG);
+        explosions_and_sounds(MSG);
+        fates(MSG, false);
+        RECORDANNOUNCEMENT(MSG);
+        ADD_MEK_ANIMATION(GB, ATTACKER, ATTACK_TMASTER, GS_DAMAGINGHIT);
+    }
+    backlash(GB, ATTACKER);
 }
 
 std::string GETNAME_SOUNDEFFECT(const std::string& SE_TYPE, const GEAR* PART) {

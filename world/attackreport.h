@@ -68,6 +68,13 @@ void RECORD_SOUNDEFFECT(const std::string& MSG);
 void ADD_SHOT_PRECISELY(GAMEBOARD* GB, int X0, int Y0, int Z0, int X1, int Y1, int Z1,
                         const std::string& SDL_IMAGE);
 void ADD_POINT_ANIMATION(int X, int Y, int Z, int CMD, const std::string& SDL_IMAGE);
+void ADD_SHOT_ANIMATION(GAMEBOARD* GB, GEAR* ATTACKER_ARG, GEAR* TARGET);
+void ADD_MEK_ANIMATION(GAMEBOARD* GB, GEAR* ATTACKER, GEAR* TARGET, int CMD);
+
+// The messages, sounds and impact animations of a resolved attack, from the report
+// variables above and the damage report.
+void INDICATE_LATEST_ATTACK(GAMEBOARD* GB, GEAR* ATTACKER);
+void INDICATE_ATTACK_EFFECT(GAMEBOARD* GB, GEAR* ATTACKER, const std::string& EFFECTDESC);
 
 // The sound label of an event of the part: its own "SoundEffect_" attribute, else the
 // default for its kind from the sound table (logged when that is missing too).

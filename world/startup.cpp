@@ -1,13 +1,24 @@
 #include "world/startup.h"
 
 #include "core/modules.h"
+#include "rules/damageapply.h"
 #include "world/attackreport.h"
 #include "world/board.h"
 #include "world/readiness.h"
+#include "world/teams.h"
 
 namespace zk {
 
+// Damage queues its triggers and names its sounds through the world.
+void install_world_services() {
+    install_damage_world_hooks({[](GAMEBOARD* gb, const std::string& t) { SETTRIGGER(gb, t); },
+                                [](const std::string& type, const GEAR* part) {
+                                    return GETNAME_SOUNDEFFECT(type, part);
+                                }});
+}
+
 void start_world_modules() {
+    start_module({"action", action_init, action_fini});
     start_module({"locale", locale_init, nullptr});
     start_module({"effects",
                   [] {
@@ -16,6 +27,7 @@ void start_world_modules() {
                   },
                   effects_fini});
     start_module({"se", se_init, se_fini});
+    install_world_services();
 }
 
 } // namespace zk

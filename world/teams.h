@@ -96,6 +96,25 @@ bool AREALLIES(const GAMEBOARD* GB, int T1, int T2);
 bool AREALLIES(const GAMEBOARD* GB, const GEAR* M1, const GEAR* M2);
 void FORGETTEAM(GEAR* SCENE, int TEAM);
 int32_t NEWTEAMID(GEAR* SCENE);
+// Removes and frees the team gears that no longer serve; a nil board is left alone.
+void DELETEOBSOLETETEAMS(GAMEBOARD* GB);
+// Marks the obsolete team gears for disposal (they are freed with the next purge of the
+// scene), so that a caller walking the scene while it asks is never left on a freed gear.
+bool ISSAFEAREA(GAMEBOARD* GB);
+int16_t TEAMSKILL(GEAR* LIST, int SKILL);
+int16_t TEAMSKILL(GAMEBOARD* GB, int TEAM, int SKILL);
+bool TEAMHASSKILL(GEAR* LIST, int SKILL);
+bool TEAMHASSKILL(GAMEBOARD* GB, int TEAM, int SKILL);
+int16_t NUMACTIVEMASTERS(GAMEBOARD* GB, int TEAM);
+int16_t NUMOPERATIONALMASTERS(GAMEBOARD* GB, int TEAM);
+void SETTEAMREPUTATION(GAMEBOARD* GB, int TEAM, int AXIS, int VALUE);
+void DECLARATIONOFHOSTILITIES(GAMEBOARD* GB, int ATTACKER_TEAM, int DEFENDER_TEAM);
+
+// Pilots and their mecha.
+bool BOARDMECHA(GEAR* MECHA, GEAR* PILOT);
+GEAR* EXTRACTPILOT(GEAR* MECHA);
+GEAR* FINDPILOTSMECHA(GEAR* LIST, GEAR* PILOT);
+void ASSOCIATEPILOTMEK(GEAR* LIST, GEAR* PILOT, GEAR* MECHA);
 
 // Scenes.
 int16_t FINDGEARSCENE(GEAR* PART, const GAMEBOARD* GB);

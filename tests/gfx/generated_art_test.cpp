@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -162,6 +163,29 @@ TEST_F(GeneratedArt, RecolouredSheetsPaintOnlyKeysAndGreys) {
         SDL_FreeSurface(c);
         SDL_FreeSurface(s);
     }
+}
+
+// Every picture the data files name by "SDL_SPRITE" and every sample the sound labels name
+// is generated.
+TEST_F(GeneratedArt, NamedFilesOfTheDataExist) {
+    const char* src = std::getenv("ZK_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    fs::path data = fs::path(src) / "data";
+    auto check = [&](const fs::path& file, const std::string& label, const char* folder) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            auto at = line.find(label);
+            auto open = line.find('<', at), close = line.find('>', open);
+            if (at == std::string::npos || open == std::string::npos || close == std::string::npos)
+                continue;
+            std::string name = line.substr(open + 1, close - open - 1);
+            EXPECT_TRUE(fs::exists(generated() / folder / name)) << file << ": " << name;
+        }
+    };
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        if (e.path().extension() == ".txt") check(e.path(), "SDL_SPRITE", "Image");
+    check(data / "Sound" / "sound.txt", "DefaultSE_", "Sound");
 }
 
 TEST_F(GeneratedArt, SoundsLoadAsSamples) {

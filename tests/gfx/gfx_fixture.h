@@ -39,12 +39,18 @@ class GfxWindow : public ::testing::Test {
         fs::create_directories(dir_);
         fs::create_directory_symlink(source_dir() / "data" / "GameData", dir_ / "GameData");
         fs::create_directory_symlink(generated_dir() / "Image", dir_ / "Image");
-        fs::create_directory_symlink(generated_dir() / "Sound", dir_ / "Sound");
+        // Sound is a folder of its own so that a test can add bad files to it.
+        fs::create_directories(dir_ / "Sound");
+        for (const auto& e : fs::directory_iterator(generated_dir() / "Sound"))
+            fs::create_symlink(e.path(), dir_ / "Sound" / e.path().filename());
+        prepare(dir_);
         fs::current_path(dir_);
         set_report_observer([this](const std::string& l) { log.push_back(l); });
         gfx_frontend_init();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+    // Called before the front end starts, with the working folder.
+    virtual void prepare(const fs::path&) {}
     void TearDown() override {
         gfx_frontend_fini();
         set_report_observer(nullptr);

@@ -47,10 +47,13 @@ done
 
 # Up wraps to the last item, "Quit Game"; Enter chooses it.
 tmux -L "$sock" send-keys -t "$session" Down Down Up Up Up
-sleep 0.5
-row=$(tmux -L "$sock" capture-pane -t "$session" -p -e | grep -F "Quit Game" || true)
-[ -n "$row" ] || fail "Quit Game not on the page after moving up"
 # The chosen line stands in the selection colour (bright cyan), the others do not.
+row=
+for _ in $(seq 100); do
+  row=$(tmux -L "$sock" capture-pane -t "$session" -p -e | grep -F "Quit Game" || true)
+  grep -qF $'\e[96mQuit Game' <<<"$row" && break
+  sleep 0.1
+done
 grep -qF $'\e[96mQuit Game' <<<"$row" || fail "Quit Game is not highlighted: $row"
 tmux -L "$sock" send-keys -t "$session" Enter
 for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done

@@ -19,6 +19,7 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -32,6 +33,7 @@ count_pixels() { # image geometry test
     awk -v test="$3" '
       { n = $1; r = $2; g = $3; b = $4
         if (test == "cyan" && r < 90 && g > 90 && b > 90) s += n
+        if (test == "bright" && r < 90 && g > 200 && b > 200) s += n
         if (test == "green" && r < 120 && g > 120 && b < 120) s += n
         if (test == "lit" && (r > 40 || g > 40 || b > 40)) s += n }
       END { print s + 0 }'
@@ -58,32 +60,50 @@ check_program() { # program
     sleep 0.1
   done
   [ -n "$win" ] || { echo "FAIL: $program opened no window"; cat "$work/$program.log"; exit 1; }
-  sleep 1.5
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local cw=$((WIDTH / 80)) ch=$((HEIGHT / 25))
-  import -window "$win" "$shot"
-  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-menu.png" 2>/dev/null || true
+
+  # Takes screenshots until the region shows enough pixels of the colour (10 seconds).
+  wait_pixels() { # what geometry test least
+    for _ in $(seq 50); do
+      import -window "$win" "$shot"
+      [ "$(count_pixels "$shot" "$2" "$3")" -gt "$4" ] && return 0
+      sleep 0.2
+    done
+    echo "FAIL: $program: $1 ($(count_pixels "$shot" "$2" "$3") pixels)"
+    exit 1
+  }
 
   # The menu zone (columns 50-79, rows 11-19) holds the items in the menu colours, the
-  # map zone above the title line is dark, and the title line (row 10) is green.
+  # title line (row 10) is green and the map zone above it is dark.
   local menu="$((30 * cw))x$((9 * ch))+$((49 * cw))+$((10 * ch))"
   local empty="$((40 * cw))x$((7 * ch))+$((1 * cw))+$((1 * ch))"
   local title="$((40 * cw))x$((1 * ch))+$((1 * cw))+$((9 * ch))"
-  local cyan green lit
-  cyan=$(count_pixels "$shot" "$menu" cyan)
-  green=$(count_pixels "$shot" "$title" green)
+  wait_pixels "menu zone without the menu colours" "$menu" cyan 500
+  wait_pixels "title line not green" "$title" green 100
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-menu.png" 2>/dev/null || true
+  local lit
   lit=$(count_pixels "$shot" "$empty" lit)
-  [ "$cyan" -gt 500 ] || { echo "FAIL: $program: menu zone has $cyan menu-coloured pixels"; exit 1; }
-  [ "$green" -gt 100 ] || { echo "FAIL: $program: title line has $green green pixels"; exit 1; }
   [ "$lit" -lt 10 ] || { echo "FAIL: $program: the empty map zone has $lit lit pixels"; exit 1; }
 
-  # Moving up wraps to "Quit Game" below the page; the page scrolls to it.
-  xdotool key --delay 100 Down Up Up
-  sleep 0.5
-  import -window "$win" "$shot"
+  # "New Brask Unit" asks for a name in the framed input box; the typed text shows in it.
+  xdotool key --delay 100 Down Down Return
+  local frame="$((64 * cw))x$((1 * ch))+$((7 * cw))+$((8 * ch))"
+  local typed="$((62 * cw))x$((1 * ch))+$((8 * cw))+$((12 * ch))"
+  wait_pixels "no input frame" "$frame" cyan 200
+  xdotool type --delay 100 "Rig"
+  wait_pixels "typed text not shown" "$typed" green 30
+  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-input.png" 2>/dev/null || true
+  # Escape gives up the name and the main menu comes back.
+  xdotool key Escape
+  wait_pixels "menu not back after the prompt" "$menu" cyan 500
+
+  # From "New Brask Unit", moving up wraps to "Quit Game" below the page, which scrolls.
+  xdotool key --delay 100 Up Up Up
   local bottom="$((30 * cw))x$((1 * ch))+$((49 * cw))+$((18 * ch))"
-  [ "$(count_pixels "$shot" "$bottom" cyan)" -gt 50 ] || { echo "FAIL: $program: no highlighted last row"; exit 1; }
+  wait_pixels "no highlighted last row" "$bottom" bright 50
   xdotool key Return
   for _ in $(seq 300); do [ -s "$work/exit" ] && break; sleep 0.1; done
   [ -s "$work/exit" ] || { echo "FAIL: $program did not end on Quit Game"; cat "$work/$program.log"; exit 1; }

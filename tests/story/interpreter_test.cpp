@@ -3,6 +3,7 @@
 #include "core/textlist.h"
 #include "story/commandtable.h"
 #include "story_fixture.h"
+#include "world/deploy.h"
 
 namespace zk {
 namespace {
@@ -48,11 +49,11 @@ TEST_F(Interpreter, ExitCodesAndTheRestOfTheLine) {
 }
 
 TEST_F(Interpreter, ExitTellsTheScenePlayerWhereToDeploy) {
-    int16_t gate = -1;
-    story_services().SET_SCRIPT_GATE_TO_SEEK = [&](int16_t s) { gate = s; };
+    SCRIPT_GATE_TO_SEEK = 0;
     scene->S = 7;
     run(src, "EXIT 3");
-    EXPECT_EQ(gate, 7);
+    EXPECT_EQ(SCRIPT_GATE_TO_SEEK, 7);
+    SCRIPT_GATE_TO_SEEK = 0;
 }
 
 TEST_F(Interpreter, ElseBranches) {

@@ -350,6 +350,21 @@ TEST(TextFrames, PlainGlyphsOutsideLatin1) {
     EXPECT_EQ(rig.text(9, 1, 1), "+");
 }
 
+TEST(TextEncodings, SystemTextReachesUtf8ScreensAndBack) {
+    SENC = SINGLEBYTE;
+    SYSTEM_CHARSET = "ISO-8859-1";
+    {
+        FakeScreen screen(ScreenKind::Window);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        fe.GAMEMSG("caf\xE9 ok", 1, 1, 20, 2, ColourName::WHITE);
+        EXPECT_EQ(screen.grid().row_text(0).substr(0, 8), "caf\xC3\xA9 ok");
+        screen.lines = {"\xC3\xA9t\xC3\xA9"};
+        EXPECT_EQ(fe.GETSTRINGFROMUSER("?", {}, "", nullptr), "\xE9t\xE9");
+    }
+    use_utf8();
+}
+
 TEST(TextColours, NamesAndRgbReachTheScreen) {
     FakeScreen sdl(ScreenKind::SdlGrid), console(ScreenKind::Console);
     CellFrontEnd on_sdl(sdl), on_console(console);

@@ -346,7 +346,7 @@ std::unique_ptr<TextScreen> open_console(int cols, int rows) {
 } // namespace
 
 void use_console_screen() {
-    use_text_screen(open_console);
+    use_text_screen(open_console, ScreenKind::Console);
 }
 
 } // namespace zk

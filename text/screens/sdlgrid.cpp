@@ -438,7 +438,7 @@ std::unique_ptr<TextScreen> open_sdlgrid(int cols, int rows) {
 } // namespace
 
 void use_sdlgrid_screen() {
-    use_text_screen(open_sdlgrid);
+    use_text_screen(open_sdlgrid, ScreenKind::SdlGrid);
 }
 
 } // namespace zk

@@ -379,7 +379,7 @@ std::unique_ptr<TextScreen> open_xwindow(int cols, int rows) {
 } // namespace
 
 void use_xwindow_screen() {
-    use_text_screen(open_xwindow);
+    use_text_screen(open_xwindow, ScreenKind::Window);
 }
 
 } // namespace zk

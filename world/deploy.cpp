@@ -1,0 +1,211 @@
+#include "world/deploy.h"
+
+#include "core/random.h"
+#include "rules/movement.h"
+#include "rules/ruledefs.h"
+#include "rules/search.h"
+#include "world/movecost.h"
+#include "world/teams.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zk {
+
+int16_t PC_TEAM_X = 0;
+int16_t PC_TEAM_Y = 0;
+int16_t SCRIPT_GATE_TO_SEEK = 0;
+int16_t SCRIPT_TERRAIN_TO_SEEK = 0;
+
+namespace {
+
+POINT spot(int X, int Y) {
+    return POINT{static_cast<int16_t>(X), static_cast<int16_t>(Y), 0};
+}
+
+POINT own_spot(const GEAR* g) {
+    return spot(NATTVALUE(g, NAG_LOCATION, NAS_X), NATTVALUE(g, NAG_LOCATION, NAS_Y));
+}
+
+// Random(k) - Random(k), the first draw made first.
+int jitter(int k) {
+    const int a = Random(k);
+    return a - Random(k);
+}
+
+// The map feature named by the gear's "HOME" attribute in the board's scene; nil
+// without a scene or a name.
+GEAR* home_feature(const GAMEBOARD* GB, const GEAR* g) {
+    if (!GB || !is_live(GB->SCENE) || !g) return nullptr;
+    const std::string name = GEARSATTVALUE(g, "HOME");
+    if (name.empty()) return nullptr;
+    if (GEAR* f = SEEKGEARBYNAME(GB->SCENE->SUBCOM, name)) return f;
+    return SEEKGEARBYNAME(GB->SCENE->INVCOM, name);
+}
+
+POINT random_tile_of(const GEAR* feature) {
+    const int x = feature->STAT[STAT_XPOS] + Random(feature->STAT[STAT_MFWIDTH]);
+    return spot(x, feature->STAT[STAT_YPOS] + Random(feature->STAT[STAT_MFHEIGHT]));
+}
+
+POINT random_tile() {
+    const int x = Random(XMAX) + 1;
+    return spot(x, Random(YMAX) + 1);
+}
+
+bool is_doorway(const GAMEBOARD* GB, int X, int Y) {
+    return ONTHEMAP(X, Y) && GB->MAP(X, Y).TERR == TERRAIN_THRESHOLD;
+}
+
+bool good_spot(GAMEBOARD* GB, GEAR* G, const POINT& P) {
+    if (ISBLOCKED(G, GB, P.X, P.Y)) {
+        const TERRDESC& t = terrain(GB->MAP(P.X, P.Y).TERR);
+        for (int m = 1; m <= NUMMOVEMODE; ++m) {
+            if (t.MMPASS[m - 1] == 0 || BASEMOVERATE(G, m) <= 0) continue;
+            SETNATT(G, NAG_ACTION, NAS_MOVEMODE, m);
+            if (!ISBLOCKED(G, GB, P.X, P.Y)) break;
+        }
+        return !ISBLOCKED(G, GB, P.X, P.Y);
+    }
+    if (G->G == GG_PROP) {
+        if (is_doorway(GB, P.X, P.Y)) return false;
+        for (int d = 0; d < 8; d += 2)
+            if (is_doorway(GB, P.X + ANGDIR[d].X, P.Y + ANGDIR[d].Y)) return false;
+        return true;
+    }
+    if (G->G == GG_METATERRAIN && G->S == GS_METADOOR) return true;
+    return !is_doorway(GB, P.X, P.Y);
+}
+
+} // namespace
+
+POINT FINDSPOTNEARGATE(GAMEBOARD* GB, GEAR* MEK, int SCENE_ID) {
+    if (!GB) return spot(0, 0);
+    auto is_gate = [SCENE_ID](const GEAR* g) {
+        return is_live(g) && g->G == GG_METATERRAIN && g->STAT[STAT_DESTINATION] == SCENE_ID;
+    };
+    GEAR* gate = nullptr;
+    for (GEAR* g = GB->MEKS; g && !gate; g = g->NEXT)
+        if (is_gate(g)) gate = g;
+    if (!gate && is_live(GB->SCENE))
+        for (GEAR* g = GB->SCENE->INVCOM; g && !gate; g = g->NEXT)
+            if (is_gate(g)) gate = g;
+    if (!gate) return spot(0, 0);
+    const POINT at = own_spot(gate);
+    if (gate->STAT[STAT_PASS] > -100) return at;
+    const int d = Random(8);
+    for (int i = 0; i < 8; ++i) {
+        const Step s = ANGDIR[(d + i) % 8];
+        const POINT next = spot(at.X + s.X, at.Y + s.Y);
+        if (!ISBLOCKED(MEK, GB, next.X, next.Y)) return ONTHEMAP(next.X, next.Y) ? next : at;
+    }
+    return at;
+}
+
+POINT FINDSPOTNEARSPOT(GAMEBOARD* GB, GEAR* MEK, int X, int Y) {
+    POINT candidate = spot(X, Y);
+    for (int i = 0; i <= 200; ++i) {
+        const int k = i <= 50 ? 3 : (i <= 100 ? 4 : 7);
+        const int cx = X + jitter(k);
+        candidate = spot(cx, Y + jitter(k));
+        if (!ISBLOCKED(MEK, GB, candidate.X, candidate.Y)) break;
+    }
+    return candidate;
+}
+
+POINT FINDDEPLOYMENTSPOT(GAMEBOARD* GB, GEAR* MEK) {
+    if (!GB || !is_live(MEK)) return spot(-1, -1);
+    int t = NATTVALUE(MEK, NAG_LOCATION, NAS_TEAM);
+    if (t == NAV_LANCEMATETEAM) t = NAV_DEFPLAYERTEAM;
+    t = std::abs(t);
+    GEAR* team = LOCATETEAM(GB, t);
+    GEAR* own_home = home_feature(GB, MEK);
+    GEAR* team_home = home_feature(GB, team);
+    GEAR* scene = is_live(GB->SCENE) ? GB->SCENE : nullptr;
+    POINT P{};
+    for (int n = 1000; n >= 1; --n) {
+        if (t == 1 && ONTHEMAP(PC_TEAM_X, PC_TEAM_Y)) {
+            P = FINDSPOTNEARSPOT(GB, MEK, PC_TEAM_X, PC_TEAM_Y);
+        } else if (t == 1 && SCRIPT_GATE_TO_SEEK != 0) {
+            P = FINDSPOTNEARGATE(GB, MEK, SCRIPT_GATE_TO_SEEK);
+            SCRIPT_GATE_TO_SEEK = 0;
+        } else if (t == 1 && SCRIPT_TERRAIN_TO_SEEK != 0) {
+            P = FINDTHISTERRAIN(GB, SCRIPT_TERRAIN_TO_SEEK);
+            SCRIPT_TERRAIN_TO_SEEK = 0;
+            if (P.X == 0 && P.Y == 0) P = random_tile();
+        } else if (t == 1 && scene && NATTVALUE(scene, NAG_PARALOCATION, 0) != 0) {
+            P = spot(NATTVALUE(scene, NAG_PARALOCATION, 0), NATTVALUE(scene, NAG_PARALOCATION, 1));
+            SETNATT(scene, NAG_PARALOCATION, 0, 0);
+            SETNATT(scene, NAG_PARALOCATION, 1, 0);
+        } else if (own_home && n > 250) {
+            P = random_tile_of(own_home);
+        } else if (team_home && n > 250) {
+            P = random_tile_of(team_home);
+        } else if (team && n > 250 &&
+                   ONTHEMAP(NATTVALUE(team, NAG_PARALOCATION, 0),
+                            NATTVALUE(team, NAG_PARALOCATION, 1))) {
+            const int x = NATTVALUE(team, NAG_PARALOCATION, 0) + jitter(5);
+            const int y = NATTVALUE(team, NAG_PARALOCATION, 1) + jitter(5);
+            P = spot(std::clamp(x, 1, XMAX), std::clamp(y, 1, YMAX));
+        } else if (t == 0 || team) {
+            P = random_tile();
+        } else {
+            const int x = (t % 4) % 2 == 1 ? Random(25) + 1 : XMAX - Random(25);
+            P = spot(x, (t % 4) / 2 == 1 ? Random(25) + 1 : YMAX - Random(25));
+        }
+        if (ONTHEMAP(P.X, P.Y) && good_spot(GB, MEK, P)) break;
+    }
+    if (t == 1 && PC_TEAM_X == 0 && ONTHEMAP(P.X, P.Y)) {
+        PC_TEAM_X = P.X;
+        PC_TEAM_Y = P.Y;
+    }
+    return P;
+}
+
+void DEPLOYMEK(GAMEBOARD* GB, GEAR* MEK, bool ON_THE_MAP) {
+    if (!GB || !is_live(MEK)) return;
+    if (!ON_THE_MAP) {
+        SETNATT(MEK, NAG_LOCATION, NAS_X, 0);
+        SETNATT(MEK, NAG_LOCATION, NAS_Y, 0);
+    } else {
+        GEARUP(MEK);
+        const POINT at = own_spot(MEK);
+        GEAR* home = home_feature(GB, MEK);
+        const bool inside_home = home && at.X >= home->STAT[STAT_XPOS] &&
+                                 at.X <= home->STAT[STAT_XPOS] + home->STAT[STAT_MFWIDTH] &&
+                                 at.Y >= home->STAT[STAT_YPOS] &&
+                                 at.Y <= home->STAT[STAT_YPOS] + home->STAT[STAT_MFHEIGHT];
+        if (!(ONTHEMAP(at.X, at.Y) && inside_home)) {
+            if (!ONTHEMAP(at.X, at.Y) || !GEARSATTVALUE(MEK, "HOME").empty()) {
+                const POINT P = FINDDEPLOYMENTSPOT(GB, MEK);
+                SETNATT(MEK, NAG_LOCATION, NAS_X, P.X);
+                SETNATT(MEK, NAG_LOCATION, NAS_Y, P.Y);
+            }
+            SETNATT(MEK, NAG_LOCATION, NAS_D, Random(8));
+        }
+    }
+    SETNATT(MEK, NAG_EPISODEDATA, NAS_UID,
+            int64_t{MAXIDTAG(GB->MEKS, NAG_EPISODEDATA, NAS_UID)} + 1);
+    // A gear already on the board keeps its place: relinking it would cut the list.
+    if (!ISFOUNDALONGTRACK(GB->MEKS, MEK)) {
+        MEK->NEXT = nullptr;
+        APPENDGEAR(GB->MEKS, MEK);
+    }
+    if (GEAR* team = LOCATETEAM(GB, NATTVALUE(MEK, NAG_LOCATION, NAS_TEAM)))
+        SETNATT(MEK, NAG_EPISODEDATA, NAS_ORDERS, team->STAT[STAT_TEAMORDERS]);
+}
+
+void DEPLOYMEK(GAMEBOARD* GB, GEAR* MECHA, GEAR* PILOT, int TEAM) {
+    if (!GB || !is_live(MECHA) || !is_live(PILOT)) return;
+    SETNATT(MECHA, NAG_LOCATION, NAS_TEAM, TEAM);
+    SETNATT(PILOT, NAG_LOCATION, NAS_TEAM, TEAM);
+    if (!BOARDMECHA(MECHA, PILOT)) DEPLOYMEK(GB, PILOT, false);
+    DEPLOYMEK(GB, MECHA, true);
+}
+
+GEAR* LOCATEMEKBYUID(GAMEBOARD* GB, int32_t UID) {
+    if (!GB || UID == 0) return nullptr;
+    return SEEKGEARBYIDTAG(GB->MEKS, NAG_EPISODEDATA, NAS_UID, UID);
+}
+
+} // namespace zk

@@ -1,0 +1,28 @@
+// Where gears entering a scene are placed, and adding them to the board with their
+// per-board numbers.
+#pragma once
+
+#include "core/gears.h"
+#include "world/board.h"
+
+#include <cstdint>
+
+namespace zk {
+
+// Deployment hints of the running program (all 0 at start-up): the spot of the first
+// player-side gear placed in this scene, the scene whose gate the player's side is to
+// enter by, and a terrain kind it is to enter on. The gate and terrain hints are
+// cleared by the deployment that uses them.
+extern int16_t PC_TEAM_X;
+extern int16_t PC_TEAM_Y;
+extern int16_t SCRIPT_GATE_TO_SEEK;
+extern int16_t SCRIPT_TERRAIN_TO_SEEK;
+
+POINT FINDSPOTNEARGATE(GAMEBOARD* GB, GEAR* MEK, int SCENE_ID);
+POINT FINDSPOTNEARSPOT(GAMEBOARD* GB, GEAR* MEK, int X, int Y);
+POINT FINDDEPLOYMENTSPOT(GAMEBOARD* GB, GEAR* MEK);
+void DEPLOYMEK(GAMEBOARD* GB, GEAR* MEK, bool ON_THE_MAP);
+void DEPLOYMEK(GAMEBOARD* GB, GEAR* MECHA, GEAR* PILOT, int TEAM);
+GEAR* LOCATEMEKBYUID(GAMEBOARD* GB, int32_t UID);
+
+} // namespace zk
