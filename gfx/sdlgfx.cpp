@@ -180,6 +180,8 @@ void sdlgfx_init() {
     if (SCREENSIZE_WIDTH <= 0) SCREENSIZE_WIDTH = 800;
     if (SCREENSIZE_HEIGHT <= 0) SCREENSIZE_HEIGHT = 600;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without the poll sentinel a key that is waiting always comes before a timer key.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
     // Alerts from here on show a message box, the start-up failures included.

@@ -27,7 +27,6 @@ class TextField {
     // The input method's unfinished composition, shown but not yet part of the text.
     const std::string& composition() const { return composition_; }
     bool all_selected() const { return selected_; }
-    size_t cursor() const { return cursor_; }
 
     // Draws the field into the box: background, text, composition and cursor, the text
     // centred while it fits and scrolled to keep the cursor in view otherwise.

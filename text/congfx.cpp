@@ -123,12 +123,8 @@ CellColour CellFrontEnd::cell_colour(Colour colour) const {
     return nearest_index(colour.r, colour.g, colour.b);
 }
 
-namespace {
-
 // Text between the system encoding and UTF-8, for the screens that draw UTF-8 whatever
 // the terminal encoding is. Characters that do not convert become question marks.
-} // namespace
-
 std::string CellFrontEnd::convert(const std::string& text, const std::string& from,
                                   const std::string& to) const {
     const auto key = std::make_pair(from, to);

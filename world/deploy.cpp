@@ -155,6 +155,19 @@ POINT FINDDEPLOYMENTSPOT(GAMEBOARD* GB, GEAR* MEK) {
         }
         if (ONTHEMAP(P.X, P.Y) && good_spot(GB, MEK, P)) break;
     }
+    // Every attempt failed (a crowded corner keeps offering tiles off the map): the
+    // first good tile in scan order from a random tile, so the gear still lands.
+    if (!ONTHEMAP(P.X, P.Y) || !good_spot(GB, MEK, P)) {
+        const int start = Random(XMAX * YMAX);
+        for (int i = 0; i < XMAX * YMAX; ++i) {
+            const int n = (start + i) % (XMAX * YMAX);
+            const POINT Q = spot(n % XMAX + 1, n / XMAX + 1);
+            if (good_spot(GB, MEK, Q)) {
+                P = Q;
+                break;
+            }
+        }
+    }
     if (t == 1 && PC_TEAM_X == 0 && ONTHEMAP(P.X, P.Y)) {
         PC_TEAM_X = P.X;
         PC_TEAM_Y = P.Y;

@@ -154,11 +154,60 @@ bool TILEBLOCKSLOS(GAMEBOARD* GB, int X, int Y, int Z) {
     return tile_blocks(GB, X, Y, Z);
 }
 
+namespace {
+
+// Tenths to whole tiles, rounding down below 0 as the line rule does.
+inline int tenths_to_tile(int v) {
+    return (v < 0 ? v - 10 : v) / 10;
+}
+
+// The default-model trace, step for step the same points as SOLVELINE, in one loop
+// (both ends on the map, so every step is too). It stops at the first blocking step.
+int16_t obscurement_default(int X1, int Y1, int Z1, int X2, int Y2, int Z2, const GAMEBOARD* GB) {
+    const int dx = X2 - X1, dy = Y2 - Y1, dz = Z2 - Z1;
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    const int n = std::max(ax, ay);
+    const int vx = 10 * X1 + 5, vy = 10 * Y1 + 5, vz = 10 * Z1 + 5;
+    const bool x_major = ax > ay;
+    const bool z_along = n > std::abs(dz); // the altitude line has the steps as its long axis
+    int O = 0;
+    for (int t = 1; t <= n; ++t) {
+        int px, py;
+        if (x_major) {
+            px = dx > 0 ? vx + 10 * t : vx - 10 * t;
+            py = vy + (10 * t * dy) / ax;
+        } else {
+            py = dy > 0 ? vy + 10 * t : vy - 10 * t;
+            px = vx + (10 * t * dx) / ay;
+        }
+        int pz;
+        if (z_along)
+            pz = vz + (10 * t * dz) / n;
+        else
+            pz = dz > 0 ? vz + 10 * t : vz - 10 * t;
+        const int x = px / 10, y = py / 10, z = tenths_to_tile(pz);
+        const TERRDESC& k = terrain(GB->MAP.tiles[x - 1][y - 1].TERR);
+        const int zc = clamp_z(z);
+        if (z == k.ALTITUDE) {
+            O += k.OBSCUREMENT;
+            if (z == zc) {
+                const int16_t s = shadow_cell(x, y, z);
+                if (s > 0) O += s;
+            }
+        }
+        if (t < n && (shadow_cell(x, y, zc) == -1 || zc < k.ALTITUDE)) return -1;
+    }
+    return static_cast<int16_t>(std::min(O, 32767));
+}
+
+} // namespace
+
 int16_t CALCOBSCUREMENT(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GAMEBOARD* GB) {
     if (!GB || !ONTHEMAP(X1, Y1) || !ONTHEMAP(X2, Y2)) return -1;
     refresh_shadow_map(GB);
-    const int n = SOLVELINE_GET_MAXN(X1, Y1, Z1, X2, Y2, Z2);
     const bool fixed = CHEAT_FIX_SOLVELINE;
+    if (!fixed) return obscurement_default(X1, Y1, Z1, X2, Y2, Z2, GB);
+    const int n = SOLVELINE_GET_MAXN(X1, Y1, Z1, X2, Y2, Z2);
     int O = 0;
     bool blocked = false, at_start = true, clean = true;
     POINT first_block{}, previous{int16_t(X1), int16_t(Y1), int16_t(Z1)};
@@ -175,9 +224,7 @@ int16_t CALCOBSCUREMENT(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GAMEBOAR
             }
         }
         const bool blocks = tile_blocks(GB, P.X, P.Y, P.Z);
-        if (!fixed) {
-            if (blocks && t < n) blocked = true;
-        } else if (blocks) {
+        if (blocks) {
             blocked = true;
             if (!have_first_block) {
                 first_block = P;
@@ -195,8 +242,8 @@ int16_t CALCOBSCUREMENT(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GAMEBOAR
         previous = P;
     }
     // A wall of the target's own tile at or below its height does not count either.
-    if (fixed && blocked && clean && have_first_block && first_block.X == X2 &&
-        first_block.Y == Y2 && first_block.Z <= Z2)
+    if (blocked && clean && have_first_block && first_block.X == X2 && first_block.Y == Y2 &&
+        first_block.Z <= Z2)
         blocked = false;
     if (blocked) return -1;
     return static_cast<int16_t>(std::min(O, 32767));

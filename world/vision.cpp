@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace zk {
 
@@ -33,6 +34,92 @@ void redraw_gear(GAMEBOARD* GB, GEAR* g) {
     const POINT p = GEARCURRENTLOCATION(g);
     redraw_tile(GB, p.X, p.Y);
 }
+
+// What spotting asks of a gear, worked out once per sight pass. Nothing a pass does
+// (sight records, mapped tiles, dice) changes any of it.
+struct Facts {
+    bool altitude_known = false, awareness_known = false, stealth_known = false;
+    bool cover_known = false, operational_known = false;
+    int16_t altitude = 0, awareness = 0, stealth = 0;
+    bool in_cover = false, operational = false;
+};
+
+struct SightPass {
+    std::unordered_map<const GEAR*, Facts> facts;
+    Facts& of(const GEAR* g) { return facts[g]; }
+};
+
+SightPass* g_pass = nullptr;
+
+int16_t altitude(GAMEBOARD* GB, GEAR* g) {
+    if (!g_pass) return MEKALTITUDE(GB, g);
+    Facts& f = g_pass->of(g);
+    if (!f.altitude_known) {
+        f.altitude = MEKALTITUDE(GB, g);
+        f.altitude_known = true;
+    }
+    return f.altitude;
+}
+
+int16_t awareness(GEAR* g) {
+    if (!g_pass) return SKILLVALUE(g, NAS_AWARENESS);
+    Facts& f = g_pass->of(g);
+    if (!f.awareness_known) {
+        f.awareness = SKILLVALUE(g, NAS_AWARENESS);
+        f.awareness_known = true;
+    }
+    return f.awareness;
+}
+
+int16_t stealth_rating(GEAR* g) {
+    if (!g_pass) return MECHASTEALTHRATING(g);
+    Facts& f = g_pass->of(g);
+    if (!f.stealth_known) {
+        f.stealth = MECHASTEALTHRATING(g);
+        f.stealth_known = true;
+    }
+    return f.stealth;
+}
+
+bool operational(GEAR* g) {
+    if (!g_pass) return GEAROPERATIONAL(g);
+    Facts& f = g_pass->of(g);
+    if (!f.operational_known) {
+        f.operational = GEAROPERATIONAL(g);
+        f.operational_known = true;
+    }
+    return f.operational;
+}
+
+bool in_cover(GAMEBOARD* GB, GEAR* g) {
+    if (!g_pass) return ISINCOVER(GB, g);
+    Facts& f = g_pass->of(g);
+    if (!f.cover_known) {
+        f.in_cover = ISINCOVER(GB, g);
+        f.cover_known = true;
+    }
+    return f.in_cover;
+}
+
+// Holds a sight pass for its lifetime unless one is already running.
+class PassScope {
+  public:
+    PassScope() {
+        if (!g_pass) {
+            g_pass = &pass_;
+            owner_ = true;
+        }
+    }
+    ~PassScope() {
+        if (owner_) g_pass = nullptr;
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+  private:
+    SightPass pass_;
+    bool owner_ = false;
+};
 
 int16_t scaled_length(double f, int64_t dx, int64_t dy, int64_t dz) {
     const double r = std::round(f * std::sqrt(double(dx * dx + dy * dy + dz * dz)));
@@ -56,7 +143,7 @@ int16_t CALCOBSCUREMENT(GEAR* G1, GEAR* G2, GAMEBOARD* GB) {
     GEAR* b = FINDROOT(G2);
     if (!ONTHEMAP(a) || !ONTHEMAP(b)) return -1;
     const POINT p = GEARCURRENTLOCATION(a), q = GEARCURRENTLOCATION(b);
-    return CALCOBSCUREMENT(p.X, p.Y, MEKALTITUDE(GB, a), q.X, q.Y, MEKALTITUDE(GB, b), GB);
+    return CALCOBSCUREMENT(p.X, p.Y, altitude(GB, a), q.X, q.Y, altitude(GB, b), GB);
 }
 
 bool ISINCOVER(GAMEBOARD* GB, GEAR* MEK) {
@@ -76,12 +163,12 @@ bool CHECKLOS(GAMEBOARD* GB, GEAR* OBSERVER, GEAR* TARGET) {
     if (!GB || !is_live(OBSERVER) || !is_live(TARGET)) return false;
     const int B = CALCOBSCUREMENT(OBSERVER, TARGET, GB);
     if (B == 0) return true;
-    int S = MECHASTEALTHRATING(TARGET);
-    S += STEALTH_PER_SCALE * (GB->SCALE - TARGET->SCALE);
-    const int R = ROLLSTEP(SKILLVALUE(OBSERVER, NAS_AWARENESS)) - B;
-    if (B == -1 || R <= S) return false;
+    const int R = ROLLSTEP(awareness(OBSERVER)) - B;
+    if (B == -1) return false;
+    const int S = stealth_rating(TARGET) + STEALTH_PER_SCALE * (GB->SCALE - TARGET->SCALE);
+    if (R <= S) return false;
     const bool hides =
-        ISINCOVER(GB, TARGET) && NATTVALUE(TARGET, NAG_ACTION, NAS_MOVEACTION) != NAV_FULLSPEED &&
+        in_cover(GB, TARGET) && NATTVALUE(TARGET, NAG_ACTION, NAS_MOVEACTION) != NAV_FULLSPEED &&
         HASSKILL(TARGET, NAS_STEALTH) && ROLLSTEP(SKILLVALUE(TARGET, NAS_STEALTH) + 5) > R;
     return !hides;
 }
@@ -121,19 +208,28 @@ void REVEALMEK(GAMEBOARD* GB, GEAR* MEK, GEAR* SPOTTER) {
 }
 
 void VISIONCHECK(GAMEBOARD* GB, GEAR* MEK) {
-    if (!GB || !GEAROPERATIONAL(MEK)) return;
+    if (!GB || !is_live(MEK)) return;
+    PassScope pass;
+    if (!operational(MEK)) return;
     if (text_frontend() && !ONTHEMAP(MEK)) return;
     STRIPNATT(MEK, NAG_VISIBILITY);
     for (GEAR* M = GB->MEKS; M; M = M->NEXT) {
-        if (M == MEK || !ONTHEMAP(M)) continue;
-        const bool master = ISMASTERGEAR(M);
-        if (master && !MEKCANSEETARGET(GB, MEK, M) && CHECKLOS(GB, MEK, M)) REVEALMEK(GB, M, MEK);
-        if (master && GEAROPERATIONAL(M) && !MEKCANSEETARGET(GB, M, MEK) && CHECKLOS(GB, M, MEK))
+        if (M == MEK || !ONTHEMAP(M) || !ISMASTERGEAR(M)) continue;
+        if (!MEKCANSEETARGET(GB, MEK, M) && CHECKLOS(GB, MEK, M)) REVEALMEK(GB, M, MEK);
+        if (operational(M) && !MEKCANSEETARGET(GB, M, MEK) && CHECKLOS(GB, M, MEK))
             REVEALMEK(GB, MEK, M);
     }
     const int team = team_of(MEK);
     if (team == NAV_DEFPLAYERTEAM || team == NAV_LANCEMATETEAM) CHECKVISIBLEAREA(GB, MEK);
     redraw_gear(GB, MEK);
+}
+
+void UNIVERSALVISIONCHECK(GAMEBOARD* GB) {
+    if (!GB) return;
+    UPDATESHADOWMAP(GB);
+    PassScope pass;
+    for (GEAR* M = GB->MEKS; M; M = M->NEXT)
+        if (is_live(M) && ISMASTERGEAR(M) && ONTHEMAP(M)) VISIONCHECK(GB, M);
 }
 
 void CHECKVISIBLEAREA(GAMEBOARD* GB, GEAR* MEK) {

@@ -20,6 +20,9 @@ bool MEKCANSEETARGET(GAMEBOARD* GB, GEAR* OBSERVER, GEAR* TARGET);
 bool MEKVISIBLE(GAMEBOARD* GB, GEAR* MEK);
 void REVEALMEK(GAMEBOARD* GB, GEAR* MEK, GEAR* SPOTTER);
 void VISIONCHECK(GAMEBOARD* GB, GEAR* MEK);
+// The shadow map rebuilt, then VISIONCHECK for every master on the map; what spotting
+// asks of each gear is worked out once for the whole pass.
+void UNIVERSALVISIONCHECK(GAMEBOARD* GB);
 void CHECKVISIBLEAREA(GAMEBOARD* GB, GEAR* MEK);
 
 int16_t RANGE(GAMEBOARD* GB, GEAR* G1, GEAR* G2);

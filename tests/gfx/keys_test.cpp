@@ -137,6 +137,7 @@ class Reader : public Keys {
   protected:
     void SetUp() override {
         Keys::SetUp();
+        SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         r.now = [this] { return clock; };

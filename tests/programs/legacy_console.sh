@@ -33,10 +33,10 @@ wait_for() {
   fail "no \"$1\" on the screen"
 }
 
-start() { # session columns rows
+start() { # session columns rows [program]
   session=$1
   tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x "$2" -y "$3" \
-    "cd '$work/run' && TERM=xterm-256color timeout --foreground 60 '$build/brask-legacy-debug' '$work/config'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
+    "cd '$work/run' && TERM=xterm-256color bash -c 'echo \$\$ >\"$work/pid\"; exec \"$build/${4:-brask-legacy-debug}\" \"$work/config\"' 2>'$work/stderr-$session'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
 }
 
 start big 80 25
@@ -72,4 +72,27 @@ tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "The terminal is 70 x 2
 tmux -L "$sock" send-keys -t "$session" Up Enter
 for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
 grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "no clean exit from the small terminal"
+# The release flavour reports to standard error; while the screen is open the lines are
+# held, and they follow once the terminal is restored.
+rm -f "$work/exit"
+start release 80 25 brask-legacy
+wait_for "Start RPG Campaign"
+# (The main menu's own lookups are reported after the screen opened.)
+! grep -q "zkbrask:" "$work/stderr-release" || fail "error lines written while the screen is open"
+tmux -L "$sock" send-keys -t "$session" Up Enter
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "no clean exit of the release flavour"
+# The debug flavour logged the same lookups; the release flavour must not lose them.
+if grep -q "zkbrask:" "$work/run/debug.log"; then
+  grep -q "zkbrask:" "$work/stderr-release" || fail "held error lines lost"
+fi
+# A terminating signal restores the terminal too.
+rm -f "$work/exit"
+start signal 80 25
+wait_for "Start RPG Campaign"
+kill -TERM "$(cat "$work/pid")"
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+grep -qx "EXIT=143" "$work/exit" 2>/dev/null || fail "SIGTERM did not end the program: $(cat "$work/exit" 2>/dev/null)"
+sleep 0.3
+tmux -L "$sock" capture-pane -t "$session" -p | grep -q "Start RPG Campaign" && fail "screen not restored after SIGTERM"
 echo PASS

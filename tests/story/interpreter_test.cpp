@@ -1,5 +1,7 @@
 #include "story/interpreter.h"
 
+#include "core/buildinfo.h"
+#include "core/errmsg.h"
 #include "core/textlist.h"
 #include "story/commandtable.h"
 #include "story_fixture.h"
@@ -265,6 +267,52 @@ TEST_F(Triggers, RemovedGearsArePrunedWithTheirContents) {
     EXPECT_EQ(watched, nullptr) << "the contents are marked to be freed";
     EXPECT_LE(plot->G, GG_DISPOSEGEAR);
     DETACH_SMARTPOINTER(&watched);
+}
+
+} // namespace
+} // namespace zk
+
+namespace zk {
+namespace {
+
+class DebugFlavour : public Interpreter {
+  protected:
+    std::vector<std::string> log;
+    BuildInfo saved;
+    void SetUp() override {
+        Interpreter::SetUp();
+        saved = build_info();
+        BuildInfo debug = saved;
+        debug.flavour = Flavour::Debug;
+        set_build_info(debug);
+        set_report_observer([this](const std::string& l) { log.push_back(l); });
+    }
+    void TearDown() override {
+        set_report_observer(nullptr);
+        set_build_info(saved);
+        Interpreter::TearDown();
+    }
+    bool logged(const std::string& text) const {
+        for (const auto& l : log)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(DebugFlavour, TracesAndReports) {
+    GEAR* gone = make(adv->INVCOM, adv, GG_PROP, 0);
+    MARK_GG_DISPOSEGEAR(gone);
+    SCRIPT_DYNAMICENCOUNTER = gone;
+    run(src, "GRABSOURCE GSETNATT 0 1 2 IF= 1 1 FOO GRABDYNAMIC EXIT 1 EXIT 2");
+    SCRIPT_DYNAMICENCOUNTER = nullptr;
+    EXPECT_TRUE(logged("TRACE: In \"Signal Post\", ASL:\"GRABSOURCE\", "));
+    EXPECT_TRUE(logged("TRACE: IfSuccess() "));
+    EXPECT_TRUE(logged("GSetNAtt: Signal Post 0/1/2"));
+    EXPECT_TRUE(logged("ScriptValue() push["));
+    EXPECT_TRUE(logged("ERROR: Unknown ASL command. In \"Signal Post\", ASL:\"FOO\", "));
+    EXPECT_TRUE(logged("ERROR: SCRIPT_DynamicEncounter is GG_DisposeGear."));
+    EXPECT_TRUE(shown("ERROR: AS_SetExit was requested but already executed. Old:1, Now:2."));
+    EXPECT_EQ(gb->RETURNCODE, 1);
 }
 
 } // namespace

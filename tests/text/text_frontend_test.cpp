@@ -123,6 +123,24 @@ TEST(TextMessages, GameMessageWrapsByCells) {
     EXPECT_EQ(rig.text(13, 11, 40), "two three");
 }
 
+TEST(TextMessages, OverfullBoxKeepsLastLinesOrFirstLines) {
+    // Scrolling screens keep the message's last lines, the SDL grid its first ones.
+    struct Case {
+        ScreenKind kind;
+        std::string top, bottom;
+    } cases[] = {
+        {ScreenKind::Console, "three", "four"},
+        {ScreenKind::SdlGrid, "one", "two"},
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.kind);
+        rig.fe->GAMEMSG("one\r two\r three\r four", 1, 1, 10, 2, ColourName::WHITE);
+        EXPECT_EQ(rig.text(1, 1, 10), c.top) << int(c.kind);
+        EXPECT_EQ(rig.text(2, 1, 10), c.bottom) << int(c.kind);
+        EXPECT_EQ(rig.text(3, 1, 10), "") << int(c.kind);
+    }
+}
+
 TEST(TextMessages, CentredMessageClearsItsZone) {
     Rig rig(ScreenKind::Console);
     rig.fe->CLIPZONE(ZONE_MENU);
@@ -226,6 +244,32 @@ TEST(TextMenus, PageIsDrawnAndCleanedUp) {
     rig.screen.keys = {' '};
     SELECTMENU(m);
     EXPECT_EQ(rig.text(11, 50), "");
+    DISPOSERPGMENU(m);
+}
+
+TEST(TextMenus, DescriptionFollowsTheSelection) {
+    Rig rig(ScreenKind::Console);
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
+    ADDRPGMENUITEM(m, "Alpha", 1, "first letter");
+    ADDRPGMENUITEM(m, "Beta", 2, "second letter");
+    ATTACHMENUDESC(m, ZONE_INFO);
+    rig.screen.keys = {'2', ' '};
+    EXPECT_EQ(SELECTMENU(m), 2);
+    // The description box is cleaned up with the menu.
+    EXPECT_EQ(rig.text(1, 50), "");
+    m->MODE = RPMNOCLEANUP;
+    rig.screen.keys = {' '};
+    EXPECT_EQ(SELECTMENU(m), 2);
+    EXPECT_EQ(rig.text(1, 50), "second letter");
+    DISPOSERPGMENU(m);
+}
+
+TEST(TextMenus, EmptyMenuAnswersCancel) {
+    Rig rig(ScreenKind::Console);
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
+    rig.screen.keys = {' '};
+    EXPECT_EQ(SELECTMENU(m), -1);
+    EXPECT_FALSE(rig.screen.ran_dry);
     DISPOSERPGMENU(m);
 }
 

@@ -1,6 +1,7 @@
 #include "world/los.h"
 
 #include "core/config.h"
+#include "core/random.h"
 #include "rules/ruledefs.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,44 @@ TEST(Arcs, OctantsAndRanges) {
     EXPECT_EQ(RANGE(static_cast<const GEAR*>(nullptr), 4, 5), -1);
     EXPECT_FALSE(CHECKARC(static_cast<const GEAR*>(nullptr), 1, 1, 0));
     DISPOSEGEAR(g);
+}
+
+} // namespace
+} // namespace zk
+
+namespace zk {
+namespace {
+
+// The obscurement rule written out step by step with SOLVELINE, as a reference for
+// the traced one.
+int reference_obscurement(GAMEBOARD* gb, int x1, int y1, int z1, int x2, int y2, int z2) {
+    const int n = SOLVELINE_GET_MAXN(x1, y1, z1, x2, y2, z2);
+    int O = 0;
+    for (int t = 1; t <= n; ++t) {
+        POINT p = SOLVELINE(x1, y1, z1, x2, y2, z2, t);
+        const TERRDESC& k = terrain(gb->MAP(p.X, p.Y).TERR);
+        if (p.Z == k.ALTITUDE) O += k.OBSCUREMENT + std::max<int>(0, shadow_at(gb, p.X, p.Y, p.Z));
+        if (t < n && TILEBLOCKSLOS(gb, p.X, p.Y, p.Z)) return -1;
+    }
+    return O;
+}
+
+TEST_F(LosTest, TracedLinesMatchTheStepRule) {
+    seed_general_source(99);
+    const int16_t kinds[] = {1, 2, 3, 4, 8, 9, 10, 12, 15, 21, 22, 40};
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            gb->MAP(x, y).TERR = kinds[Random(12)];
+    for (int i = 0; i < 30; ++i)
+        add_meta(Random(50) + 1, Random(50) + 1, Random(7) - 2, Random(3), Random(2) ? 0 : -100);
+    UPDATESHADOWMAP(gb);
+    for (int i = 0; i < 3000; ++i) {
+        const int x1 = Random(50) + 1, y1 = Random(50) + 1, z1 = Random(10) - 3;
+        const int x2 = Random(50) + 1, y2 = Random(50) + 1, z2 = Random(10) - 3;
+        ASSERT_EQ(CALCOBSCUREMENT(x1, y1, z1, x2, y2, z2, gb),
+                  reference_obscurement(gb, x1, y1, z1, x2, y2, z2))
+            << x1 << "," << y1 << "," << z1 << " -> " << x2 << "," << y2 << "," << z2;
+    }
 }
 
 } // namespace

@@ -177,7 +177,10 @@ TEST_F(MoveTest, DeploymentNumbersAndCorners) {
     EXPECT_EQ(gb->MEKS, m.mek);
     EXPECT_EQ(m.mek->NEXT, nullptr);
 
-    // Forty more on a crowded board: each on its own tile.
+    // Forty more on a crowded board, the player's side gathering in a corner: each
+    // lands on a tile of its own.
+    PC_TEAM_X = 1;
+    PC_TEAM_Y = 49;
     for (int x = 1; x <= XMAX; ++x)
         for (int y = 1; y <= YMAX; ++y)
             if ((x + y) % 3 == 0) gb->MAP(x, y).TERR = 15;
@@ -192,11 +195,12 @@ TEST_F(MoveTest, DeploymentNumbersAndCorners) {
     std::set<std::pair<int, int>> spots;
     for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
         const POINT q = GEARCURRENTLOCATION(g);
-        ASSERT_TRUE(ONTHEMAP(q.X, q.Y));
+        ASSERT_TRUE(ONTHEMAP(q.X, q.Y)) << q.X << "," << q.Y;
         EXPECT_NE(gb->MAP(q.X, q.Y).TERR, 15);
         spots.insert({q.X, q.Y});
     }
     EXPECT_EQ(spots.size(), 41u);
+    PC_TEAM_X = PC_TEAM_Y = 0;
 }
 
 TEST_F(MoveTest, PropsKeepClearOfDoorways) {

@@ -9,6 +9,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/texutil.h"
+#include "gfx/textfield.h"
 #include "text/text_frontend.h"
 #include "text/text_module.h"
 
@@ -171,6 +172,9 @@ TTF_Font* SdlGridScreen::open_font() {
 }
 
 bool SdlGridScreen::open() {
+    // The window's close request is ignored, so SDL must not turn SIGINT and SIGTERM
+    // into one: they end the program as they end any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         ERRORMESSAGE(std::string("SDL video cannot start: ") + SDL_GetError());
         return false;
@@ -387,46 +391,35 @@ int SdlGridScreen::read_key() {
     }
 }
 
-std::string SdlGridScreen::get_line(const std::string& initial, int max_cells, bool& cancelled) {
-    std::string text = initial;
-    cancelled = false;
-    const int x0 = grid_.wherex(), y0 = grid_.wherey();
-    for (;;) {
-        grid_.gotoxy(x0, y0);
-        grid_.clreol();
-        grid_.gotoxy(x0, y0);
-        grid_.write(text + "_");
+// The line is edited in the graphical front end's text field, laid over the input
+// zone, so that the input method works as in the graphical build.
+std::string SdlGridScreen::get_line(const std::string& initial, int, bool& cancelled) {
+    const CellGrid::Box clip = grid_.clip();
+    SDL_Rect box{clip.x1 * cw_, clip.y1 * ch_, (clip.x2 - clip.x1 + 1) * cw_,
+                 (clip.y2 - clip.y1 + 1) * ch_};
+    const SDL_Color fg = rgb(grid_.textcolor());
+    TextField field(initial);
+    begin_text_entry(box);
+    auto show = [&] {
         present();
+        if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+            field.draw(screen, font_, box, fg, SDL_Color{0, 0, 0, 255}, true);
+            SDL_UpdateWindowSurface(window_);
+        }
+        drawn_ = ~uint64_t(0); // the field covers the grid until the next repaint
+    };
+    show();
+    TextField::Outcome outcome = TextField::Outcome::Editing;
+    while (outcome == TextField::Outcome::Editing) {
         SDL_Event ev;
         if (!SDL_WaitEvent(&ev)) continue;
-        if (ev.type == SDL_KEYDOWN) {
-            const SDL_Keycode k = ev.key.keysym.sym;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) break;
-            if (k == SDLK_ESCAPE) {
-                text.clear();
-                cancelled = true;
-                break;
-            }
-            if (k == SDLK_BACKSPACE) text.resize(text.size() - TAILMBCHAR(text, UTF8).size());
-            if (k == SDLK_u && (ev.key.keysym.mod & KMOD_CTRL)) text.clear();
-        } else if (ev.type == SDL_TEXTINPUT) {
-            // Whole characters while they fit the field (the input method may send
-            // several at once); control characters are never typed.
-            const std::string in = ev.text.text;
-            for (size_t pos = 0; pos < in.size();) {
-                CharStep st = char_step(in, pos, UTF8);
-                if (st.bytes == 0) break;
-                const std::string ch = in.substr(pos, size_t(st.bytes));
-                pos += size_t(st.bytes);
-                if (static_cast<uint8_t>(ch[0]) < 32) continue;
-                if (text_cells(text + ch, UTF8) <= max_cells && text.size() + ch.size() <= 255)
-                    text += ch;
-            }
-        } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            drawn_ = ~uint64_t(0);
-        }
+        outcome = field.handle(ev);
+        show();
     }
-    return text;
+    end_text_entry();
+    suppress_text_ = 0;
+    cancelled = outcome == TextField::Outcome::Cancelled;
+    return cancelled ? std::string() : field.text();
 }
 
 std::unique_ptr<TextScreen> open_sdlgrid(int cols, int rows) {

@@ -1,0 +1,92 @@
+// Cursor movements of the graphical menu loop on a page of ten rows, and the scroll bar
+// drawn beside a long menu.
+#include "gfx_fixture.h"
+
+#include "core/colors.h"
+#include "core/config.h"
+#include "frontend/menus.h"
+#include "gfx/sdlmenus.h"
+
+namespace zk::testing_gfx {
+namespace {
+
+class MenuMoves : public GfxWindow {
+  protected:
+    void SetUp() override {
+        GfxWindow::SetUp();
+        skip = sdl::line_skip(sdl::GAME_FONT);
+        menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT,
+                             Area(Rect{100, 50, 200, 10 * skip}));
+        for (int i = 1; i <= 30; ++i)
+            ADDRPGMENUITEM(menu, "Item " + std::to_string(i), i);
+    }
+    void TearDown() override {
+        DISPOSERPGMENU(menu);
+        SDL_SHOW_MENUSCROLLBAR = false;
+        GfxWindow::TearDown();
+    }
+    void at(int sel, int top) {
+        menu->SELECTITEM = int16_t(sel);
+        menu->TOPITEM = int16_t(top);
+    }
+    RPGMENU* menu = nullptr;
+    int skip = 16;
+};
+
+TEST_F(MenuMoves, ByTable) {
+    ASSERT_EQ(sdl::MENUHEIGHT(*menu), 10);
+    struct Case {
+        const char* what;
+        int sel, top;
+        void (*move)(RPGMENU&);
+        int want_sel, want_top;
+    } cases[] = {
+        {"up from the first wraps to the last page", 1, 1,
+         [](RPGMENU& m) { sdl::RPMUPKEY(m, true); }, 30, 21},
+        {"down from the last wraps to the first", 30, 21,
+         [](RPGMENU& m) { sdl::RPMDOWNKEY(m, true); }, 1, 1},
+        {"page up near the top stops at 1", 5, 3, [](RPGMENU& m) { sdl::RPMPGUPKEY(m); }, 1, 1},
+        {"page down on the last page", 28, 21, [](RPGMENU& m) { sdl::RPMPGDOWNKEY(m); }, 30, 21},
+        {"page down keeps the row", 4, 2, [](RPGMENU& m) { sdl::RPMPGDOWNKEY(m); }, 14, 12},
+        {"scroll up moves both", 5, 3, [](RPGMENU& m) { sdl::RPMSCROLLUPKEY(m); }, 4, 2},
+        {"scroll up stops at 1", 1, 1, [](RPGMENU& m) { sdl::RPMSCROLLUPKEY(m); }, 1, 1},
+        {"down below the page without full scroll", 10, 1,
+         [](RPGMENU& m) { sdl::RPMDOWNKEY(m, false); }, 11, 2},
+        {"reposition brings a far selection up", 25, 1, [](RPGMENU& m) { sdl::RPMREPOSITION(m); },
+         25, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at(c.sel, c.top);
+        c.move(*menu);
+        EXPECT_EQ(menu->SELECTITEM, c.want_sel);
+        EXPECT_EQ(menu->TOPITEM, c.want_top);
+    }
+}
+
+TEST_F(MenuMoves, ScrollBarShowsThePageAndTheSelection) {
+    SDL_SHOW_MENUSCROLLBAR = true;
+    const SDL_Color sel{MENUSELECT.r, MENUSELECT.g, MENUSELECT.b, 255};
+    const SDL_Color item{MENUITEM.r, MENUITEM.g, MENUITEM.b, 255};
+    const int s = SDL_SCROLLBAR_SIZE;
+    const Rect r{100, 50, 200, 10 * skip};
+    const Rect track{r.x + r.w - s, r.y + s, s, r.h - 2 * s};
+    at(1, 1);
+    menu->ACTIVE = true;
+    sdl::CLRSCREEN();
+    sdl::DISPLAYMENU(*menu, {});
+    // On the first page: the up box is not lit, the down box is, the thumb covers a third.
+    EXPECT_EQ(count({r.x + r.w - s + 1, r.y, s - 2, s - 2}, item), (s - 2) * (s - 2));
+    EXPECT_EQ(count({r.x + r.w - s + 1, r.y + r.h - s + 2, s - 2, s - 2}, sel), (s - 2) * (s - 2));
+    int lit = count(track, sel);
+    EXPECT_NEAR(lit, track.w * (track.h * 10 / 30), track.w + 2);
+    at(25, 21);
+    sdl::CLRSCREEN();
+    sdl::DISPLAYMENU(*menu, {});
+    EXPECT_EQ(count({r.x + r.w - s + 1, r.y, s - 2, s - 2}, sel), (s - 2) * (s - 2));
+    EXPECT_GT(count({track.x, track.y + track.h * 2 / 3, track.w, track.h / 3}, sel), 0);
+    EXPECT_EQ(count({track.x, track.y, track.w, track.h / 3}, sel), 0);
+}
+
+} // namespace
+} // namespace zk::testing_gfx
