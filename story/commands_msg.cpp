@@ -45,16 +45,6 @@ void show_chat_message() {
     GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOGREEN);
 }
 
-void BRASKSCRIPTREDRAW() {
-    if (ASRD_GAMEBOARD) SDLCOMBATDISPLAY(ASRD_GAMEBOARD);
-}
-
-void MEMOPAGEREDRAW() {
-    BRASKSCRIPTREDRAW();
-    SETUPMEMODISPLAY();
-    GAMEMSG(ASRD_MEMOMESSAGE, ZONE_MEMOTEXT, ColourName::INFOGREEN);
-}
-
 void add_line(SATT*& list, const std::string& line) {
     STORESATT(list, line.empty() ? std::string(" ") : line.substr(0, 255));
 }
@@ -141,6 +131,16 @@ void collect_memos(GEAR* g, const std::string& type, std::vector<std::string>& o
 }
 
 } // namespace
+
+void BRASKSCRIPTREDRAW() {
+    if (ASRD_GAMEBOARD) SDLCOMBATDISPLAY(ASRD_GAMEBOARD);
+}
+
+void MEMOPAGEREDRAW() {
+    BRASKSCRIPTREDRAW();
+    SETUPMEMODISPLAY();
+    GAMEMSG(ASRD_MEMOMESSAGE, ZONE_MEMOTEXT, ColourName::INFOGREEN);
+}
 
 void PROCESSSETNPC(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const int32_t cid = SCRIPTVALUE(E, GB, SOURCE);

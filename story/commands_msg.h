@@ -27,6 +27,11 @@ ZK_SCRIPT_COMMAND(PROCESSVICTORY);
 // True when the player chose YESMSG (or, with one item only, anything but a cancel).
 bool YESNOMENU(GAMEBOARD* GB, const std::string& PROMPT, const std::string& YESMSG,
                const std::string& NOMSG);
+// Redraw routines of the script menus and text viewer: the combat display of
+// ASRD_GAMEBOARD; the same with the memo frame and ASRD_MEMOMESSAGE.
+void BRASKSCRIPTREDRAW();
+void MEMOPAGEREDRAW();
+
 // Pages through every kept text of one kind ("MEMO", "EMAIL" or "NEWS").
 void BROWSEMEMOTYPE(GAMEBOARD* GB, const std::string& MEMOTYPE);
 

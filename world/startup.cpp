@@ -4,6 +4,7 @@
 #include "rules/damageapply.h"
 #include "world/attackreport.h"
 #include "world/board.h"
+#include "world/randmap.h"
 #include "world/readiness.h"
 #include "world/teams.h"
 
@@ -27,6 +28,7 @@ void start_world_modules() {
                   },
                   effects_fini});
     start_module({"se", se_init, se_fini});
+    start_module({"randmaps", randmaps_init, randmaps_fini});
     install_world_services();
 }
 

@@ -3,7 +3,7 @@
 
 namespace zk {
 
-// Starts the board, effect-report and sound-label modules (their finalizations run
+// Starts the board, effect-report, sound-label and random-map modules (their finalizations run
 // with every other module's).
 void start_world_modules();
 // Hands the rules below the world services they call (damage triggers and sounds).

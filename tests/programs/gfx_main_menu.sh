@@ -40,18 +40,22 @@ game_pid=$!
 
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
+  window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no game window"; cat "$work/out.txt"; exit 1; }
-xdotool windowfocus "$window" 2>/dev/null
+timeout 5 xdotool windowfocus "$window" 2>/dev/null
 sleep 1.5
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
 
 # The highlighted line of the menu is drawn in the selection colour (128, 255, 230);
 # the menu rows are a line skip apart from the top of the menu zone (300, 350 at 800x600).
+# The whole screen is taken (a window that is being mapped can stall a window grab) and
+# the window's part is cut out.
 highlight_rows() {
-  import -window "$window" "$1" 2>/dev/null || return 1
+  timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
+  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" || return 1
   for row in 0 1 2; do
     y=$((350 + row * 17))
     count=$(convert "$1" -crop 200x17+300+$y +repage -format %c histogram:info:- |
@@ -61,25 +65,34 @@ highlight_rows() {
   echo
 }
 
-before=$(highlight_rows "$shots/gfx_main_menu.png")
-echo "highlight by row before: $before"
-read -r b0 b1 _ <<<"$before"
-[ "${b0:-0}" -gt 20 ] && [ "${b1:-0}" -eq 0 ] || { echo "main menu not shown as expected"; exit 1; }
+# Waits (a loaded machine draws late) until the highlight is on the given row.
+wait_for_row() {
+  local want=$1 shot=$2 rows
+  for _ in $(seq 20); do
+    rows=$(highlight_rows "$work/shot.png")
+    read -r r0 r1 _ <<<"$rows"
+    if [ "$want" = 0 ] && [ "${r0:-0}" -gt 20 ] && [ "${r1:-0}" -eq 0 ]; then break; fi
+    if [ "$want" = 1 ] && [ "${r0:-0}" -eq 0 ] && [ "${r1:-0}" -gt 20 ]; then break; fi
+    sleep 0.5
+  done
+  cp "$work/shot.png" "$shot" 2>/dev/null
+  echo "highlight by row: $rows"
+  [ "$want" = 0 ] && [ "${r0:-0}" -gt 20 ] && [ "${r1:-0}" -eq 0 ] && return 0
+  [ "$want" = 1 ] && [ "${r0:-0}" -eq 0 ] && [ "${r1:-0}" -gt 20 ] && return 0
+  return 1
+}
 
-xdotool key --window "$window" Down
-sleep 0.8
-after=$(highlight_rows "$shots/gfx_main_menu_down.png")
-echo "highlight by row after Down: $after"
-read -r a0 a1 _ <<<"$after"
-[ "${a0:-0}" -eq 0 ] && [ "${a1:-0}" -gt 20 ] || { echo "selection did not move"; exit 1; }
+wait_for_row 0 "$shots/gfx_main_menu.png" || { echo "main menu not shown as expected"; exit 1; }
+timeout 5 xdotool key --window "$window" Down
+wait_for_row 1 "$shots/gfx_main_menu_down.png" || { echo "selection did not move"; exit 1; }
 
 # Up twice wraps from the second line to the last one, "Quit Game".
-xdotool key --window "$window" Up
+timeout 5 xdotool key --window "$window" Up
 sleep 0.3
-xdotool key --window "$window" Up
+timeout 5 xdotool key --window "$window" Up
 sleep 0.3
-xdotool key --window "$window" Return
-for _ in $(seq 100); do
+timeout 5 xdotool key --window "$window" Return
+for _ in $(seq 300); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
