@@ -91,6 +91,14 @@ struct CombatBoard {
         return a;
     }
 
+    // Takes every point of damage off a tree.
+    static void repair(GEAR* chain) {
+        for (GEAR* g = chain; g; g = g->NEXT) {
+            STRIPNATT(g, NAG_DAMAGE);
+            repair(g->SUBCOM);
+            repair(g->INVCOM);
+        }
+    }
     static std::vector<std::string> history() {
         std::vector<std::string> out;
         for (SATT* s = ATTACK_HISTORY; s; s = s->NEXT)
