@@ -282,11 +282,17 @@ std::string GETNAME_SOUNDEFFECT(const std::string& SE_TYPE, const GEAR* PART) {
 }
 
 void effects_init() {
-    ATTACH_SMARTPOINTER("ATTACK_History: SAttPtr", &ATTACK_HISTORY);
-    ATTACH_SMARTPOINTER("ATTACK_AMaster: GearPtr", &ATTACK_AMASTER);
-    ATTACH_SMARTPOINTER("ATTACK_TMaster: GearPtr", &ATTACK_TMASTER);
-    ATTACH_SMARTPOINTER("ATTACK_TPilot: GearPtr", &ATTACK_TPILOT);
-    ATTACH_SMARTPOINTER("ATTACK_SoundEffect_History: SAttPtr", &ATTACK_SOUNDEFFECT_HISTORY);
+    // Each variable is watched once however often the module starts (tests start it
+    // many times).
+    const auto watch = [](const char* label, auto** address) {
+        DETACH_SMARTPOINTER(address);
+        ATTACH_SMARTPOINTER(label, address);
+    };
+    watch("ATTACK_History: SAttPtr", &ATTACK_HISTORY);
+    watch("ATTACK_AMaster: GearPtr", &ATTACK_AMASTER);
+    watch("ATTACK_TMaster: GearPtr", &ATTACK_TMASTER);
+    watch("ATTACK_TPilot: GearPtr", &ATTACK_TPILOT);
+    watch("ATTACK_SoundEffect_History: SAttPtr", &ATTACK_SOUNDEFFECT_HISTORY);
     DISPOSESATT(FX_MESSAGES);
     FX_MESSAGES = LOADSTRINGLIST(EFFECTS_MESSAGE_FILE);
 }

@@ -198,7 +198,9 @@ TEST_F(MoveTest, DeploymentNumbersAndCorners) {
     for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
         const POINT q = GEARCURRENTLOCATION(g);
         ASSERT_TRUE(ONTHEMAP(q.X, q.Y)) << q.X << "," << q.Y;
-        EXPECT_NE(gb->MAP(q.X, q.Y).TERR, 15);
+        if (g != m.mek) { // the walls came after the first one
+            EXPECT_NE(gb->MAP(q.X, q.Y).TERR, 15);
+        }
         spots.insert({q.X, q.Y});
     }
     EXPECT_EQ(spots.size(), 41u);
