@@ -18,6 +18,10 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/board.h"
+#include "world/deploy.h"
+#include "world/monsters.h"
+#include "world/randmap.h"
+#include "world/teams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +44,27 @@ constexpr int32_t HQ_PILOTS = 5;
 constexpr int32_t HQ_COMBAT = 6;
 constexpr int32_t HQ_LOG = 7;
 
-BraskServices g_services;
+// The world's routines where they exist; the combat loop is installed by its module.
+BraskServices world_services() {
+    BraskServices s;
+    s.FINDPILOTSMECHA = [](GEAR* list, GEAR* pilot) { return zk::FINDPILOTSMECHA(list, pilot); };
+    s.ASSOCIATEPILOTMEK = [](GEAR* list, GEAR* pilot, GEAR* mecha) {
+        zk::ASSOCIATEPILOTMEK(list, pilot, mecha);
+    };
+    s.EXTRACTPILOT = [](GEAR* mecha) { return zk::EXTRACTPILOT(mecha); };
+    s.RANDOMMAP = [](GEAR* scene) { return zk::RANDOMMAP(scene); };
+    s.DEPLOYMEK = [](GAMEBOARD* gb, GEAR* mecha, GEAR* pilot, int team) {
+        zk::DEPLOYMEK(gb, mecha, pilot, team);
+    };
+    s.GENERATEMECHALIST = [](int32_t value) { return zk::GENERATEMECHALIST(value); };
+    s.SELECTENEMYFORCES = [](GAMEBOARD* gb, SATT* list, int32_t value) {
+        zk::SELECTENEMYFORCES(gb, list, value);
+    };
+    s.STANDARD_PARAM_LIST = [] { return zk::STANDARD_PARAM_LIST; };
+    return s;
+}
+
+BraskServices g_services = world_services();
 
 // The unit the headquarters redraw shows.
 GEAR* g_hq_unit = nullptr;

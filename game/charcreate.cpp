@@ -43,7 +43,8 @@ RPGMENU* chargen_menu() {
 void draw_chargen(bool skills) {
     GfxFrontEnd* gfx = gfx_frontend();
     DRAWCHARGENBORDER();
-    if (is_live(RCPC)) CHARACTERDISPLAY(RCPC, nullptr, gfx ? ZONE_CHARGENCHAR : ZONE_INFO);
+    // The text screens show the sheet where the map would be.
+    if (is_live(RCPC)) CHARACTERDISPLAY(RCPC, nullptr, gfx ? ZONE_CHARGENCHAR : ZONE_MAP);
     GAMEMSG(RCDESCMESSAGE, ZONE_CHARGENDESC, ColourName::INFOGREEN);
     const bool penalty = skills && is_live(RCPC) && RC_NUMPICKEDSKILLS > 0 &&
                          TOOMANYSKILLSPENALTY(RCPC, RC_NUMPICKEDSKILLS) > 0;
@@ -354,7 +355,10 @@ void ALLOCATESKILLPOINTS(GEAR* pc, int16_t points) {
 
     RPGMENU* menu = chargen_menu();
     menu->MODE = RPMNOCLEANUP;
-    ATTACHMENUDESC(menu, ZONE_CHARGENDESC);
+    // The text screens give the long skill list a zone of its own.
+    const bool text = text_frontend() != nullptr;
+    if (text) menu->MENU_ZONE = ZONE_SKILLGENMENU;
+    ATTACHMENUDESC(menu, text ? ZONE_SKILLGENDESC : ZONE_CHARGENDESC);
     menu->DTEXCOLOR = ColourName::INFOGREEN;
     for (int k = 1; k <= NUMSKILL; ++k)
         ADDRPGMENUITEM(menu, row_text(k), k, SKILLDESC(k));
