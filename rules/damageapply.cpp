@@ -14,6 +14,7 @@
 #include "rules/weapons.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -331,9 +332,12 @@ bool CHECK_DRAINMAXHP(GAMEBOARD* GB, GEAR* MEK, int32_t MAXHP_BEFORE, std::strin
 }
 
 void action_init() {
-    ATTACH_SMARTPOINTER("Destroyed_Parts_List: SAttPtr", &DESTROYED_PARTS_LIST);
-    ATTACH_SMARTPOINTER("Exploding_Parts_List: SAttPtr", &EXPLODING_PARTS_LIST);
-    ATTACH_SMARTPOINTER("SoundEffect_List: SAttPtr", &SOUNDEFFECT_LIST);
+    for (auto [label, list] : {std::pair{"Destroyed_Parts_List: SAttPtr", &DESTROYED_PARTS_LIST},
+                               std::pair{"Exploding_Parts_List: SAttPtr", &EXPLODING_PARTS_LIST},
+                               std::pair{"SoundEffect_List: SAttPtr", &SOUNDEFFECT_LIST}}) {
+        DETACH_SMARTPOINTER(list); // watched once however often the module starts
+        ATTACH_SMARTPOINTER(label, list);
+    }
 }
 
 void action_fini() {

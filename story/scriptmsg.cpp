@@ -137,7 +137,9 @@ std::string GETTHEMESSAGE(const std::string& HEAD, int32_t N, GAMEBOARD* GB, GEA
 void FORMATMESSAGESTRING(std::string& MSG, GAMEBOARD* GB, GEAR* SOURCE) {
     if (!is_live(SOURCE)) SOURCE = nullptr;
     std::string out;
-    while (!MSG.empty()) {
+    // Codes read values, and a value macro may put codes back in front of MSG: the
+    // loop is bounded as well as the text it builds.
+    for (int words = 0; !MSG.empty() && words < 1000; ++words) {
         bool spaced = false;
         const size_t before = MSG.size();
         std::string W = EXTRACTWORDFORPARSE(MSG, spaced);

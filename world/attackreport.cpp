@@ -48,8 +48,18 @@ std::string step_label(const char* head) {
     return std::string(head) + std::to_string(EFFECTS_EVENT_ORDER) + "_";
 }
 
+// Appends a blank and the word (building "a" + " " + b as one expression trips a
+// false warning of GCC 12 at -O3).
+void add_word(std::string& s, const std::string& word) {
+    s += ' ';
+    s += word;
+}
+
 std::string with_image(std::string value, const std::string& image) {
-    if (!image.empty()) value += std::string(" ") + SDL_POINTANIMATION + " " + image;
+    if (!image.empty()) {
+        add_word(value, SDL_POINTANIMATION);
+        add_word(value, image);
+    }
     return value;
 }
 
@@ -92,14 +102,14 @@ void ADD_SHOT_PRECISELY(GAMEBOARD* /*GB*/, int X0, int Y0, int Z0, int X1, int Y
                         const std::string& SDL_IMAGE) {
     std::string value = std::to_string(GS_SHOT);
     for (int n : {X0, Y0, Z0, X1, Y1, Z1})
-        value += " " + std::to_string(n);
+        add_word(value, std::to_string(n));
     ADDSATT(ATTACK_HISTORY, step_label(SATT_ANIM_DIRECTION), with_image(value, SDL_IMAGE));
 }
 
 void ADD_POINT_ANIMATION(int X, int Y, int Z, int CMD, const std::string& SDL_IMAGE) {
     std::string value = std::to_string(CMD);
     for (int n : {X, Y, Z})
-        value += " " + std::to_string(n);
+        add_word(value, std::to_string(n));
     ADDSATT(ATTACK_HISTORY, step_label(SATT_ANIM_DIRECTION), with_image(value, SDL_IMAGE));
 }
 
@@ -161,7 +171,8 @@ void flush_if_long(std::string& MSG) {
 
 void destroyed_parts(std::string& MSG) {
     for (SATT* s = DESTROYED_PARTS_LIST; s; s = s->NEXT) {
-        MSG += " " + s->INFO + fx("CFE_Destroyed");
+        add_word(MSG, s->INFO);
+        MSG += fx("CFE_Destroyed");
         flush_if_long(MSG);
     }
 }
@@ -169,7 +180,7 @@ void destroyed_parts(std::string& MSG) {
 void explosions_and_sounds(std::string& MSG) {
     if (CHEAT_PRINT_AMMOEXPLOSION)
         for (SATT* s = EXPLODING_PARTS_LIST; s; s = s->NEXT) {
-            MSG += " " + REPLACEHASH(latest("AmmoExplosion"), s->INFO);
+            add_word(MSG, REPLACEHASH(latest("AmmoExplosion"), s->INFO));
             flush_if_long(MSG);
         }
     for (SATT* s = SOUNDEFFECT_LIST; s; s = s->NEXT)
@@ -179,7 +190,7 @@ void explosions_and_sounds(std::string& MSG) {
 // Steps 8 and 9: the destroyed master and what became of its pilot.
 void fates(std::string& MSG, bool mark_pilot) {
     if (ATTACK_TMASTEROK && DESTROYED(ATTACK_TMASTER)) {
-        MSG += " " + REPLACEHASH(latest("destroyed"), GEARNAME(ATTACK_TMASTER));
+        add_word(MSG, REPLACEHASH(latest("destroyed"), GEARNAME(ATTACK_TMASTER)));
         SETSATT(ATTACK_TMASTER, "DESTROYED <TRUE>");
         RECORD_SOUNDEFFECT(GETNAME_SOUNDEFFECT(SOUNDEFFECT_TYPE_DESTROYED, ATTACK_TMASTER));
     }
@@ -187,13 +198,13 @@ void fates(std::string& MSG, bool mark_pilot) {
     const std::string name = GEARNAME(ATTACK_TPILOT);
     if (DAMAGE_EJECTROLL) {
         if (DAMAGE_PILOTDIED) {
-            MSG += " " + REPLACEHASH(latest("didnot eject"), name);
+            add_word(MSG, REPLACEHASH(latest("didnot eject"), name));
             if (mark_pilot) SETSATT(ATTACK_TPILOT, "DESTROYED <TRUE>");
         } else if (DAMAGE_EJECTOK) {
-            MSG += " " + REPLACEHASH(latest("ejected"), name);
+            add_word(MSG, REPLACEHASH(latest("ejected"), name));
         }
     } else if (DESTROYED(ATTACK_TPILOT)) {
-        MSG += " " + REPLACEHASH(latest("died"), name);
+        add_word(MSG, REPLACEHASH(latest("died"), name));
         if (mark_pilot) SETSATT(ATTACK_TPILOT, "DESTROYED <TRUE>");
     }
 }
@@ -271,11 +282,17 @@ std::string GETNAME_SOUNDEFFECT(const std::string& SE_TYPE, const GEAR* PART) {
 }
 
 void effects_init() {
-    ATTACH_SMARTPOINTER("ATTACK_History: SAttPtr", &ATTACK_HISTORY);
-    ATTACH_SMARTPOINTER("ATTACK_AMaster: GearPtr", &ATTACK_AMASTER);
-    ATTACH_SMARTPOINTER("ATTACK_TMaster: GearPtr", &ATTACK_TMASTER);
-    ATTACH_SMARTPOINTER("ATTACK_TPilot: GearPtr", &ATTACK_TPILOT);
-    ATTACH_SMARTPOINTER("ATTACK_SoundEffect_History: SAttPtr", &ATTACK_SOUNDEFFECT_HISTORY);
+    // Each variable is watched once however often the module starts (tests start it
+    // many times).
+    const auto watch = [](const char* label, auto** address) {
+        DETACH_SMARTPOINTER(address);
+        ATTACH_SMARTPOINTER(label, address);
+    };
+    watch("ATTACK_History: SAttPtr", &ATTACK_HISTORY);
+    watch("ATTACK_AMaster: GearPtr", &ATTACK_AMASTER);
+    watch("ATTACK_TMaster: GearPtr", &ATTACK_TMASTER);
+    watch("ATTACK_TPilot: GearPtr", &ATTACK_TPILOT);
+    watch("ATTACK_SoundEffect_History: SAttPtr", &ATTACK_SOUNDEFFECT_HISTORY);
     DISPOSESATT(FX_MESSAGES);
     FX_MESSAGES = LOADSTRINGLIST(EFFECTS_MESSAGE_FILE);
 }

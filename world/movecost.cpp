@@ -146,7 +146,7 @@ bool MOVEBLOCKED(GEAR* MEK, GAMEBOARD* GB) {
 }
 
 int16_t CALCTERRAINMOD(GEAR* MEK, const GAMEBOARD* GB) {
-    if (!is_live(MEK) || !GB) return 200;
+    if (!is_live(MEK) || !GB || !ONTHEMAP(MEK)) return 200;
     const POINT D = GEARDESTINATION(MEK);
     if (!ONTHEMAP(D.X, D.Y)) return 200;
     const POINT P = own_spot(MEK);

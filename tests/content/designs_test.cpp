@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears.h"
+#include "core/gears_base.h"
 #include "core/modules.h"
 #include "core/protolists.h"
 #include "core/textlist.h"
@@ -106,7 +107,8 @@ class ShippedDesigns : public ::testing::Test {
         std::vector<std::string> out;
         for (const char* folder : {"Design/", "Series/"})
             for (const FileName& f : list_files(std::string(folder) + "*.txt"))
-                out.push_back(folder + f.raw);
+                // The jobs list is a text list, not a design file.
+                if (folder + f.raw != JOBS_FILE) out.push_back(folder + f.raw);
         return out;
     }
 };

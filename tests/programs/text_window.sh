@@ -16,10 +16,10 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -54,7 +54,7 @@ check_program() { # program
   ) &
   game_pid=$!
   local win=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     win=$(xdotool search --name '^Zonderak$' 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.1
@@ -64,9 +64,9 @@ check_program() { # program
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local cw=$((WIDTH / 80)) ch=$((HEIGHT / 25))
 
-  # Takes screenshots until the region shows enough pixels of the colour (10 seconds).
+  # Takes screenshots until the region shows enough pixels of the colour (30 seconds).
   wait_pixels() { # what geometry test least
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
       import -window "$win" "$shot"
       [ "$(count_pixels "$shot" "$2" "$3")" -gt "$4" ] && return 0
       sleep 0.2

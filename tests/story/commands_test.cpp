@@ -305,3 +305,55 @@ TEST_F(MemoBrowser, NothingKept) {
 
 } // namespace
 } // namespace zk
+
+namespace zk {
+namespace {
+
+class GrabbedConditions : public testing::StoryTest {
+  protected:
+    GEAR* src = nullptr;
+    void SetUp() override {
+        StoryTest::SetUp();
+        src = testing::make(
+            scene->INVCOM, scene, GG_PROP, 0,
+            {"NAME <Gate>", "msg1 <yes>", "msg2 <no>", "No <PRINT 2>", "Where <harbour night>"});
+    }
+    bool holds(const std::string& condition) {
+        const size_t before = messages().size();
+        run(src, "GRABNPC 5 " + condition + " ELSE No PRINT 1");
+        const auto all = messages();
+        return all.size() > before && all.back() == "yes";
+    }
+};
+
+TEST_F(GrabbedConditions, StateOfTheGrabbedGear) {
+    GEAR* npc = testing::character(gb->MEKS, 2, 5, "Guard");
+    EXPECT_TRUE(holds("IFGEXISTS"));
+    EXPECT_TRUE(holds("IFGOK"));
+    EXPECT_TRUE(holds("IFGINPLAY"));
+    SETNATT(npc, NAG_LOCATION, NAS_X, 0);
+    EXPECT_FALSE(holds("IFGINPLAY")) << "off the map";
+    EXPECT_TRUE(holds("IFGOK"));
+    SETNATT(npc, NAG_DAMAGE, NAS_STRUCDAMAGE, 32000);
+    EXPECT_FALSE(holds("IFGOK")) << "destroyed";
+    MARK_GG_DISPOSEGEAR(npc);
+    EXPECT_FALSE(holds("IFGEXISTS")) << "a gear to be freed counts as none";
+}
+
+TEST_F(GrabbedConditions, QuestionsForTheStoryModules) {
+    testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
+    testing::character(gb->MEKS, 2, 5, "Guard");
+    EXPECT_FALSE(holds("IFGSEXY")) << "no reaction module: the neutral answer";
+    EXPECT_FALSE(holds("IFSCENE Where"));
+    story_services().ISSEXY = [](GEAR*, GEAR*) { return true; };
+    story_services().ISARCHENEMY = [&](GEAR* a, GEAR*) { return a == adv; };
+    story_services().SCENEDESC = [](GAMEBOARD*, GEAR*) { return std::string("NIGHT HARBOUR"); };
+    EXPECT_TRUE(holds("IFGSEXY"));
+    EXPECT_TRUE(holds("IFGARCHENEMY"));
+    EXPECT_FALSE(holds("IFGARCHALLY"));
+    EXPECT_TRUE(holds("IFSCENE Where"));
+    EXPECT_FALSE(holds("IFSCENE No"));
+}
+
+} // namespace
+} // namespace zk

@@ -107,6 +107,15 @@ TEST_F(Messages, PronounsAndRanks) {
     EXPECT_EQ(FACTIONRANKNAME(gb, src, 3, -4), FACTIONRANKNAME(gb, src, 3, 0));
 }
 
+TEST_F(Messages, CodesThatComeBackEnd) {
+    // Outside any script run: each value read would start a fresh budget.
+    STORESATT(VALUE_MACROS, "AGAIN <0 \\PERSONA AGAIN>");
+    SETSATT(src->SA, "msg5 <\\VAL AGAIN>");
+    EXPECT_LE(GETTHEMESSAGE("msg", 5, gb, src).size(), 255u);
+    SETSATT(src->SA, "msg6 <\\PERSONA AGAIN>");
+    EXPECT_LE(GETTHEMESSAGE("msg", 6, gb, src).size(), 255u);
+}
+
 TEST_F(Messages, CutAt255Bytes) {
     std::string longline(200, 'x');
     SETSATT(src->SA, "msg4 <" + longline + " " + longline + ">");

@@ -346,6 +346,35 @@ TEST(TextPager, PagesShowTheirLines) {
     DISPOSESATT(list);
 }
 
+TEST(TextPager, MenuStyleListsContinuationLines) {
+    SHOW_MENUSCROLLBAR = true;
+    struct Recorder : FakeScreen {
+        Recorder() : FakeScreen(ScreenKind::Console) {}
+        std::vector<std::string> row1;
+        void present() override { row1.push_back(grid().row_text(0)); }
+    } screen;
+    use_utf8();
+    reset_keymap_defaults(false);
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    install_frontend(&fe);
+    SATT* list = nullptr;
+    std::string long_line;
+    for (int i = 0; i < 20; ++i)
+        long_line += "word" + std::to_string(i) + " ";
+    STORESATT(list, long_line);
+    STORESATT(list, "");
+    STORESATT(list, "last");
+    screen.keys = {'2', 27};
+    fe.MORETEXT(list, 1, {});
+    install_frontend(nullptr);
+    SHOW_MENUSCROLLBAR = false;
+    ASSERT_EQ(screen.row1.size(), 2u);
+    EXPECT_EQ(screen.row1[0].rfind("word0 word1", 0), 0u);
+    EXPECT_EQ(screen.grid().row_text(0).substr(0, 4), "    "); // cleared on leaving
+    DISPOSESATT(list);
+}
+
 TEST(TextLineInput, InitialTextIsCutAndEscapeCancels) {
     Rig rig(ScreenKind::Console);
     bool cancelled = false;

@@ -168,3 +168,67 @@ TEST_F(DamageTest, SummaryOfAnAttack) {
 
 } // namespace
 } // namespace zk
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+struct SummaryTest : ::testing::Test, BoardFixture {
+    SummaryTest() {
+        effects_init();
+        CLEARATTACKHISTORY();
+        DAMAGEGEAR(gb, nullptr, nullptr, 1, 0, 1, ""); // an empty damage report
+    }
+    ~SummaryTest() override {
+        ATTACK_TMASTER = ATTACK_TPILOT = ATTACK_AMASTER = nullptr;
+        effects_fini();
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (SATT* s = ATTACK_HISTORY; s; s = s->NEXT)
+            out.push_back(s->INFO);
+        return out;
+    }
+    void target(const Mecha& m) {
+        ATTACK_TMASTER = m.mek;
+        ATTACK_TPILOT = m.pilot;
+        ATTACK_TMASTEROK = ATTACK_TPILOTOK = true;
+        ATTACK_ERROR = ATTACK_PARRY = ATTACK_RESIST = ATTACK_ITHIT = false;
+        ATTACK_ATTACKERDAMAGE = 0;
+        ATTACK_NUMBEROFHITS = 1;
+    }
+};
+
+TEST_F(SummaryTest, EffectsWithADescriptionSpeakOnlyWhenTheyHurt) {
+    Mecha m = mecha(4, 5, 2);
+    SETSATT(m.pilot, "NAME <Oda>");
+    target(m);
+    INDICATE_ATTACK_EFFECT(gb, m.mek, "#1 is scorched for #2.");
+    EXPECT_TRUE(lines().empty()) << "a miss says nothing";
+    ATTACK_ITHIT = true;
+    ATTACK_DAMAGEDONE = 6;
+    INDICATE_ATTACK_EFFECT(gb, m.mek, "#1 is scorched for #2.");
+    const std::vector<std::string> want = {"ANNOUNCE_0_1 <Oda is scorched for 6.>",
+                                           "ANIM_0_1 <2 4 5 0>"};
+    EXPECT_EQ(lines(), want);
+}
+
+TEST_F(SummaryTest, ParriedAttacksAndBacklash) {
+    Mecha m = mecha(4, 5, 2);
+    Mecha attacker = mecha(8, 5, 1);
+    target(m);
+    ATTACK_AMASTER = attacker.mek;
+    ATTACK_PARRY = true;
+    ATTACK_ATTACKERDAMAGE = 3;
+    SETSATT(attacker.mek, "SDL_POINTANIMATION <spark.png>");
+    INDICATE_LATEST_ATTACK(gb, attacker.mek);
+    auto l = lines();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].rfind("ANNOUNCE_0_1 <" + PILOTNAME(m.mek), 0), 0u) << l[0];
+    EXPECT_EQ(l[1], "ANIM_0_1 <4 4 5 0 SDL_POINTANIMATION spark.png>");
+    EXPECT_EQ(l[2], "ANIM_0_2 <6 8 5 0 SDL_POINTANIMATION spark.png>");
+}
+
+} // namespace
+} // namespace zk

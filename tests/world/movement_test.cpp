@@ -1,5 +1,7 @@
 #include "tests/world/world_fixtures.h"
 
+#include "rules/characters.h"
+#include "rules/mass.h"
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "world/deploy.h"
@@ -196,7 +198,9 @@ TEST_F(MoveTest, DeploymentNumbersAndCorners) {
     for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
         const POINT q = GEARCURRENTLOCATION(g);
         ASSERT_TRUE(ONTHEMAP(q.X, q.Y)) << q.X << "," << q.Y;
-        EXPECT_NE(gb->MAP(q.X, q.Y).TERR, 15);
+        if (g != m.mek) { // the walls came after the first one
+            EXPECT_NE(gb->MAP(q.X, q.Y).TERR, 15);
+        }
         spots.insert({q.X, q.Y});
     }
     EXPECT_EQ(spots.size(), 41u);
@@ -231,6 +235,121 @@ TEST_F(MoveTest, ClosedGateSendsArrivalsBeside) {
     const POINT none = FINDSPOTNEARGATE(gb, m.mek, 9);
     EXPECT_EQ(none.X, 0);
     EXPECT_EQ(none.Y, 0);
+}
+
+} // namespace
+} // namespace zk
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+struct ModeTest : ::testing::Test, BoardFixture {
+    Mecha flyer(int x, int y) {
+        Mecha m = mecha(x, y, 1);
+        weightless(m.mek);
+        SETNATT(m.mek, NAG_GEAROPS, NAS_MASSADJUST, 30);
+        GEAR* jets = sub(m.legs[0], GG_MOVESYS, GS_FLIGHTJETS, 20);
+        RESCALE(jets, m.mek->SCALE);
+        SETNATT(jets, NAG_GEAROPS, NAS_MASSADJUST, -30000);
+        SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+        return m;
+    }
+};
+
+TEST_F(ModeTest, FlyersAndSkimmersAltitude) {
+    Mecha f = flyer(10, 10);
+    ASSERT_GT(BASEMOVERATE(f.mek, MM_FLY), 0);
+    ASSERT_EQ(JUMPTIME(f.mek), 0);
+    gb->MAP(10, 10).TERR = 8; // a hill of altitude 1
+    EXPECT_EQ(MEKALTITUDE(gb, f.mek), 1) << "stopped: on the ground";
+    SETNATT(f.mek, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+    EXPECT_EQ(MEKALTITUDE(gb, f.mek), 5);
+    EXPECT_FALSE(ISOBSTACLE(gb, f.mek, 12)) << "over a low wall";
+    EXPECT_TRUE(ISOBSTACLE(gb, f.mek, 23)) << "not over a full wall";
+    wreck(f.pilot);
+    EXPECT_EQ(MEKALTITUDE(gb, f.mek), 1) << "without a working pilot it does not fly";
+}
+
+TEST_F(ModeTest, AFlyerThatCannotStopKeepsGoing) {
+    Mecha f = flyer(10, 10);
+    ASSERT_EQ(BASEMOVERATE(f.mek, MM_SKIM), 0);
+    SETNATT(f.mek, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+    PREPACTION(gb, f.mek, NAV_STOP);
+    EXPECT_EQ(NATTVALUE(f.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+}
+
+TEST_F(ModeTest, DeployingAMechaWithItsPilot) {
+    Tree t;
+    Mecha m = build_mecha(t);
+    t.list = nullptr;
+    GEAR* pilot = EXTRACTPILOT(m.mek);
+    ASSERT_NE(pilot, nullptr);
+    DEPLOYMEK(gb, m.mek, pilot, 2);
+    EXPECT_EQ(pilot->PARENT, m.cockpit);
+    EXPECT_EQ(NATTVALUE(pilot, NAG_LOCATION, NAS_TEAM), 2);
+    EXPECT_EQ(gb->MEKS, m.mek);
+    EXPECT_TRUE(ONTHEMAP(m.mek));
+    // A pilot who cannot board waits off the map.
+    Tree u;
+    Mecha n = build_mecha(u);
+    u.list = nullptr;
+    GEAR* second = EXTRACTPILOT(n.mek);
+    REMOVEGEAR(n.body->SUBCOM, n.cockpit); // no seat left
+    DEPLOYMEK(gb, n.mek, second, 2);
+    EXPECT_EQ(second->PARENT, nullptr);
+    EXPECT_FALSE(ONTHEMAP(second));
+    EXPECT_TRUE(ISFOUNDALONGTRACK(gb->MEKS, second));
+    EXPECT_GT(NATTVALUE(n.mek, NAG_EPISODEDATA, NAS_UID),
+              NATTVALUE(second, NAG_EPISODEDATA, NAS_UID));
+}
+
+} // namespace
+} // namespace zk
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+struct StepTest : ::testing::Test, BoardFixture {};
+
+TEST_F(StepTest, ARunnerOutOfBreathSlowsDownWithoutMoving) {
+    Tree t;
+    GEAR* pc = build_character(t);
+    t.list = nullptr;
+    APPENDGEAR(gb->MEKS, pc);
+    place(pc, 10, 10);
+    SETNATT(pc, NAG_ACTION, NAS_MOVEMODE, MM_WALK);
+    SETNATT(pc, NAG_ACTION, NAS_MOVEACTION, NAV_FULLSPEED);
+    SETNATT(pc, NAG_CONDITION, NAS_STAMINADOWN, 30000);
+    ASSERT_LE(CHARCURRENTSTAMINA(pc), 0);
+    gb->COMTIME = 50;
+    SETNATT(pc, NAG_ACTION, NAS_MOVESTART, 0);
+    SETNATT(pc, NAG_ACTION, NAS_MOVEETA, 50);
+    EXPECT_EQ(ENACTMOVEMENT(gb, pc), 0);
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+    EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_X), 10);
+}
+
+TEST_F(StepTest, AJumpThatRanOutCrashes) {
+    Mecha m = mecha(10, 10, 1);
+    weightless(m.mek);
+    SETNATT(m.mek, NAG_GEAROPS, NAS_MASSADJUST, 30);
+    GEAR* jets = sub(m.legs[0], GG_MOVESYS, GS_FLIGHTJETS, 8);
+    RESCALE(jets, m.mek->SCALE);
+    SETNATT(jets, NAG_GEAROPS, NAS_MASSADJUST, -30000);
+    ASSERT_GT(JUMPTIME(m.mek), 0);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+    SETNATT(m.mek, NAG_ACTION, NAS_TIMELIMIT, 5);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEETA, 10);
+    gb->COMTIME = 10;
+    EXPECT_EQ(ENACTMOVEMENT(gb, m.mek), EMR_CRASH);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_STOP);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 70);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEETA), 1010);
 }
 
 } // namespace

@@ -93,3 +93,74 @@ TEST_F(SightTest, PatternsCountAndChoose) {
 
 } // namespace
 } // namespace zk
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+// Every master's sight records and the mapped tiles, as one string.
+std::string sight_state(GAMEBOARD* gb) {
+    std::string s;
+    for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
+        for (NATT* n = g->NA; n; n = n->NEXT)
+            if (n->G == NAG_VISIBILITY)
+                s += std::to_string(n->S) + "=" + std::to_string(n->V) + ",";
+        s += ";";
+    }
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            s += gb->MAP(x, y).VISIBLE ? '1' : '0';
+    return s;
+}
+
+// A wooded board with a few walls and twenty masters of four teams.
+void populate(BoardFixture& f) {
+    seed_general_source(5);
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            f.gb->MAP(x, y).TERR =
+                static_cast<int16_t>(Random(4) == 0 ? 3 : (Random(9) == 0 ? 15 : 1));
+    for (int i = 0; i < 20; ++i) {
+        Mecha m = f.mecha(Random(50) + 1, Random(50) + 1, 1 + i % 4);
+        SETNATT(m.pilot, NAG_SKILL, NAS_AWARENESS, Random(8));
+    }
+}
+
+TEST(SightPass, OnePassSeesWhatSeparateChecksSee) {
+    BoardFixture a, b;
+    populate(a);
+    populate(b);
+    seed_general_source(77);
+    UNIVERSALVISIONCHECK(a.gb);
+    seed_general_source(77);
+    UPDATESHADOWMAP(b.gb);
+    for (GEAR* m = b.gb->MEKS; m; m = m->NEXT)
+        VISIONCHECK(b.gb, m);
+    EXPECT_EQ(sight_state(a.gb), sight_state(b.gb));
+    EXPECT_NE(sight_state(a.gb).find("1=1"), std::string::npos) << "somebody was seen";
+}
+
+TEST(SightPass, RunningTargetsCannotHide) {
+    BoardFixture f;
+    f.gb->MAP(20, 20).TERR = 3; // heavy forest: cover
+    Mecha watcher = f.mecha(10, 20, 1);
+    SETNATT(watcher.pilot, NAG_SKILL, NAS_AWARENESS, 30);
+    Mecha sneak = f.mecha(20, 20, 2);
+    SETNATT(sneak.pilot, NAG_SKILL, NAS_STEALTH, 30);
+    ASSERT_TRUE(ISINCOVER(f.gb, sneak.mek));
+    int walking = 0, running = 0;
+    for (int i = 0; i < 100; ++i) {
+        seed_general_source(1000 + i);
+        SETNATT(sneak.mek, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+        walking += CHECKLOS(f.gb, watcher.mek, sneak.mek);
+        seed_general_source(1000 + i);
+        SETNATT(sneak.mek, NAG_ACTION, NAS_MOVEACTION, NAV_FULLSPEED);
+        running += CHECKLOS(f.gb, watcher.mek, sneak.mek);
+    }
+    EXPECT_EQ(running, 100) << "a strong observer always spots a runner";
+    EXPECT_LT(walking, running) << "a walker in the trees slips away sometimes";
+}
+
+} // namespace
+} // namespace zk
