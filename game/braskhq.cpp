@@ -92,6 +92,12 @@ int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, V_MIN, V_MAX));
 }
 
+// The key bound to a key-map command as a hot key; an unbound command adds none.
+void add_command_key(RPGMENU* menu, int command, int16_t value) {
+    if (const uint8_t key = KEYMAP[command].KCODE)
+        ADDRPGMENUKEY(menu, static_cast<char>(key), value);
+}
+
 Redraw hq_redraw() {
     return gfx_frontend() ? Redraw(HQDISPLAYREDRAW) : Redraw();
 }
@@ -167,8 +173,7 @@ RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
             g_services.FINDPILOTSMECHA && g_services.FINDPILOTSMECHA(UNIT->INVCOM, c);
         ADDRPGMENUITEM(menu, GEARNAME(c) + (pilots ? " +" : ""), pos);
     }
-    if (CHEAT_MENUORDER_EDIT)
-        ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_EDITMENUORDER].KCODE), EDIT_ORDER);
+    if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY);
     return menu;
 }
@@ -186,8 +191,7 @@ RPGMENU* CREATEHQMECHAMENU(GEAR* UNIT) {
             ADDRPGMENUITEM(menu, "JUNK: " + GEARNAME(m), JUNK);
         }
     }
-    if (CHEAT_MENUORDER_EDIT)
-        ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_EDITMENUORDER].KCODE), EDIT_ORDER);
+    if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_MECHAMENU_ADDMENUKEY);
     return menu;
 }
@@ -567,8 +571,8 @@ void HQMAIN(CAMPAIGN* CAMP) {
     ADDRPGMENUITEM(menu, text("HQMain", "Enter Combat"), HQ_COMBAT);
     ADDRPGMENUITEM(menu, text("HQMain", "Display Log"), HQ_LOG);
     ADDRPGMENUITEM(menu, text("HQMain", "Exit"), HQ_EXIT);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_HISTORY].KCODE), HQ_LOG);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_QUITGAME].KCODE), HQ_EXIT);
+    add_command_key(menu, KMC_HISTORY, HQ_LOG);
+    add_command_key(menu, KMC_QUITGAME, HQ_EXIT);
     add_alpha_keys(menu, CHEAT_BRASKMODE_MAINMENU_ADDMENUKEY);
 
     GEAR* previous = g_hq_unit;

@@ -96,14 +96,20 @@ std::string padded(const std::string& name) {
     return s;
 }
 
+// The key bound to a key-map command as a hot key; an unbound command adds none.
+void add_command_key(RPGMENU* menu, int command, int16_t value) {
+    if (const uint8_t key = KEYMAP[command].KCODE)
+        ADDRPGMENUKEY(menu, static_cast<char>(key), value);
+}
+
 // The plus and minus keys of the statistics and skills menus.
 void add_plus_minus_keys(RPGMENU* menu) {
     ADDRPGMENUKEY(menu, '6', 1);
     ADDRPGMENUKEY(menu, '+', 1);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_NORTHEAST].KCODE), 1);
+    add_command_key(menu, KMC_NORTHEAST, 1);
     ADDRPGMENUKEY(menu, '4', -1);
     ADDRPGMENUKEY(menu, '-', -1);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_SOUTHWEST].KCODE), -1);
+    add_command_key(menu, KMC_SOUTHWEST, -1);
 }
 
 int16_t skill_level(GEAR* pc, int skill) {
