@@ -125,15 +125,6 @@ FrontEnd* frontend() {
     return g_frontend;
 }
 
-namespace {
-const Module* g_frontend_module = nullptr;
-}
-void set_frontend_module(const Module* module) {
-    g_frontend_module = module;
-}
-const Module* frontend_module() {
-    return g_frontend_module;
-}
 GfxFrontEnd* gfx_frontend() {
     return g_frontend ? g_frontend->gfx() : nullptr;
 }

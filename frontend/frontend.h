@@ -370,12 +370,6 @@ class TextFrontEnd {
 // Installs the running front end (not owned); nil removes it.
 void install_frontend(FrontEnd* fe);
 
-// The module that opens the deliverable's screen and installs its front end, set by
-// the main file before the program runs; the program starts it at the place its build
-// asks for (the text screens early, once the configuration is read). Nil: none.
-struct Module;
-void set_frontend_module(const Module* module);
-const Module* frontend_module();
 FrontEnd* frontend();
 // The capabilities of the installed front end; null when absent or none installed.
 GfxFrontEnd* gfx_frontend();

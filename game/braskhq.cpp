@@ -18,6 +18,10 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/board.h"
+#include "world/deploy.h"
+#include "world/monsters.h"
+#include "world/randmap.h"
+#include "world/teams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +44,27 @@ constexpr int32_t HQ_PILOTS = 5;
 constexpr int32_t HQ_COMBAT = 6;
 constexpr int32_t HQ_LOG = 7;
 
-BraskServices g_services;
+// The world's routines where they exist; the combat loop is installed by its module.
+BraskServices world_services() {
+    BraskServices s;
+    s.FINDPILOTSMECHA = [](GEAR* list, GEAR* pilot) { return zk::FINDPILOTSMECHA(list, pilot); };
+    s.ASSOCIATEPILOTMEK = [](GEAR* list, GEAR* pilot, GEAR* mecha) {
+        zk::ASSOCIATEPILOTMEK(list, pilot, mecha);
+    };
+    s.EXTRACTPILOT = [](GEAR* mecha) { return zk::EXTRACTPILOT(mecha); };
+    s.RANDOMMAP = [](GEAR* scene) { return zk::RANDOMMAP(scene); };
+    s.DEPLOYMEK = [](GAMEBOARD* gb, GEAR* mecha, GEAR* pilot, int team) {
+        zk::DEPLOYMEK(gb, mecha, pilot, team);
+    };
+    s.GENERATEMECHALIST = [](int32_t value) { return zk::GENERATEMECHALIST(value); };
+    s.SELECTENEMYFORCES = [](GAMEBOARD* gb, SATT* list, int32_t value) {
+        zk::SELECTENEMYFORCES(gb, list, value);
+    };
+    s.STANDARD_PARAM_LIST = [] { return zk::STANDARD_PARAM_LIST; };
+    return s;
+}
+
+BraskServices g_services = world_services();
 
 // The unit the headquarters redraw shows.
 GEAR* g_hq_unit = nullptr;
@@ -66,6 +90,12 @@ int32_t credits(GEAR* unit) {
 
 int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, V_MIN, V_MAX));
+}
+
+// The key bound to a key-map command as a hot key; an unbound command adds none.
+void add_command_key(RPGMENU* menu, int command, int16_t value) {
+    if (const uint8_t key = KEYMAP[command].KCODE)
+        ADDRPGMENUKEY(menu, static_cast<char>(key), value);
 }
 
 Redraw hq_redraw() {
@@ -143,8 +173,7 @@ RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
             g_services.FINDPILOTSMECHA && g_services.FINDPILOTSMECHA(UNIT->INVCOM, c);
         ADDRPGMENUITEM(menu, GEARNAME(c) + (pilots ? " +" : ""), pos);
     }
-    if (CHEAT_MENUORDER_EDIT)
-        ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_EDITMENUORDER].KCODE), EDIT_ORDER);
+    if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY);
     return menu;
 }
@@ -162,8 +191,7 @@ RPGMENU* CREATEHQMECHAMENU(GEAR* UNIT) {
             ADDRPGMENUITEM(menu, "JUNK: " + GEARNAME(m), JUNK);
         }
     }
-    if (CHEAT_MENUORDER_EDIT)
-        ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_EDITMENUORDER].KCODE), EDIT_ORDER);
+    if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_MECHAMENU_ADDMENUKEY);
     return menu;
 }
@@ -543,8 +571,8 @@ void HQMAIN(CAMPAIGN* CAMP) {
     ADDRPGMENUITEM(menu, text("HQMain", "Enter Combat"), HQ_COMBAT);
     ADDRPGMENUITEM(menu, text("HQMain", "Display Log"), HQ_LOG);
     ADDRPGMENUITEM(menu, text("HQMain", "Exit"), HQ_EXIT);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_HISTORY].KCODE), HQ_LOG);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_QUITGAME].KCODE), HQ_EXIT);
+    add_command_key(menu, KMC_HISTORY, HQ_LOG);
+    add_command_key(menu, KMC_QUITGAME, HQ_EXIT);
     add_alpha_keys(menu, CHEAT_BRASKMODE_MAINMENU_ADDMENUKEY);
 
     GEAR* previous = g_hq_unit;

@@ -43,7 +43,8 @@ RPGMENU* chargen_menu() {
 void draw_chargen(bool skills) {
     GfxFrontEnd* gfx = gfx_frontend();
     DRAWCHARGENBORDER();
-    if (is_live(RCPC)) CHARACTERDISPLAY(RCPC, nullptr, gfx ? ZONE_CHARGENCHAR : ZONE_INFO);
+    // The text screens show the sheet where the map would be.
+    if (is_live(RCPC)) CHARACTERDISPLAY(RCPC, nullptr, gfx ? ZONE_CHARGENCHAR : ZONE_MAP);
     GAMEMSG(RCDESCMESSAGE, ZONE_CHARGENDESC, ColourName::INFOGREEN);
     const bool penalty = skills && is_live(RCPC) && RC_NUMPICKEDSKILLS > 0 &&
                          TOOMANYSKILLSPENALTY(RCPC, RC_NUMPICKEDSKILLS) > 0;
@@ -95,14 +96,20 @@ std::string padded(const std::string& name) {
     return s;
 }
 
+// The key bound to a key-map command as a hot key; an unbound command adds none.
+void add_command_key(RPGMENU* menu, int command, int16_t value) {
+    if (const uint8_t key = KEYMAP[command].KCODE)
+        ADDRPGMENUKEY(menu, static_cast<char>(key), value);
+}
+
 // The plus and minus keys of the statistics and skills menus.
 void add_plus_minus_keys(RPGMENU* menu) {
     ADDRPGMENUKEY(menu, '6', 1);
     ADDRPGMENUKEY(menu, '+', 1);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_NORTHEAST].KCODE), 1);
+    add_command_key(menu, KMC_NORTHEAST, 1);
     ADDRPGMENUKEY(menu, '4', -1);
     ADDRPGMENUKEY(menu, '-', -1);
-    ADDRPGMENUKEY(menu, static_cast<char>(KEYMAP[KMC_SOUTHWEST].KCODE), -1);
+    add_command_key(menu, KMC_SOUTHWEST, -1);
 }
 
 int16_t skill_level(GEAR* pc, int skill) {
@@ -354,7 +361,10 @@ void ALLOCATESKILLPOINTS(GEAR* pc, int16_t points) {
 
     RPGMENU* menu = chargen_menu();
     menu->MODE = RPMNOCLEANUP;
-    ATTACHMENUDESC(menu, ZONE_CHARGENDESC);
+    // The text screens give the long skill list a zone of its own.
+    const bool text = text_frontend() != nullptr;
+    if (text) menu->MENU_ZONE = ZONE_SKILLGENMENU;
+    ATTACHMENUDESC(menu, text ? ZONE_SKILLGENDESC : ZONE_CHARGENDESC);
     menu->DTEXCOLOR = ColourName::INFOGREEN;
     for (int k = 1; k <= NUMSKILL; ++k)
         ADDRPGMENUITEM(menu, row_text(k), k, SKILLDESC(k));

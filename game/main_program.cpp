@@ -46,19 +46,17 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"ui4zk", config_init, config_fini});
     start_gear_rule_modules();
     start_module({"rpgdice", nullptr, nullptr});
-    // The text screens open early, among the gear-kind modules; the graphical window
-    // after the design files.
-    const Module* screen = frontend_module();
-    if (screen && is_text_build()) start_module(*screen);
+    // The text screens open early, among the gear-kind modules.
+    const bool has_frontend = g_frontend_module.init != nullptr;
+    if (has_frontend && is_text_build()) start_module(g_frontend_module);
     start_module({"zkparser", zkparser_init, zkparser_fini});
     // The graphical window opens after the design parser and the effect tables.
-    if (g_frontend_module.init) start_module(g_frontend_module);
+    if (has_frontend && !is_text_build()) start_module(g_frontend_module);
     start_module({"ability", ability_init, ability_fini});
     start_module({"damage", damage_init, damage_fini});
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
-    if (screen && !is_text_build()) start_module(*screen);
     start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();

@@ -13,6 +13,8 @@
 
 namespace zk {
 
+struct GAMEBOARD;
+
 // The tree number of find_this under master: 0 for the master itself; -1 when
 // either is missing or marked for disposal, or find_this is not in the tree.
 int32_t FINDGEARINDEX(GEAR* master, GEAR* find_this);
@@ -59,5 +61,11 @@ int32_t BUILDSLOTMENU(RPGMENU* rpm, GEAR* master, GEAR* item);
 // part that may hold it as a component.
 int32_t BUILDSUBMENU(RPGMENU* rpm, GEAR* master, GEAR* item, bool multiplicity_check,
                      bool show_sub);
+
+// The next weapon of the master, after the given one in tree order and wrapping to
+// the start, that is ready to fire on the board and, when minrange is above 0,
+// reaches that far by weapon or throwing range; the given weapon itself when none
+// is; nil for a missing or disposed master.
+GEAR* FINDNEXTWEAPON(GAMEBOARD* gb, GEAR* master, GEAR* weapon, int minrange);
 
 } // namespace zk

@@ -8,6 +8,8 @@
 #include "rules/mass.h"
 #include "rules/ruledefs.h"
 #include "rules/weapons.h"
+#include "world/movecost.h"
+#include "world/readiness.h"
 
 #include <functional>
 #include <vector>
@@ -297,6 +299,29 @@ int32_t BUILDSUBMENU(RPGMENU* rpm, GEAR* master, GEAR* item, bool multiplicity_c
     r.show_sub = show_sub;
     if (r.qualifies(master)) ADDRPGMENUITEM(rpm, r.name(master), 0);
     return build_targets(rpm, master, r);
+}
+
+GEAR* FINDNEXTWEAPON(GAMEBOARD* gb, GEAR* master, GEAR* weapon, int minrange) {
+    if (!is_live(master)) return nullptr;
+    if (!is_live(weapon)) weapon = nullptr;
+    auto usable = [&](GEAR* g) {
+        if (!READYTOFIRE(gb, master, g)) return false;
+        return minrange <= 0 || WEAPONRANGE(gb, g) >= minrange ||
+               THROWINGRANGE(gb, master, g) >= minrange;
+    };
+    GEAR* first = nullptr;
+    GEAR* after = nullptr;
+    bool passed = weapon == nullptr;
+    walk_master(master, [&](const TreeStep& s) {
+        if (s.gear == weapon) {
+            passed = true;
+        } else if (usable(s.gear)) {
+            if (!first) first = s.gear;
+            if (passed && !after) after = s.gear;
+        }
+        return true;
+    });
+    return after ? after : first ? first : weapon;
 }
 
 } // namespace zk

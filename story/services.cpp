@@ -12,9 +12,6 @@ namespace {
 template <typename R, typename F, typename... A> R ask(const F& hook, R neutral, A&&... args) {
     return hook ? hook(std::forward<A>(args)...) : neutral;
 }
-template <typename F, typename... A> void tell(const F& hook, A&&... args) {
-    if (hook) hook(std::forward<A>(args)...);
-}
 } // namespace
 
 namespace svc {

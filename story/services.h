@@ -6,8 +6,8 @@
 // hook that is missing makes the command report itself unavailable, so a script
 // never stops on a missing service.
 //
-// Call them as svc::NAME (...): when the real routine arrives below the story layer,
-// dropping the prefix and including its header is the whole change.
+// The questions are asked as svc::NAME (...): when the module that answers one is
+// built (in this layer or below), calling it directly replaces the hook.
 #pragma once
 
 #include "core/gears.h"

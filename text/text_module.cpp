@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/modules.h"
+#include "game/main_program.h"
 #include "text/text_frontend.h"
 
 namespace zk {
@@ -74,7 +75,7 @@ const Module TEXT_MODULE{"congfx", text_init, text_fini, true};
 void use_text_screen(ScreenOpener open, ScreenKind kind) {
     g_open = open;
     g_kind = kind;
-    set_frontend_module(open ? &TEXT_MODULE : nullptr);
+    set_frontend_module(open ? TEXT_MODULE : Module{"frontend", nullptr, nullptr});
 }
 
 } // namespace zk

@@ -500,7 +500,7 @@ void HANDLEEFFECTSTRING(GAMEBOARD* GB, GEAR* ATTACKER, GEAR* TARGET, const std::
     r.AF.CANINTERCEPT = flag("CanIntercept");
     r.AF.CANECM = flag("CanECM");
     DELETEWHITESPACE(words);
-    r.AF.ATAT = words;
+    r.AF.ATAT = words.substr(0, 255);
     r.FXDESC = FX_DESC;
     INVOKEEFFECT(GB, r);
 }

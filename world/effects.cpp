@@ -18,6 +18,7 @@
 #include "world/attackreport.h"
 #include "world/moveexec.h"
 #include "world/readiness.h"
+#include "world/repairpoints.h"
 #include "world/teams.h"
 
 #include <algorithm>
@@ -211,6 +212,9 @@ void INVOKEEFFECT(GAMEBOARD* GB, EFFECTREQUEST EREQ) {
     case FX_CAUSESTATUSFX:
         PROCESSSTATUSEFFECT(GB, EREQ);
         break;
+    case FX_DOHEALING:
+        PROCESSHEALINGEFFECT(GB, EREQ);
+        break;
     case FX_OVERLOAD:
         PROCESSOVERLOADEFFECT(GB, EREQ);
         break;
@@ -306,6 +310,18 @@ void PROCESSSTATUSEFFECT(GAMEBOARD* GB, EFFECTREQUEST EREQ) {
             REPLACEHASH(fx_message("Status_Announce" + std::to_string(s)), GEARNAME(tm)));
     }
     print_defence(hirollmsg, def < roll);
+}
+
+void PROCESSHEALINGEFFECT(GAMEBOARD* /*GB*/, EFFECTREQUEST EREQ) {
+    if (!is_live(EREQ.TARGET)) return;
+    GEAR* tm = FINDROOT(EREQ.TARGET);
+    const int32_t before = TOTALREPAIRABLEDAMAGE(tm, EREQ.FXOPTION);
+    int32_t points = int32_t{ROLLSTEP(EREQ.FXDICE)} + EREQ.FXMOD;
+    APPLYREPAIRPOINTS(tm, EREQ.FXOPTION, points);
+    const int32_t healed = before - TOTALREPAIRABLEDAMAGE(tm, EREQ.FXOPTION);
+    if (healed > 0)
+        RECORDANNOUNCEMENT(REPLACEHASH(I18N_MSGSTRING("ProcessHealingEffect", "Healing_Announce"),
+                                       GEARNAME(tm), BSTR(healed)));
 }
 
 void PROCESSOVERLOADEFFECT(GAMEBOARD* GB, EFFECTREQUEST EREQ) {

@@ -13,7 +13,6 @@
 #include "tests/game/modes_fixture.h"
 #include "world/board.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace zk {
@@ -39,36 +38,10 @@ int32_t cash(GEAR* unit) {
     return NATTVALUE(unit, NAG_EXPERIENCE, NAS_CREDITS);
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Pilot bindings as the world keeps them: the mecha names its pilot.
-void install_pilot_binding(BraskServices& s) {
-    s.FINDPILOTSMECHA = [](GEAR* list, GEAR* pilot) -> GEAR* {
-        for (GEAR* m = list; m; m = m->NEXT)
-            if (m->G == GG_MECHA && !GEARNAME(pilot).empty() &&
-                lower(GEARSATTVALUE(m, "pilot")) == lower(GEARNAME(pilot)))
-                return m;
-        return nullptr;
-    };
-    s.ASSOCIATEPILOTMEK = [](GEAR* list, GEAR* pilot, GEAR* mecha) {
-        for (GEAR* m = list; m; m = m->NEXT)
-            if (GEARSATTVALUE(m, "pilot") == GEARNAME(pilot)) SETSATT(m, "pilot <>");
-        SETSATT(mecha, "pilot <" + GEARNAME(pilot) + ">");
-    };
-}
-
 class Headquarters : public test::ModesTest {
   protected:
     BraskServices saved = brask_services();
     GameStartServices saved_starts = game_start_services();
-    void SetUp() override {
-        ModesTest::SetUp();
-        install_pilot_binding(brask_services());
-    }
     void TearDown() override {
         brask_services() = saved;
         game_start_services() = saved_starts;

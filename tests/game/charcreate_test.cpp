@@ -39,6 +39,9 @@ class CharCreator : public test::ModesTest {
         jobs("Pilot <5 1>\r\nMedic <16 20 11>\r\nTrader <21>\r\n");
         fe.set_message("RANDCHAR_ASPCaption", "Points: ");
         fe.set_message("RANDCHAR_ASPDone", "Done");
+        for (const char* part : {"FHBothParents1", "FHBothParents2", "FM1", "FM2", "FM3", "MF1",
+                                 "MF2", "MF3", "F1", "F2", "M1", "M2", "WCF"})
+            fe.set_message(std::string("RANDCHAR_") + part, part);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "rules/gearkinds.h"
 #include "rules/legality.h"
 #include "rules/startup.h"
+#include "world/board.h"
+#include "world/readiness.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,22 @@ TEST_F(SlotMenus, InstallMenusFollowTheirRule) {
     EXPECT_EQ(BUILDSUBMENU(menu, mek, nullptr, true, true), 0);
     EXPECT_EQ(BUILDSLOTMENU(menu, nullptr, weapon), 0);
     EXPECT_EQ(menu->NUMITEM, 0);
+}
+
+TEST_F(SlotMenus, NextWeaponCyclesThroughTheReadyOnes) {
+    GAMEBOARD* gb = NEWMAP();
+    std::vector<GEAR*> ready;
+    for (int32_t n = 1; GEAR* g = LOCATEGEARBYNUMBER(mek, n); ++n)
+        if (READYTOFIRE(gb, mek, g)) ready.push_back(g);
+    ASSERT_GE(ready.size(), 2u); // so that the cycle wraps
+    EXPECT_EQ(FINDNEXTWEAPON(gb, mek, nullptr, 0), ready.front());
+    for (size_t i = 0; i < ready.size(); ++i)
+        EXPECT_EQ(FINDNEXTWEAPON(gb, mek, ready[i], 0), ready[(i + 1) % ready.size()]) << i;
+    // Nothing reaches that far: the weapon in hand stays.
+    EXPECT_EQ(FINDNEXTWEAPON(gb, mek, ready.front(), 30000), ready.front());
+    EXPECT_EQ(FINDNEXTWEAPON(gb, mek, nullptr, 30000), nullptr);
+    EXPECT_EQ(FINDNEXTWEAPON(gb, nullptr, ready.front(), 0), nullptr);
+    DISPOSEMAP(gb);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(GfxWindow, ResizeRaisesToTheDesignSizeAndRescalesZones) {
     e.window.data2 = 768;
     push(e);
     push_key(SDLK_TAB);
-    EXPECT_EQ(RPGKEY(), 9);
+    EXPECT_EQ(next_key(), 9);
     EXPECT_EQ(SCREENSIZE_WIDTH, 1024);
     EXPECT_EQ(SCREENSIZE_HEIGHT, 768);
     EXPECT_EQ(sdl::GETRECT(ZONE_MENU), (Rect{12, 12, 281, 262}));
@@ -55,7 +55,7 @@ TEST_F(GfxWindow, ResizeRaisesToTheDesignSizeAndRescalesZones) {
     e.window.data2 = 480;
     push(e);
     push_key(SDLK_TAB);
-    EXPECT_EQ(RPGKEY(), 9);
+    EXPECT_EQ(next_key(), 9);
     EXPECT_EQ(SCREENSIZE_WIDTH, 800);
     EXPECT_EQ(SCREENSIZE_HEIGHT, 600);
     ASSERT_NE(sdl::GAME_SCREEN, nullptr);

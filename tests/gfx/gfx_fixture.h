@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/errmsg.h"
+#include "core/keycodes.h"
 #include "frontend/frontend.h"
 #include "gfx/gfx_frontend.h"
 #include "gfx/sdlgfx.h"
@@ -57,6 +58,14 @@ class GfxWindow : public ::testing::Test {
         fs::current_path(old_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+    // The next key that is not a frame-clock tick: on a loaded machine the clock may
+    // come due before a pushed key is read.
+    static int next_key() {
+        int k = RPK_TIMEEVENT;
+        for (int i = 0; i < 1000 && k == RPK_TIMEEVENT; ++i)
+            k = RPGKEY();
+        return k;
     }
     // Pixels of the back buffer.
     SDL_Color pixel(int x, int y) {

@@ -3,6 +3,7 @@
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
 #include "core/textlist.h"
+#include "rules/otherkinds.h"
 #include "story/commandtable.h"
 #include "story_fixture.h"
 #include "world/deploy.h"
@@ -176,6 +177,23 @@ TEST_F(Interpreter, GearScriptsRunOnlyWhenPresent) {
     EXPECT_FALSE(TRIGGERGEARSCRIPT(gb, nullptr, trigger));
     MARK_GG_DISPOSEGEAR(src);
     EXPECT_FALSE(TRIGGERGEARSCRIPT(gb, src, trigger));
+}
+
+TEST_F(Interpreter, MetaTerrainFallsBackOnItsKindsScripts) {
+    GEAR* door = make(scene->INVCOM, scene, GG_METATERRAIN, 2, {"msg1 <own text>"});
+    SATT* saved = META_TERRAIN_SCRIPTS[2];
+    META_TERRAIN_SCRIPTS[2] = nullptr;
+    STORESATT(META_TERRAIN_SCRIPTS[2], "CLUE <PRINT 1>");
+    STORESATT(META_TERRAIN_SCRIPTS[2], "msg1 <shared text>");
+    EXPECT_EQ(AS_GETSTRING(door, "CLUE"), "PRINT 1");
+    EXPECT_EQ(AS_GETSTRING(door, "msg1"), "own text") << "the gear's own script first";
+    std::string trigger = "CLUE";
+    EXPECT_TRUE(TRIGGERGEARSCRIPT(gb, door, trigger));
+    EXPECT_TRUE(shown("own text"));
+    door->S = 15;
+    EXPECT_EQ(AS_GETSTRING(door, "CLUE"), "");
+    DISPOSESATT(META_TERRAIN_SCRIPTS[2]);
+    META_TERRAIN_SCRIPTS[2] = saved;
 }
 
 class Triggers : public StoryTest {};

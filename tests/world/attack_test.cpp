@@ -119,6 +119,29 @@ TEST_F(Attack, ThrownGrenadeIsUsedUp) {
     EXPECT_EQ(pc->INVCOM, nullptr) << "the last use is gone";
 }
 
+TEST_F(Attack, ThrownWeaponLeavesTheHandUnlessItReturns) {
+    GEAR* pc = character(10, 20, 1);
+    GEAR* arm = pc->SUBCOM;
+    while (arm && !(arm->G == GG_MODULE && arm->S == GS_ARM))
+        arm = arm->NEXT;
+    ASSERT_NE(arm, nullptr);
+    GEAR* hand = sub(arm, GG_HOLDER, GS_HAND, 1);
+    GEAR* knife = inv(hand, GG_WEAPON, GS_MELEE, 2);
+    SETSATT(knife->SA, "TYPE <THROWN RETURN>");
+    Mecha t = mecha(13, 20, 2);
+    DOATTACK(gb, knife, t.mek, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(ATTACK_ERROR);
+    EXPECT_EQ(hand->INVCOM, knife) << "it flies back";
+    SETSATT(knife->SA, "TYPE <THROWN>");
+    SETNATT(knife, NAG_WEAPONMODIFIER, NAS_RECHARGE, 0);
+    DOATTACK(gb, knife, t.mek, 0, 0, 0, 0, 0);
+    EXPECT_EQ(hand->INVCOM, nullptr);
+    EXPECT_EQ(knife->PARENT, nullptr);
+    EXPECT_TRUE(ISFOUNDALONGTRACK(gb->MEKS, knife)) << "it lies on the board";
+    EXPECT_EQ(NATTVALUE(knife, NAG_LOCATION, NAS_X), 13);
+    EXPECT_EQ(NATTVALUE(knife, NAG_LOCATION, NAS_TEAM), 1);
+}
+
 TEST_F(Attack, EffectStrings) {
     GEAR* pc = character(20, 20, 2);
     struct Case {
