@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "gfx/sdlgfx.h"
+#include "gfx/sdlmap.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textentry.h"
 #include "gfx/zones.h"
@@ -22,6 +23,7 @@ std::unique_ptr<SdlFrontEnd> g_frontend;
 
 void gfx_frontend_init() {
     sdl::sdlgfx_init();
+    sdl::sdlmap_init();
     g_frontend = std::make_unique<SdlFrontEnd>();
     install_frontend(g_frontend.get());
 }
@@ -29,6 +31,7 @@ void gfx_frontend_init() {
 void gfx_frontend_fini() {
     install_frontend(nullptr);
     g_frontend.reset();
+    sdl::sdlmap_fini();
     sdl::sdlgfx_fini();
 }
 
@@ -58,9 +61,10 @@ int SdlFrontEnd::RPGKEY() {
     return sdl::RPGKEY();
 }
 
-// Pointing at a direction needs the map view; until it is installed this cancels.
-int16_t SdlFrontEnd::DIRKEY(TilePos, const Redraw&) {
-    return -1;
+int16_t SdlFrontEnd::DIRKEY(TilePos from, const Redraw& redraw) {
+    POINT p;
+    p.X = from.X, p.Y = from.Y, p.Z = from.Z;
+    return sdl::DIRKEY(p, redraw);
 }
 
 void SdlFrontEnd::ENDOFGAMEMOREKEY() {
@@ -100,35 +104,48 @@ std::string SdlFrontEnd::GETSTRINGFROMUSER(const std::string& prompt, const Redr
     return sdl::GETSTRINGFROMUSER(prompt, redraw, initial, cancelled);
 }
 
-Colour SdlFrontEnd::TEAMCOLOR(GAMEBOARD*, GEAR*) {
-    return ColourName::NEUTRALGREY;
+Colour SdlFrontEnd::TEAMCOLOR(GAMEBOARD* gb, GEAR* mek) {
+    return sdl::TEAMCOLOR(gb, mek);
 }
 void SdlFrontEnd::PLAYSOUNDEFFECT_DIRECT(const std::string& name) {
     sdl::PLAYSOUNDEFFECT_DIRECT(name);
 }
 
-void SdlFrontEnd::SDLCOMBATDISPLAY(GAMEBOARD*) {
-    sdl::SETUPWIZARDDISPLAY();
-    sdl::REDRAWCONSOLE();
+void SdlFrontEnd::SDLCOMBATDISPLAY(GAMEBOARD* gb) {
+    sdl::SDLCOMBATDISPLAY(gb);
 }
-
+void SdlFrontEnd::REDRAWTILE(GAMEBOARD* gb, int x, int y) {
+    sdl::REDRAWTILE(gb, x, y);
+}
+void SdlFrontEnd::REDRAWTILE(GAMEBOARD* gb, GEAR* mek) {
+    sdl::REDRAWTILE(gb, mek);
+}
+void SdlFrontEnd::INDICATETILE(GAMEBOARD* gb, int x, int y, int z, bool primary) {
+    sdl::INDICATETILE(gb, x, y, z, primary);
+}
+void SdlFrontEnd::INDICATETILE(GAMEBOARD* gb, GEAR* mek, bool primary) {
+    sdl::INDICATETILE(gb, mek, primary);
+}
+void SdlFrontEnd::INDICATETILE(GAMEBOARD* gb, int x, int y) {
+    sdl::INDICATETILE(gb, x, y);
+}
+void SdlFrontEnd::FOCUSONMEK(GAMEBOARD* gb, GEAR* mek) {
+    sdl::FOCUSONMEK(gb, mek);
+}
 std::string SdlFrontEnd::TIMESTRING(int32_t comtime) {
-    const int32_t t = std::max<int32_t>(comtime, 0);
-    return REPLACEHASH(I18N_MSGSTRING("TIMESTRING"), BSTR(t / 86400),
-                       WIDESTR(int16_t(t / 3600 % 24), 2), WIDESTR(int16_t(t / 60 % 60), 2),
-                       WIDESTR(int16_t(t % 60), 2));
+    return sdl::TIMESTRING(comtime);
 }
-
-void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD*) {
-    sdl::MORETEXT(CONSOLE_HISTORY, -1, {});
+bool SdlFrontEnd::DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) {
+    return sdl::DISPLAYEFFECTANIMATIONS(gb, event);
 }
-
-void SdlFrontEnd::BEGINTURN(GAMEBOARD*, GEAR*) {
-    sdl::gfx_DIALOGMSG(I18N_MSGSTRING("BeginTurn", "Hit space bar"));
-    for (;;) {
-        int a = sdl::RPGKEY();
-        if (a == ' ' || a == KBD_ESC || a == KBD_BS || a == RPK_RIGHTBUTTON) return;
-    }
+void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) {
+    sdl::DISPLAYCONSOLEHISTORY(gb);
+}
+bool SdlFrontEnd::PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) {
+    return sdl::PROCESSMOVEMENT(gb, mek);
+}
+void SdlFrontEnd::BEGINTURN(GAMEBOARD* gb, GEAR* mek) {
+    sdl::BEGINTURN(gb, mek);
 }
 
 Rect SdlFrontEnd::GETRECT(Zone zone) {
@@ -138,9 +155,14 @@ void SdlFrontEnd::INFOBOX(Rect rect) {
     sdl::INFOBOX(rect);
 }
 bool SdlFrontEnd::ISMOUSEONMAP() {
-    Rect m = sdl::GETRECT(ZONE_MAP);
-    int x = sdl::KEYS.MOUSE_X, y = sdl::KEYS.MOUSE_Y;
-    return m.x <= x && x <= m.x + m.w && m.y <= y && y <= m.y + m.h;
+    return sdl::ISMOUSEONMAP();
+}
+TilePos SdlFrontEnd::MOUSEMAPPOS() {
+    const POINT p = sdl::MOUSEMAPPOS();
+    return {p.X, p.Y, p.Z};
+}
+void SdlFrontEnd::MOUSEATTILE(GAMEBOARD* gb, int x, int y) {
+    sdl::MOUSEATTILE(gb, x, y);
 }
 void SdlFrontEnd::QUICKTINYTEXT(const std::string& msg, int x, int y, Colour c) {
     sdl::QUICKTINYTEXT(msg, x, y, sdl::sdl_colour(c));
@@ -157,9 +179,19 @@ void SdlFrontEnd::DRAWSPRITE(Sprite* s, Rect at, int frame) {
 }
 void SdlFrontEnd::CLEANSPRITELIST() {
     sdl::CLEANSPRITELIST();
+    sdl::forget_rebuilt_layers();
 }
 std::string SdlFrontEnd::RANDOMCOLORSTRING(int set) {
     return sdl::RANDOMCOLORSTRING(set);
+}
+std::string SdlFrontEnd::TEAMCOLORSTRING(GAMEBOARD* gb, GEAR* mek) {
+    return sdl::TEAMCOLORSTRING(gb, mek);
+}
+void SdlFrontEnd::INITMAPDISPLAY(GAMEBOARD*, GEAR* pc) {
+    sdl::COMDISPLAY_PC = pc;
+}
+void SdlFrontEnd::FINALIZEMAPDISPLAY() {
+    sdl::COMDISPLAY_PC = nullptr;
 }
 
 // The title screen's backdrop: a field of ground tiles under the menu (the animated

@@ -39,19 +39,17 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     Colour TEAMCOLOR(GAMEBOARD* gb, GEAR* mek) override;
     void PLAYSOUNDEFFECT_DIRECT(const std::string& name) override;
 
-    // The map view, its animations and the information panels come with the map
-    // module; until it is installed they draw nothing and answer neutrally.
     void SDLCOMBATDISPLAY(GAMEBOARD* gb) override;
-    void REDRAWTILE(GAMEBOARD*, int, int) override {}
-    void REDRAWTILE(GAMEBOARD*, GEAR*) override {}
-    void INDICATETILE(GAMEBOARD*, int, int, int, bool) override {}
-    void INDICATETILE(GAMEBOARD*, GEAR*, bool) override {}
-    void INDICATETILE(GAMEBOARD*, int, int) override {}
-    void FOCUSONMEK(GAMEBOARD*, GEAR*) override {}
+    void REDRAWTILE(GAMEBOARD* gb, int x, int y) override;
+    void REDRAWTILE(GAMEBOARD* gb, GEAR* mek) override;
+    void INDICATETILE(GAMEBOARD* gb, int x, int y, int z, bool primary) override;
+    void INDICATETILE(GAMEBOARD* gb, GEAR* mek, bool primary) override;
+    void INDICATETILE(GAMEBOARD* gb, int x, int y) override;
+    void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek) override;
     std::string TIMESTRING(int32_t comtime) override;
-    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
+    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) override;
     void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
-    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
+    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) override;
     void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
 
     void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
@@ -67,8 +65,8 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     Rect GETRECT(Zone zone) override;
     void INFOBOX(Rect rect) override;
     bool ISMOUSEONMAP() override;
-    TilePos MOUSEMAPPOS() override { return {}; }
-    void MOUSEATTILE(GAMEBOARD*, int, int) override {}
+    TilePos MOUSEMAPPOS() override;
+    void MOUSEATTILE(GAMEBOARD* gb, int x, int y) override;
     void QUICKTINYTEXT(const std::string& msg, int x, int y, Colour colour) override;
     int32_t TEXTLENGTH(FontKind font, const std::string& msg) override;
     Sprite* CONFIRMSPRITE(const std::string& name, const std::string& colour, int frame_w,
@@ -80,9 +78,9 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
                                    const Redraw&) override {
         return {};
     }
-    std::string TEAMCOLORSTRING(GAMEBOARD*, GEAR*) override { return {}; }
-    void INITMAPDISPLAY(GAMEBOARD*, GEAR* pc) override { map_pc_ = pc; }
-    void FINALIZEMAPDISPLAY() override { map_pc_ = nullptr; }
+    std::string TEAMCOLORSTRING(GAMEBOARD* gb, GEAR* mek) override;
+    void INITMAPDISPLAY(GAMEBOARD* gb, GEAR* pc) override;
+    void FINALIZEMAPDISPLAY() override;
     void DRAWPORTRAIT(GAMEBOARD*, GEAR*, Rect, bool) override {}
     SATT* DEFAULTPORTRAITLIST(GEAR*) override { return nullptr; }
     void DRAWBACKPACKHEADER(GAMEBOARD*, GEAR*) override {}
@@ -92,9 +90,6 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     void PREPOPENING() override {}
     void REDRAWOPENING() override;
     void DOCOSPLAY() override {}
-
-  private:
-    GEAR* map_pc_ = nullptr;
 };
 
 // Opens the window, fonts and sounds and installs the graphical front end; the

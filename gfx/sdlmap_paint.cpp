@@ -1,0 +1,434 @@
+// The isometric painter: the overlay map filled from the board (terrain, walls, hills,
+// water, gears, items and map features) and painted in back-to-front order, with
+// translucent walls near the view centre, names, off-screen markers and the mini-map.
+#include "core/colors.h"
+#include "core/config.h"
+#include "core/designfile.h"
+#include "core/errmsg.h"
+#include "gfx/sdlgfx.h"
+#include "gfx/sdlmap.h"
+#include "gfx/zones.h"
+#include "rules/damage.h"
+#include "rules/gearkinds.h"
+#include "rules/pilots.h"
+#include "world/movecost.h"
+#include "world/teams.h"
+#include "world/vision.h"
+
+#include <cstdlib>
+
+namespace zk::sdl {
+
+Sprite* TERRAIN_SPRITE = nullptr;
+Sprite* META_TERRAIN_SPRITE = nullptr;
+Sprite* TERRAIN_TOUPEE_SPRITE = nullptr;
+Sprite* TARGETING_SPRITE = nullptr;
+Sprite* ITEMS_SPRITE = nullptr;
+Sprite* DEFAULT_POINTANIMATION_SPRITE = nullptr;
+Sprite* STRONG_HIT_SPRITE = nullptr;
+Sprite* WEAK_HIT_SPRITE = nullptr;
+Sprite* PARRY_SPRITE = nullptr;
+Sprite* MISS_SPRITE = nullptr;
+Sprite* WATER_SPRITE1 = nullptr;
+Sprite* WATER_SPRITE2 = nullptr;
+Sprite* THIN_WALL_SPRITES[NUMTHINWALLS + 1] = {};
+Sprite* THIN_WALL_CAP = nullptr;
+Sprite* HILL_1 = nullptr;
+Sprite* HILL_2 = nullptr;
+Sprite* HILL_3 = nullptr;
+Sprite* OFF_MAP_MODEL_SPRITE = nullptr;
+Sprite* DOOR_SPRITE = nullptr;
+Sprite* MINI_MAP_SPRITE = nullptr;
+
+uint8_t MINI_MAP[XMAX][YMAX];
+int16_t OFF_MAP_MODELS[5][17];
+
+// Kind -> ground frame + 1, or -style for a thin wall.
+const int16_t TERRAIN_IMAGE[NUMTERR + 1] = {
+    0,  1,  2,   3,  4,  5,  6,  7,  8,  9,  10,  11, 12,  -5, 14,  -3,  16,  17, -9, 19, 20, 21,
+    22, -7, -10, 25, 26, -6, 28, -2, 30, -1, -11, -8, -12, -4, -13, -14, -15, 39, 40, 41, -16};
+
+const uint8_t TERRAIN_TOUPEE[NUMTERR + 1] = {0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0, 0, 0, 0, 4, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0,
+                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
+
+bool TERRAIN_ISNOTWALL(int kind) {
+    switch (kind) {
+    case 12:
+    case 13:
+    case 15:
+    case 18:
+    case 23:
+    case 24:
+    case 27:
+    case 29:
+    case 42:
+        return false;
+    default:
+        return !(kind >= 31 && kind <= 38);
+    }
+}
+
+namespace {
+
+constexpr int TERRAIN_WATER = 4, TERRAIN_DEEPWATER = 21, TERRAIN_VERYDEEPWATER = 22;
+constexpr int16_t GS_DOOR = 1, GS_CLOUD = 2, GS_FIRE = 14;
+constexpr int DEFAULT_WRECKAGE = 1, DEFAULT_SHADOW = 3, DEFAULT_UNKNOWN = 4, DEFAULT_DEAD_THING = 5;
+
+int kind_at(const GAMEBOARD* gb, int x, int y) {
+    return gb->MAP(x, y).TERR;
+}
+
+bool EFFECTIVEWALL(const GAMEBOARD* gb, int x, int y) {
+    if (!ONTHEMAP(x, y)) return true;
+    const int k = kind_at(gb, x, y);
+    return k == TERRAIN_THRESHOLD || terrain(k).PASS < -99;
+}
+
+bool EFFECTIVEFLOOR(const GAMEBOARD* gb, int x, int y) {
+    if (!ONTHEMAP(x, y)) return false;
+    const int k = kind_at(gb, x, y);
+    return k != TERRAIN_THRESHOLD && terrain(k).OBSCUREMENT == 0;
+}
+
+bool EFFECTIVEHILL(const GAMEBOARD* gb, int x, int y, int minz) {
+    return !ONTHEMAP(x, y) || terrain(kind_at(gb, x, y)).ALTITUDE >= minz;
+}
+
+bool seen(const GAMEBOARD* gb, int x, int y) {
+    return DEBUG_CANSEEALL || gb->MAP(x, y).VISIBLE;
+}
+
+void set_clip(const Rect* r) {
+    if (!GAME_SCREEN) return;
+    if (!r) {
+        SDL_SetClipRect(GAME_SCREEN, nullptr);
+        return;
+    }
+    SDL_Rect c{r->x, r->y, r->w, r->h};
+    SDL_SetClipRect(GAME_SCREEN, &c);
+}
+
+int16_t side_of(const GAMEBOARD* gb, int team) {
+    if (AREALLIES(gb, NAV_DEFPLAYERTEAM, team)) return SI_ALLY;
+    if (AREENEMIES(gb, NAV_DEFPLAYERTEAM, team)) return SI_ENEMY;
+    return SI_NEUTRAL;
+}
+
+void place_terrain(GAMEBOARD* gb, int x, int y) {
+    const int t = kind_at(gb, x, y);
+    OVERLAY_DESCRIPTION* ground = overlay(x, y, 0, OVERLAY_TERRAIN);
+    if (!seen(gb, x, y)) {
+        MINI_MAP[x - 1][y - 1] = 0;
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, DEFAULT_UNKNOWN, ITEMS_SPRITE);
+        return;
+    }
+    MINI_MAP[x - 1][y - 1] = uint8_t(t + 9);
+    if (DRAWWALLMODE >= 2 && !TERRAIN_ISNOTWALL(t)) {
+        if (!USE_ALPHA_BLENDING || DRAWWALLMODE >= 3) return;
+        ground->USEALPHA = true;
+    }
+    if (t >= 8 && t <= 10) {
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, HILLFRAME(gb, x, y),
+                          t == 8   ? HILL_1
+                          : t == 9 ? HILL_2
+                                   : HILL_3);
+        ground->USEALPHA = true;
+    } else if (TERRAIN_IMAGE[t] < 0) {
+        const int style = -TERRAIN_IMAGE[t];
+        const int cap = WALLCAPFRAME(gb, x, y);
+        if (cap == 15) return;
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, WALLFLOORFRAME(gb, x, y), TERRAIN_SPRITE);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_THINWALL, WALLFRAME(gb, x, y), THIN_WALL_SPRITES[style]);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, cap, THIN_WALL_CAP);
+        overlay(x, y, 0, OVERLAY_THINWALL)->USEALPHA = true;
+        overlay(x, y, 0, OVERLAY_TOUPEE)->USEALPHA = true;
+    } else if (t == TERRAIN_WATER || t == TERRAIN_DEEPWATER || t == TERRAIN_VERYDEEPWATER) {
+        int w = (KEYS.ANIMATION_PHASE / 5 + ((x + y) % 2) * 4) % 8;
+        if (t == TERRAIN_DEEPWATER) w += 8;
+        if (t == TERRAIN_VERYDEEPWATER) w += 16;
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, w, WATER_SPRITE1);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, w, WATER_SPRITE2);
+    } else {
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, t - 1, TERRAIN_SPRITE);
+        if (TERRAIN_TOUPEE[t] > 0)
+            ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, TERRAIN_TOUPEE[t] - 1,
+                              TERRAIN_TOUPEE_SPRITE);
+    }
+}
+
+void place_master(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
+    const int team = NATTVALUE(m, NAG_LOCATION, NAS_TEAM);
+    if (m->G == GG_PROP)
+        ADDOVERLAY(x, y, z, OVERLAY_MASTER, GEARSPRITENAME(gb, m), "", GEARNAME(m), 64, 64,
+                   NATTVALUE(m, NAG_DISPLAY, NAS_PRIMARYFRAME));
+    else
+        ADDOVERLAY(x, y, z, OVERLAY_MASTER, GEARSPRITENAME(gb, m), TEAMCOLORSTRING(gb, m),
+                   PILOTNAME(m), 64, 64, (NATTVALUE(m, NAG_LOCATION, NAS_D) + 1) % 8);
+    const int16_t side = side_of(gb, team);
+    overlay(x, y, 0, OVERLAY_MASTER)->SUBICON = side;
+    MINI_MAP[x - 1][y - 1] = uint8_t(side == SI_ALLY ? 5 : side == SI_ENEMY ? 1 : 3);
+    ADDINSTANTOVERLAY(x, y, terrain(kind_at(gb, x, y)).ALTITUDE, OVERLAY_SHADOW, DEFAULT_SHADOW,
+                      ITEMS_SPRITE);
+}
+
+void place_feature(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
+    if (!NOTDESTROYED(m) || !(MEKVISIBLE(gb, m) || DEBUG_CANSEEALL)) return;
+    const int f = NATTVALUE(m, NAG_DISPLAY, NAS_PRIMARYFRAME);
+    if (m->S == GS_CLOUD) {
+        for (int a = z; a <= HIALT; ++a)
+            ADDOVERLAYIFCLEAR(x, y, a, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+    } else if (m->S == GS_FIRE && z < 1) {
+        for (int a = z; a <= 1; ++a)
+            ADDINSTANTOVERLAY(x, y, a, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+    } else if (m->S == GS_DOOR) {
+        const int d = (EFFECTIVEWALL(gb, x + 1, y) ? 1 : 0) + (m->STAT[3] == 0 ? 2 : 0);
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, d, DOOR_SPRITE);
+    } else {
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+    }
+}
+
+void place_gear(GAMEBOARD* gb, GEAR* m) {
+    const int x = NATTVALUE(m, NAG_LOCATION, NAS_X), y = NATTVALUE(m, NAG_LOCATION, NAS_Y);
+    const int z = MEKALTITUDE(gb, m);
+    const bool on_map = ONTHEMAP(x, y);
+    if (DISPLAY_MINI_MAP_WITH_ALL_GEARS && on_map && (DEBUG_CANSEEALL || MEKVISIBLE(gb, m))) {
+        const int t = NATTVALUE(m, NAG_LOCATION, NAS_TEAM);
+        MINI_MAP[x - 1][y - 1] = AREALLIES(gb, NAV_DEFPLAYERTEAM, t)    ? 105
+                                 : AREENEMIES(gb, NAV_DEFPLAYERTEAM, t) ? 101
+                                                                        : 103;
+    }
+    if (ISMASTERGEAR(m) && NOTDESTROYED(m)) {
+        if (on_map && (MEKVISIBLE(gb, m) || DEBUG_CANSEEALL)) place_master(gb, m, x, y, z);
+        return;
+    }
+    if (!on_map || !seen(gb, x, y)) return;
+    if (m->G == GG_MECHA || m->G == GG_PROP)
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_WRECKAGE, ITEMS_SPRITE);
+    else if (m->G == GG_CHARACTER)
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_DEAD_THING, ITEMS_SPRITE);
+    else if (m->G == GG_METATERRAIN)
+        place_feature(gb, m, x, y, z);
+    else
+        ADDOVERLAY(x, y, z, OVERLAY_ITEM, GEARSPRITENAME(gb, m), "", "", 64, 64,
+                   NATTVALUE(m, NAG_DISPLAY, NAS_PRIMARYFRAME));
+}
+
+void set_map_mid() {
+    MAP_MID = {MAP_ZONE.x + MAP_ZONE.w / 2, MAP_ZONE.y + MAP_ZONE.h / 2, MAP_ZONE.w / 6,
+               MAP_ZONE.h / 6};
+}
+
+int blink() {
+    return (KEYS.ANIMATION_PHASE / 5) % 2;
+}
+
+void DRAWOFFMAP(int q, int n) {
+    const int w = MAP_ZONE.w, h = MAP_ZONE.h;
+    int x = 0, y = 0;
+    if (q == 1 || q == 4) {
+        x = MAP_ZONE.x + (n + 1) * w / 18;
+        y = q == 1 ? MAP_ZONE.y + h - 16 : MAP_ZONE.y + 8;
+    } else {
+        x = q == 2 ? MAP_ZONE.x + w - 16 : MAP_ZONE.x + 8;
+        y = MAP_ZONE.y + (n + 1) * h / 18;
+    }
+    DRAWSPRITE(OFF_MAP_MODEL_SPRITE, {x, y, 16, 16}, OFF_MAP_MODELS[q][n] - 1 + blink() * 3);
+}
+
+void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
+    const int32_t sx = SCREENX(x, y);
+    const int32_t sy = SCREENY(x, y);
+    int dy = sy - z * ALTITUDE_HEIGHT;
+    if (s.SPRITE->H > 64) dy -= 32;
+    const Rect at{sx, dy, s.SPRITE->W, s.SPRITE->H};
+    const int32_t lx = sx + 32 - MAP_MID.x, ly = sy + 64 - MAP_MID.y;
+    const bool near_centre = lx * lx / 2 + ly * ly < MAP_MID.w * MAP_MID.h + 128;
+    if (USE_ALPHA_BLENDING && DRAWWALLMODE >= 1 && s.USEALPHA &&
+        (DRAWWALLMODE >= 2 || near_centre)) {
+        if (DRAWWALLMODE < 4) DRAWALPHASPRITE(s.SPRITE, at, s.F);
+    } else {
+        DRAWSPRITE(s.SPRITE, at, s.F);
+    }
+    if (!s.NAME.empty() && NAMES_ABOVE_HEADS)
+        QUICKTINYTEXT(s.NAME, sx + 32, sy - z * ALTITUDE_HEIGHT - 10,
+                      sdl_colour(ColourName::STDWHITE));
+}
+
+void note_off_screen(int x, int y) {
+    const int16_t icon = overlay(x, y, 0, OVERLAY_MASTER)->SUBICON;
+    if (icon <= 0) return;
+    const int32_t lx = SCREENX(x, y) - (MAP_ZONE.x + MAP_ZONE.w / 2);
+    const int32_t ly = SCREENY(x, y) - (MAP_ZONE.y + MAP_ZONE.h / 2);
+    int q = 1;
+    if (ly <= lx) q += 1;
+    if (-lx >= ly) q += 2;
+    int32_t a, b;
+    if (q == 1 || q == 4) {
+        a = 2 * std::abs(ly);
+        b = lx + std::abs(ly);
+    } else {
+        a = 2 * std::abs(lx);
+        b = ly + std::abs(lx);
+    }
+    if (a == 0) return;
+    const int32_t n = b * 16 / a;
+    if (n < 0 || n > 16) return;
+    OFF_MAP_MODELS[q][n] = icon;
+}
+
+} // namespace
+
+int HILLFRAME(const GAMEBOARD* gb, int x, int y) {
+    const int a = terrain(kind_at(gb, x, y)).ALTITUDE;
+    return (EFFECTIVEHILL(gb, x - 1, y, a) ? 1 : 0) + (EFFECTIVEHILL(gb, x, y - 1, a) ? 2 : 0) +
+           (EFFECTIVEHILL(gb, x + 1, y, a) ? 4 : 0) + (EFFECTIVEHILL(gb, x, y + 1, a) ? 8 : 0);
+}
+
+int WALLFRAME(const GAMEBOARD* gb, int x, int y) {
+    return (EFFECTIVEWALL(gb, x - 1, y) ? 1 : 0) + (EFFECTIVEWALL(gb, x, y - 1) ? 2 : 0) +
+           (EFFECTIVEWALL(gb, x + 1, y) ? 4 : 0) + (EFFECTIVEWALL(gb, x, y + 1) ? 8 : 0);
+}
+
+int WALLCAPFRAME(const GAMEBOARD* gb, int x, int y) {
+    auto w = [&](int dx, int dy) { return EFFECTIVEWALL(gb, x + dx, y + dy); };
+    return (w(-1, -1) && w(-1, 0) && w(0, -1) ? 1 : 0) + (w(1, -1) && w(1, 0) && w(0, -1) ? 2 : 0) +
+           (w(1, 1) && w(1, 0) && w(0, 1) ? 4 : 0) + (w(-1, 1) && w(-1, 0) && w(0, 1) ? 8 : 0);
+}
+
+int WALLFLOORFRAME(const GAMEBOARD* gb, int x, int y) {
+    const Step order[3] = {{1, 1}, {0, 1}, {1, 0}};
+    for (const Step& s : order)
+        if (EFFECTIVEFLOOR(gb, x + s.X, y + s.Y)) return kind_at(gb, x + s.X, y + s.Y) - 1;
+    return 5;
+}
+
+void NFDISPLAYMAP(GAMEBOARD* gb) {
+    if (!gb) return;
+    for (int l = 0; l < NUMCONSTANTLAYERS + 1; ++l)
+        CLEAROVERLAYLAYER(l);
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            place_terrain(gb, x, y);
+    for (GEAR* m = gb->MEKS; m; m = m->NEXT)
+        if (is_live(m)) place_gear(gb, m);
+    RENDERMAP();
+}
+
+void RENDERMAP() {
+    MAP_ZONE = {0, 0, screen_w(), screen_h()};
+    CLRZONE(MAP_ZONE);
+    set_clip(&MAP_ZONE);
+    set_map_mid();
+    for (auto& row : OFF_MAP_MODELS)
+        for (int16_t& v : row)
+            v = 0;
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y) {
+            if (!ONTHESCREEN(x, y)) {
+                note_off_screen(x, y);
+                continue;
+            }
+            for (int z = LOWALT; z <= HIALT; ++z)
+                for (int l = 0; l < NUMOVERLAYS; ++l) {
+                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
+                    if (s.SPRITE) paint_slot(s, x, y, z);
+                }
+        }
+    for (int n = 0; n <= 16; ++n)
+        for (int q : {1, 4, 3, 2})
+            if (OFF_MAP_MODELS[q][n] > 0) DRAWOFFMAP(q, n);
+    if (DISPLAY_MINI_MAP)
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y) {
+                const int v = MINI_MAP[x - 1][y - 1];
+                const int f = v > 0 && v < 10 ? v + blink() : v % 100;
+                DRAWSPRITE(MINI_MAP_SPRITE, {MAP_ZONE.x + 8 + 3 * x, MAP_ZONE.y + 8 + 3 * y, 3, 3},
+                           f);
+            }
+    set_clip(nullptr);
+}
+
+namespace {
+
+Sprite* load(const char* name, int w, int h) {
+    Sprite* s = CONFIRMSPRITE(name, "", w, h);
+    return s && s->IMG ? s : nullptr;
+}
+
+void forget_sheets() {
+    for (Sprite** p :
+         {&TERRAIN_SPRITE, &META_TERRAIN_SPRITE, &TERRAIN_TOUPEE_SPRITE, &TARGETING_SPRITE,
+          &ITEMS_SPRITE, &DEFAULT_POINTANIMATION_SPRITE, &STRONG_HIT_SPRITE, &WEAK_HIT_SPRITE,
+          &PARRY_SPRITE, &MISS_SPRITE, &WATER_SPRITE1, &WATER_SPRITE2, &THIN_WALL_CAP, &HILL_1,
+          &HILL_2, &HILL_3, &OFF_MAP_MODEL_SPRITE, &DOOR_SPRITE, &MINI_MAP_SPRITE})
+        *p = nullptr;
+    for (Sprite*& s : THIN_WALL_SPRITES)
+        s = nullptr;
+}
+
+} // namespace
+
+void sdlmap_init() {
+    ORIGINX = 80;
+    ORIGINY = -260;
+    MAP_ZONE = GETRECT(ZONE_MAP);
+    set_map_mid();
+    for (int l = 0; l < NUMOVERLAYS; ++l)
+        CLEAROVERLAYLAYER(l);
+    TERRAIN_SPRITE = load("big_terrain.png", 64, 96);
+    META_TERRAIN_SPRITE = load("meta_terrain.png", 64, 96);
+    TERRAIN_TOUPEE_SPRITE = load("iso_64b.png", 64, 64);
+    TARGETING_SPRITE = load("target64.png", 64, 64);
+    ITEMS_SPRITE = load(ITEMS_SPRITE_NAME, 64, 64);
+    if (ENABLE_POINTANIMATION) DEFAULT_POINTANIMATION_SPRITE = load("pointanimation.png", 64, 64);
+    STRONG_HIT_SPRITE = load("blast64.png", 64, 64);
+    WEAK_HIT_SPRITE = load("nodamage64.png", 64, 64);
+    PARRY_SPRITE = load("misc_parry.png", 64, 64);
+    MISS_SPRITE = load("misc_miss.png", 64, 64);
+    WATER_SPRITE1 = load("terrain_water1.png", 64, 64);
+    WATER_SPRITE2 = load("terrain_water2.png", 64, 64);
+    const char* walls[NUMTHINWALLS + 1] = {nullptr,
+                                           "wall_earth.png",
+                                           "wall_rustysteel.png",
+                                           "wall_stone.png",
+                                           "wall_industrial.png",
+                                           "wall_residential.png",
+                                           "wall_wood.png",
+                                           "wall_default.png",
+                                           "wall_fortress.png",
+                                           "wall_hospital.png",
+                                           "wall_gold.png",
+                                           "wall_commercial.png",
+                                           "wall_stainless.png",
+                                           "wall_neon.png",
+                                           "wall_restaurant.png",
+                                           "wall_garage.png",
+                                           "wall_organic.png"};
+    for (int i = 1; i <= NUMTHINWALLS; ++i)
+        THIN_WALL_SPRITES[i] = load(walls[i], 64, i <= 8 ? 96 : 64);
+    THIN_WALL_CAP = load("wall_cap.png", 64, 96);
+    HILL_1 = load("hill_1.png", 64, 96);
+    HILL_2 = load("hill_2.png", 64, 96);
+    HILL_3 = load("hill_3.png", 64, 96);
+    OFF_MAP_MODEL_SPRITE = load("off_map.png", 16, 16);
+    DOOR_SPRITE = load("terrain_door.png", 64, 64);
+    MINI_MAP_SPRITE = load("minimap.png", 3, 3);
+    for (Sprite* w : {WATER_SPRITE1, WATER_SPRITE2})
+        if (w) SDL_SetSurfaceAlphaMod(w->IMG, 150);
+    if (USE_ALPHA_BLENDING) {
+        if (MINI_MAP_SPRITE)
+            SDL_SetSurfaceAlphaMod(MINI_MAP_SPRITE->IMG, ALPHA_LEVEL);
+        else
+            ERRORMESSAGE_FORK("Sprite of minimap is not found.");
+    }
+}
+
+void sdlmap_fini() {
+    for (int l = 0; l < NUMOVERLAYS; ++l)
+        CLEAROVERLAYLAYER(l);
+    forget_sheets();
+}
+
+} // namespace zk::sdl

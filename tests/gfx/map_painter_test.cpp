@@ -1,0 +1,200 @@
+// The painter on a small board through the dummy video driver: what the overlay holds
+// for seen and unseen tiles, walls, hills, water and gears, the wall display modes, and
+// what reaches the screen by region.
+#include "gfx_fixture.h"
+
+#include "core/config.h"
+#include "core/gears.h"
+#include "gfx/sdlmap.h"
+#include "world/board.h"
+
+#include <SDL_image.h>
+
+namespace zk::testing_gfx {
+namespace {
+
+using sdl::overlay;
+
+class Painter : public GfxWindow {
+  protected:
+    void SetUp() override {
+        GfxWindow::SetUp();
+        saved_wall_ = DRAWWALLMODE;
+        saved_alpha_ = USE_ALPHA_BLENDING;
+        saved_all_ = DEBUG_CANSEEALL;
+        gb_ = NEWMAP();
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y)
+                gb_->MAP(x, y).VISIBLE = x <= 20 && y <= 20;
+    }
+    void TearDown() override {
+        DRAWWALLMODE = saved_wall_;
+        USE_ALPHA_BLENDING = saved_alpha_;
+        DEBUG_CANSEEALL = saved_all_;
+        DISPOSEGEAR(gb_->MEKS);
+        DISPOSEMAP(gb_);
+        GfxWindow::TearDown();
+    }
+    const sdl::OVERLAY_DESCRIPTION& slot(int x, int y, int z, int l) {
+        return *overlay(x, y, z, l);
+    }
+    // The centre pixel of a tile's ground diamond at altitude 0.
+    SDL_Color ground(int x, int y) {
+        return pixel(sdl::SCREENX(x, y) + 32, sdl::SCREENY(x, y) + 48);
+    }
+    GEAR* add(int16_t g, int16_t s, int x, int y) {
+        GEAR* m = ADDGEAR(gb_->MEKS, nullptr);
+        m->G = g, m->S = s, m->SCALE = 2;
+        SETNATT(m, NAG_LOCATION, NAS_X, x);
+        SETNATT(m, NAG_LOCATION, NAS_Y, y);
+        return m;
+    }
+    GAMEBOARD* gb_ = nullptr;
+    int16_t saved_wall_ = 0;
+    bool saved_alpha_ = false, saved_all_ = false;
+};
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST_F(Painter, SeenAndUnseenTilesAndTheMiniMap) {
+    gb_->MAP(5, 5).TERR = 6; // pavement
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_EQ(slot(5, 5, 0, sdl::OVERLAY_TERRAIN).SPRITE, sdl::TERRAIN_SPRITE);
+    EXPECT_EQ(slot(5, 5, 0, sdl::OVERLAY_TERRAIN).F, 5);
+    EXPECT_EQ(sdl::MINI_MAP[4][4], 15);
+    EXPECT_EQ(slot(30, 30, 0, sdl::OVERLAY_TERRAIN).SPRITE, sdl::ITEMS_SPRITE);
+    EXPECT_EQ(slot(30, 30, 0, sdl::OVERLAY_TERRAIN).F, 4);
+    EXPECT_EQ(sdl::MINI_MAP[29][29], 0);
+    // Light forest carries a tree top.
+    gb_->MAP(6, 6).TERR = 2;
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_EQ(slot(6, 6, 0, sdl::OVERLAY_TOUPEE).SPRITE, sdl::TERRAIN_TOUPEE_SPRITE);
+    EXPECT_EQ(slot(6, 6, 0, sdl::OVERLAY_TOUPEE).F, 0);
+}
+
+TEST_F(Painter, ThinWallsHillsAndWater) {
+    // A block of stone wall (kind 15, style 3) three by three.
+    for (int x = 8; x <= 10; ++x)
+        for (int y = 8; y <= 10; ++y)
+            gb_->MAP(x, y).TERR = 15;
+    gb_->MAP(11, 11).TERR = 6;
+    gb_->MAP(3, 3).TERR = 9; // a hill of altitude 2 beside open ground
+    gb_->MAP(1, 4).TERR = 8; // a hill on the board's edge
+    gb_->MAP(12, 3).TERR = 21;
+    DRAWWALLMODE = 0;
+    sdl::NFDISPLAYMAP(gb_);
+    // The centre is wall all round: nothing at all.
+    for (int l = 0; l < sdl::NUMCONSTANTLAYERS + 1; ++l)
+        EXPECT_EQ(slot(9, 9, 0, l).SPRITE, nullptr) << l;
+    // The corner at 10,10 sees floor at 11,11: pavement under it, its own face and cap.
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_TERRAIN).F, 5);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_THINWALL).SPRITE, sdl::THIN_WALL_SPRITES[3]);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_THINWALL).F, 1 + 2);
+    EXPECT_TRUE(slot(10, 10, 0, sdl::OVERLAY_THINWALL).USEALPHA);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_TOUPEE).SPRITE, sdl::THIN_WALL_CAP);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_TOUPEE).F, 1);
+    EXPECT_EQ(sdl::WALLFLOORFRAME(gb_, 8, 8), 5); // no floor below or beside: pavement
+    EXPECT_EQ(slot(3, 3, 0, sdl::OVERLAY_TERRAIN).SPRITE, sdl::HILL_2);
+    EXPECT_EQ(slot(3, 3, 0, sdl::OVERLAY_TERRAIN).F, 0);
+    EXPECT_EQ(sdl::HILLFRAME(gb_, 1, 4), 1); // the outside counts as hill
+    EXPECT_EQ(sdl::WALLFRAME(gb_, 1, 1), 1 + 2);
+    const int w = (sdl::KEYS.ANIMATION_PHASE / 5 + (15 % 2) * 4) % 8 + 8;
+    EXPECT_EQ(slot(12, 3, 0, sdl::OVERLAY_TERRAIN).SPRITE, sdl::WATER_SPRITE1);
+    EXPECT_EQ(slot(12, 3, 0, sdl::OVERLAY_TERRAIN).F, w);
+    EXPECT_EQ(slot(12, 3, 0, sdl::OVERLAY_TOUPEE).SPRITE, sdl::WATER_SPRITE2);
+}
+
+TEST_F(Painter, WallDisplayModes) {
+    gb_->MAP(4, 4).TERR = 12; // a low wall: a wall kind with its own ground frame
+    gb_->MAP(6, 6).TERR = 8;  // a hill
+    struct Case {
+        int mode;
+        bool alpha;
+        bool wall_placed, wall_alpha;
+    } cases[] = {{0, true, true, false},  {1, true, true, false},  {2, true, true, true},
+                 {3, true, false, false}, {4, true, false, false}, {2, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.alpha ? " alpha" : " opaque"));
+        DRAWWALLMODE = int16_t(c.mode);
+        USE_ALPHA_BLENDING = c.alpha;
+        sdl::NFDISPLAYMAP(gb_);
+        EXPECT_EQ(slot(4, 4, 0, sdl::OVERLAY_TERRAIN).SPRITE != nullptr, c.wall_placed);
+        EXPECT_EQ(slot(4, 4, 0, sdl::OVERLAY_TERRAIN).USEALPHA, c.wall_alpha);
+        EXPECT_EQ(slot(6, 6, 0, sdl::OVERLAY_TERRAIN).SPRITE, sdl::HILL_1);
+        EXPECT_TRUE(slot(6, 6, 0, sdl::OVERLAY_TERRAIN).USEALPHA);
+    }
+}
+
+TEST_F(Painter, GearsWreckageAndFeatures) {
+    DEBUG_CANSEEALL = true;
+    GEAR* wreck = add(GG_MECHA, 0, 7, 7); // a bare frame counts as destroyed
+    GEAR* cloud = add(GG_METATERRAIN, 2, 9, 9);
+    SETNATT(cloud, NAG_DISPLAY, NAS_PRIMARYFRAME, 3);
+    GEAR* door = add(GG_METATERRAIN, 1, 11, 11);
+    door->STAT[3] = 0;
+    GEAR* off = add(GG_MECHA, 0, 0, 7);
+    sdl::NFDISPLAYMAP(gb_);
+    (void)wreck;
+    (void)off;
+    EXPECT_EQ(slot(7, 7, 0, sdl::OVERLAY_ITEM).SPRITE, sdl::ITEMS_SPRITE);
+    EXPECT_EQ(slot(7, 7, 0, sdl::OVERLAY_ITEM).F, 1);
+    EXPECT_EQ(slot(7, 7, 0, sdl::OVERLAY_SHADOW).SPRITE, nullptr);
+    EXPECT_EQ(slot(7, 7, 0, sdl::OVERLAY_MASTER).SUBICON, 0);
+    EXPECT_EQ(slot(11, 11, 0, sdl::OVERLAY_METATERRAIN).SPRITE, sdl::DOOR_SPRITE);
+    EXPECT_EQ(slot(11, 11, 0, sdl::OVERLAY_METATERRAIN).F, 2);
+    // A bare cloud has no structure to destroy: it fills its altitude and everything above.
+    if (slot(9, 9, 0, sdl::OVERLAY_METATERRAIN).SPRITE) {
+        for (int a = 0; a <= sdl::HIALT; ++a)
+            EXPECT_EQ(slot(9, 9, a, sdl::OVERLAY_METATERRAIN).F, 3) << a;
+        EXPECT_EQ(slot(9, 9, -1, sdl::OVERLAY_METATERRAIN).SPRITE, nullptr);
+    }
+}
+
+TEST_F(Painter, RendersTheBoardByRegion) {
+    for (int x = 1; x <= 20; ++x)
+        gb_->MAP(x, 10).TERR = 6;
+    gb_->MAP(12, 12).TERR = 4;
+    sdl::RECENTERDISPLAY(10, 10);
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_EQ(sdl::MAP_ZONE, (Rect{0, 0, sdl::screen_w(), sdl::screen_h()}));
+    // Seen tiles of one kind look alike, other kinds and unseen tiles differ.
+    EXPECT_TRUE(same(ground(9, 10), ground(11, 10)));
+    EXPECT_FALSE(same(ground(9, 10), ground(9, 12)));
+    EXPECT_FALSE(same(ground(9, 12), ground(21, 21)));
+    EXPECT_FALSE(same(ground(9, 12), {0, 0, 0, 255}));
+    // The whole lower half of a seen ground cell is painted.
+    const Rect cell{sdl::SCREENX(9, 12) + 24, sdl::SCREENY(9, 12) + 44, 16, 8};
+    EXPECT_EQ(non_black(cell), cell.w * cell.h);
+    // Far off the board the screen stays black.
+    sdl::RECENTERDISPLAY(-30, -30);
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_EQ(non_black({300, 250, 200, 100}), 0);
+
+    // A picture to look at.
+    sdl::RECENTERDISPLAY(10, 10);
+    sdl::NFDISPLAYMAP(gb_);
+    if (const char* out = std::getenv("ZK_MAP_SNAPSHOT")) IMG_SavePNG(sdl::GAME_SCREEN, out);
+}
+
+TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {
+    // Two overlay side codes far to the lower right of the view, on the same line of sight.
+    sdl::RECENTERDISPLAY(5, 5);
+    overlay(45, 45, 0, sdl::OVERLAY_MASTER)->SUBICON = sdl::SI_ENEMY;
+    overlay(46, 46, 0, sdl::OVERLAY_MASTER)->SUBICON = sdl::SI_ALLY;
+    sdl::RENDERMAP();
+    int found = 0;
+    for (int n = 0; n <= 16; ++n)
+        if (sdl::OFF_MAP_MODELS[1][n]) {
+            ++found;
+            EXPECT_EQ(sdl::OFF_MAP_MODELS[1][n], sdl::SI_ALLY); // the later tile wins
+            EXPECT_EQ(n, 7);
+        }
+    EXPECT_EQ(found, 1);
+    const int w = sdl::screen_w(), h = sdl::screen_h();
+    EXPECT_GT(non_black({8 * w / 18, h - 16, 16, 16}), 0);
+}
+
+} // namespace
+} // namespace zk::testing_gfx
