@@ -72,8 +72,9 @@ bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) {
             VISIONCHECK(gb, mek);
         } else {
             gfx_DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", "Left"), PILOTNAME(mek)));
-            SETTRIGGER(gb, std::string(TRIGGER_NUMBEROFUNITS) +
-                               BSTR(NATTVALUE(mek, NAG_LOCATION, NAS_TEAM)));
+            // "NU" + team and "TD" + board number, as in the text builds, so scripts
+            // behave the same in every deliverable.
+            queue_gear_left_map(gb, mek);
         }
     } else if (r == EMR_CRASH && live) {
         const char* key = mek->G == GG_CHARACTER ? "Fall" : "Crash";

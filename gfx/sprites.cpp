@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears.h"
+#include "core/gears_base.h"
 #include "core/texutil.h"
 
 #include <SDL_image.h>
@@ -31,7 +32,9 @@ SwapColour scaled(SwapColour c, int i) {
 // The file the name means: the name itself when it exists, else the entry of the
 // pictures folder of that name (letter case ignored). Wildcards resolve to nothing.
 std::string resolve_picture(const std::string& name) {
-    if (name.empty() || name.find_first_of("?*") != std::string::npos) return {};
+    // Sprite names come from design and saved files: only a bare name is looked up, so
+    // such a file can never make the game open a path of its choosing.
+    if (!is_safe_file_name(name) || name.find_first_of("?*\\") != std::string::npos) return {};
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec)) return name;
     auto found = list_files("Image/" + name);

@@ -61,6 +61,9 @@ TEST_F(Movement, WalkingOffTheBoardReportsOnceAndQueuesTheUnitCount) {
     EXPECT_NE(lines[0].find("left"), std::string::npos) << lines[0];
     const auto trig = triggers();
     EXPECT_EQ(std::count(trig.begin(), trig.end(), "NU2"), 1);
+    // The board number is reported too, as in the text builds.
+    const std::string td = "TD" + std::to_string(NATTVALUE(m.mek, NAG_EPISODEDATA, NAS_UID));
+    EXPECT_EQ(std::count(trig.begin(), trig.end(), td), 1);
 }
 
 TEST_F(Movement, NothingForMissingGears) {
