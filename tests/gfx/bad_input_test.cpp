@@ -17,6 +17,10 @@ class BadFiles : public GfxWindow {
         std::ofstream(dir / "broken.png") << "not a picture";
         std::ofstream(dir / "Sound" / "broken.wav") << "RIFF nonsense";
         std::ofstream(dir / "Sound" / "fire_gun.wav.txt") << "a note";
+        // A real picture outside Image/, which a design file must not be able to name.
+        fs::create_directories(dir / "elsewhere");
+        fs::copy_file(generated_dir() / "Image" / "mecha_noimage.png",
+                      dir / "elsewhere" / "picture.png");
     }
 };
 
@@ -37,6 +41,9 @@ TEST_F(BadFiles, AreReportedAndSkipped) {
     EXPECT_TRUE(logged("Sprite data \"broken.png\" is not found."));
     sdl::DRAWSPRITE(s, {10, 10, 16, 16}, 0);
     sdl::FILLRECTWITHSPRITE({0, 0, 100, 100}, s, 0);
+    for (const char* outside : {"elsewhere/picture.png", "../Image/mecha_noimage.png"})
+        EXPECT_EQ(sdl::CONFIRMSPRITE(outside, "", 16, 16)->IMG, nullptr) << outside;
+    EXPECT_NE(sdl::CONFIRMSPRITE("mecha_noimage.png", "", 16, 16)->IMG, nullptr);
 }
 
 TEST_F(GfxWindow, ResizeRaisesToTheDesignSizeAndRescalesZones) {
