@@ -215,9 +215,14 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
 
     int64_t value = 0;
     while (GEAR* mek = pop(out)) {
-        value += GEARVALUE(mek);
         GEAR* pilot = FINDMECHASPILOT(unit, mek);
-        if (pilot) DELINKGEAR(unit->SUBCOM, pilot);
+        // A pilot named by two mecha boards the first; the other stays at home.
+        if (!pilot) {
+            INSERTINVCOM(unit, mek);
+            continue;
+        }
+        value += GEARVALUE(mek);
+        DELINKGEAR(unit->SUBCOM, pilot);
         s.DEPLOYMEK(gb, mek, pilot, NAV_DEFPLAYERTEAM);
     }
     const BattleNumbers numbers = battle_numbers(difficulty, value);

@@ -605,7 +605,9 @@ void HQMAIN(CAMPAIGN* CAMP) {
             MORETEXT(CONSOLE_HISTORY, -1, hq_redraw());
             break;
         case HQ_EXIT:
-            SAVEUNIT(unit);
+            // A failed save is offered again until it works or the player gives up.
+            if (!save_or_give_up([unit] { return SAVEUNIT(unit); }))
+                DIALOGMSG(text("HQMain", "Not saved"));
             break;
         default:
             break;

@@ -33,7 +33,7 @@ void GENERATENEWPC() {
     GEAR* pc = CHARACTERCREATOR();
     if (!pc) return;
     SETSATT(pc, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
-    SAVECHAR(pc);
+    save_or_give_up([pc] { return SAVECHAR(pc); });
     DISPOSEGEAR(pc);
 }
 

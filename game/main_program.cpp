@@ -18,6 +18,7 @@
 #include "rules/pilots.h"
 #include "rules/startup.h"
 #include "story/interpreter.h"
+#include "story/phrases.h"
 #include "world/startup.h"
 
 namespace zk {
@@ -57,6 +58,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
+    start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();

@@ -2,7 +2,10 @@
 
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/messages.h"
 #include "core/texutil.h"
+#include "frontend/frontend.h"
+#include "frontend/menus.h"
 #include "rules/gearfile.h"
 
 namespace zk {
@@ -27,6 +30,19 @@ GEAR* load_saved_gears(const std::string& path) {
     DISPOSEGEAR(list);
     ERRORMESSAGE_FORK("Saved file \"" + path + "\" " + why + "; it was not loaded.");
     return nullptr;
+}
+
+bool save_or_give_up(const std::function<bool()>& save) {
+    while (!save()) {
+        RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
+        ADDRPGMENUITEM(menu, I18N_MSGSTRING("SaveFile", "Try Again"), 1);
+        ADDRPGMENUITEM(menu, I18N_MSGSTRING("SaveFile", "Give Up"), -1);
+        DIALOGMSG(I18N_MSGSTRING("SaveFile", "Not Saved"));
+        const int32_t n = SELECTMENU(menu);
+        DISPOSERPGMENU(menu);
+        if (n != 1) return false;
+    }
+    return true;
 }
 
 } // namespace zk

@@ -4,6 +4,7 @@
 
 #include "core/gears.h"
 
+#include <functional>
 #include <string>
 
 namespace zk {
@@ -16,5 +17,9 @@ std::string saved_file_path(const std::string& base, const std::string& name);
 // is nested beyond reason or holds no gear at all; the reason is logged and the file
 // is left as it is.
 GEAR* load_saved_gears(const std::string& path);
+
+// Runs the save until it succeeds or the player gives up after a failure (the failure
+// itself is reported by the save); true when it was saved.
+bool save_or_give_up(const std::function<bool()>& save);
 
 } // namespace zk

@@ -16,6 +16,8 @@
 #include "rules/search.h"
 #include "story/commands_msg.h"
 #include "story/grab.h"
+#include "story/phrases.h"
+#include "story/reaction.h"
 #include "story/scriptmsg.h"
 #include "story/services.h"
 #include "story/storydefs.h"
@@ -148,7 +150,7 @@ void PROCESSIFGEXISTS(std::string& E, GAMEBOARD*, GEAR* SOURCE, std::string&) {
 void PROCESSIFGSEXY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     GEAR* gg = grabbed();
     GEAR* pc = gg ? GG_LOCATEPC(GB) : nullptr;
-    branch(pc && svc::ISSEXY(pc, gg), E, SOURCE);
+    branch(pc && ISSEXY(pc, gg), E, SOURCE);
 }
 
 void PROCESSIFGARCHENEMY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -165,7 +167,7 @@ void PROCESSIFGARCHALLY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string
 
 void PROCESSIFFACTION(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     GEAR* fac = GG_LOCATEFACTION(value(E, GB, SOURCE), GB, SOURCE);
-    branch(live(fac) && !svc::FACTIONISINACTIVE(fac), E, SOURCE);
+    branch(live(fac) && !FACTIONISINACTIVE(fac), E, SOURCE);
 }
 
 void PROCESSIFSCENE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -213,11 +215,9 @@ void PROCESSIFYESNO(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const int32_t p = value(E, GB, SOURCE);
     const int32_t y = value(E, GB, SOURCE);
     const int32_t n = value(E, GB, SOURCE);
-    const std::string prompt =
-        svc::FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", p, GB, SOURCE), I_NPC);
-    const std::string yes =
-        svc::FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", y, GB, SOURCE), I_PC);
-    const std::string no = svc::FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_PC);
+    const std::string prompt = FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", p, GB, SOURCE), I_NPC);
+    const std::string yes = FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", y, GB, SOURCE), I_PC);
+    const std::string no = FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_PC);
     branch(YESNOMENU(GB, prompt, yes, no), E, SOURCE);
 }
 
@@ -388,9 +388,9 @@ void PROCESSBONDWITH(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) 
     GEAR* pc = LOCATEPILOT(GG_LOCATEPC(GB));
     GEAR* npc = GG_LOCATENPC(cid, GB, SOURCE);
     if (!GB || !live(pc) || !live(npc) || NATTVALUE(npc, NAG_RELATIONSHIP, 0) != 0) return;
-    const int react = svc::REACTIONSCORE(GB->SCENE, pc, npc);
+    const int react = REACTIONSCORE(GB->SCENE, pc, npc);
     if (Random(50) + Random(50) + 45 < react) {
-        const bool love = svc::ISSEXY(pc, npc) && Random(200) < react;
+        const bool love = ISSEXY(pc, npc) && Random(200) < react;
         SETNATT(npc, NAG_RELATIONSHIP, 0, love ? NAV_LOVER : NAV_ARCHALLY);
         DIALOGMSG(REPLACEHASH(MSGSTRING(love ? "BONDING_LOVE" : "BONDING_ALLY"), GEARNAME(npc)));
         return;

@@ -16,6 +16,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "story/grab.h"
+#include "story/phrases.h"
 #include "story/scriptmsg.h"
 #include "story/services.h"
 #include "story/values.h"
@@ -34,7 +35,7 @@ bool live(const GEAR* g) {
 // Message N of SOURCE as the conversation partner says it.
 std::string spoken_message(std::string& E, GAMEBOARD* GB, GEAR* SOURCE) {
     const int32_t n = SCRIPTVALUE(E, GB, SOURCE);
-    return svc::FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_NPC);
+    return FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_NPC);
 }
 
 void show_chat_message() {
@@ -209,7 +210,7 @@ void PROCESSSAY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
 }
 
 void PROCESSSAYANYTHING(std::string&, GAMEBOARD*, GEAR* SOURCE, std::string&) {
-    CHAT_MESSAGE = svc::IDLECHATTER(SOURCE);
+    CHAT_MESSAGE = IDLECHATTER(SOURCE);
     show_chat_message();
 }
 
@@ -221,7 +222,7 @@ void PROCESSADDCHAT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     }
     std::string reply = GETTHEMESSAGE("PROMPT", n, GB, SOURCE);
     DELETEWHITESPACE(reply);
-    reply = svc::FORMATCHATSTRINGBYGENDER(reply, I_PC);
+    reply = FORMATCHATSTRINGBYGENDER(reply, I_PC);
     if (reply.empty() || !INTMENU) return;
     if (CHEAT_CHAT_REVERSESORT)
         PUSHRPGMENUITEMFRONT(INTMENU, -1, reply, n, "");

@@ -8,6 +8,7 @@
 #include "rules/pilots.h"
 #include "rules/search.h"
 #include "story/interpreter.h"
+#include "story/reaction.h"
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
@@ -162,8 +163,8 @@ GEAR* GG_LOCATEITEM(int32_t NID, GAMEBOARD* GB, GEAR* SOURCE) {
 }
 
 GEAR* GG_LOCATEFACTION(int32_t FID, GAMEBOARD* GB, GEAR* SCENE) {
-    if (scene_of(GB)) return svc::SEEKFACTION(GB->SCENE, FID);
-    if (SCENE) return svc::SEEKFACTION(SCENE, FID);
+    if (scene_of(GB)) return SEEKFACTION(GB->SCENE, FID);
+    if (SCENE) return SEEKFACTION(SCENE, FID);
     return nullptr;
 }
 

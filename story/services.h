@@ -1,6 +1,6 @@
 // What the scripts need from modules that are installed from outside the story
 // core: the game modes above (conversation, lance, mecha choice), the story modules
-// that are still to come (reactions, factions, plots, chat), and world routines that
+// that are still to come (arch enemies, plots), and world routines that
 // are not built yet. Each is a hook that its provider installs at start-up; an empty
 // hook gives the neutral answer (nil, false, 0, the text unchanged) and an action
 // hook that is missing makes the command report itself unavailable, so a script
@@ -23,18 +23,12 @@ struct StoryServices {
     // ---- World: explosions ----
     std::function<void(GAMEBOARD*)> RANDOMEXPLOSION;
 
-    // ---- Story modules: reactions, factions, arch enemies, plots, chat ----
-    std::function<int(GEAR*, GEAR*, GEAR*)> REACTIONSCORE; // scene, PC, NPC
-    std::function<bool(GEAR*, GEAR*)> ISSEXY;
-    std::function<GEAR*(GEAR*, int32_t)> SEEKFACTION; // scene, faction identifier
-    std::function<bool(GEAR*)> FACTIONISINACTIVE;
+    // ---- Story modules: arch enemies, plots ----
     std::function<bool(GEAR*, GEAR*)> ISARCHENEMY; // adventure, gear
     std::function<bool(GEAR*, GEAR*)> ISARCHALLY;
     std::function<std::string(GAMEBOARD*, GEAR*)> SCENEDESC;
     std::function<std::string(GEAR*, GEAR*, int, GAMEBOARD*)> ELEMENTNAME;
     std::function<int32_t(GEAR*, GEAR*, int, GAMEBOARD*)> ELEMENTLOCATION;
-    std::function<std::string(const std::string&, GEAR*)> FORMATCHATSTRINGBYGENDER;
-    std::function<std::string(GEAR*)> IDLECHATTER;
 
     // ---- Game modes and the conversation loop ----
     std::function<void(GAMEBOARD*, int32_t)> FORCEINTERACT; // a "!TALK" request
@@ -47,18 +41,12 @@ StoryServices& story_services();
 
 namespace svc {
 
-int REACTIONSCORE(GEAR* SCENE, GEAR* PC, GEAR* NPC);
-bool ISSEXY(GEAR* PC, GEAR* NPC);
-GEAR* SEEKFACTION(GEAR* SCENE, int32_t FID);
-bool FACTIONISINACTIVE(GEAR* FAC);
 bool ISARCHENEMY(GEAR* ADV, GEAR* NPC);
 bool ISARCHALLY(GEAR* ADV, GEAR* NPC);
 std::string SCENEDESC(GAMEBOARD* GB, GEAR* SCENE);
 // Empty when no plot module is installed (the caller keeps its own fallback text).
 std::string ELEMENTNAME(GEAR* ADV, GEAR* PLOT, int N, GAMEBOARD* GB);
 int32_t ELEMENTLOCATION(GEAR* ADV, GEAR* PLOT, int N, GAMEBOARD* GB);
-std::string FORMATCHATSTRINGBYGENDER(const std::string& MSG, GEAR* NPC);
-std::string IDLECHATTER(GEAR* NPC);
 } // namespace svc
 
 } // namespace zk

@@ -11,6 +11,7 @@
 #include "rules/ruledefs.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
+#include "story/reaction.h"
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "world/deploy.h"
@@ -86,7 +87,7 @@ bool is_military(GEAR* fac) {
 }
 
 bool active_military(GEAR* fac) {
-    return live(fac) && fac->G == GG_FACTION && is_military(fac) && !svc::FACTIONISINACTIVE(fac);
+    return live(fac) && fac->G == GG_FACTION && is_military(fac) && !FACTIONISINACTIVE(fac);
 }
 
 int32_t count_hostile_factions(GEAR* list, GAMEBOARD* GB, GEAR* SOURCE) {
@@ -196,7 +197,7 @@ bool value_word(const std::string& W, std::string& E, GAMEBOARD* GB, GEAR* SOURC
     } else if (W == "HOSTILEFACTIONS") {
         result = scene ? FINDHOSTILEFACTIONS(GB, SOURCE) : 0;
     } else if (W == "REACT") {
-        result = INTMENU ? svc::REACTIONSCORE(scene, I_PC, I_NPC) : 0;
+        result = INTMENU ? REACTIONSCORE(scene, I_PC, I_NPC) : 0;
     } else if (W == "SKROLL") {
         const int64_t n = arg();
         if (n >= 1 && n <= NUMSKILL) {

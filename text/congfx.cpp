@@ -339,10 +339,6 @@ void CellFrontEnd::ZKFLIP() {
     if (screen_.kind() == ScreenKind::SdlGrid) screen_.present();
 }
 
-Colour CellFrontEnd::TEAMCOLOR(GAMEBOARD*, GEAR*) {
-    return ColourName::NEUTRALGREY;
-}
-
 void CellFrontEnd::PLAYSOUNDEFFECT_DIRECT(const std::string& name) {
     screen_.play_sound(name);
 }

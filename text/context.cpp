@@ -312,8 +312,10 @@ void CellFrontEnd::MORETEXT(SATT* list, int first_line, const Redraw&) {
     CLRSCREEN();
 }
 
-void CellFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD*) {
+void CellFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) {
     MORETEXT(CONSOLE_HISTORY, -1, {});
+    map_.GFCOMBATDISPLAY(gb);
+    REDRAWCONSOLE();
 }
 
 // ---- Line input -------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // The text front end: the front-end routines drawn on a character screen. It writes
 // into the screen's cell grid by zone, keeps the message log, runs menus, the pager and
-// line input, and reads keys through the screen. The map view and the information
-// panels of the text builds are not drawn yet; their routines keep the screen as it is.
+// line input, and reads keys through the screen. The information panels of the text
+// builds are not drawn yet; their routines keep the screen as it is.
 #pragma once
 
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
+#include "text/mapview.h"
 #include "text/screen.h"
 #include "text/zones.h"
 
@@ -123,19 +124,27 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     Colour TEAMCOLOR(GAMEBOARD* gb, GEAR* mek) override;
     void PLAYSOUNDEFFECT_DIRECT(const std::string& name) override;
 
-    // ---- Map, combat view and panels: not drawn on the cell screen yet ----
-    void SDLCOMBATDISPLAY(GAMEBOARD*) override {}
-    void REDRAWTILE(GAMEBOARD*, int, int) override {}
-    void REDRAWTILE(GAMEBOARD*, GEAR*) override {}
-    void INDICATETILE(GAMEBOARD*, int, int, int, bool) override {}
-    void INDICATETILE(GAMEBOARD*, GEAR*, bool) override {}
-    void INDICATETILE(GAMEBOARD*, int, int) override {}
-    void FOCUSONMEK(GAMEBOARD*, GEAR*) override {}
+    // ---- Map and combat view (text/mapview.cpp) ----
+    CellMapView& map_view() { return map_; }
+    void SDLCOMBATDISPLAY(GAMEBOARD* gb) override;
+    void REDRAWTILE(GAMEBOARD* gb, int x, int y) override;
+    void REDRAWTILE(GAMEBOARD* gb, GEAR* mek) override;
+    void INDICATETILE(GAMEBOARD* gb, int x, int y, int z, bool primary) override;
+    void INDICATETILE(GAMEBOARD* gb, GEAR* mek, bool primary) override;
+    void INDICATETILE(GAMEBOARD* gb, int x, int y) override;
+    void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek) override;
     std::string TIMESTRING(int32_t comtime) override;
-    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
-    void DISPLAYCONSOLEHISTORY(GAMEBOARD*) override;
-    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
-    void BEGINTURN(GAMEBOARD*, GEAR*) override {}
+    bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) override;
+    void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
+    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) override;
+    void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
+    void UPDATECOMBATDISPLAY(GAMEBOARD* gb) override;
+    void DISPLAYMAP(GAMEBOARD* gb) override;
+    bool NEEDSRECENTERING(int x, int y) override;
+    void REVEALMEK(GAMEBOARD* gb, GEAR* mek, GEAR* spotter) override;
+    void VISIONCHECK(GAMEBOARD* gb, GEAR* mek) override;
+
+    // ---- Information panels: not drawn on the cell screen yet ----
     void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
     void LONGFORMGEARINFO(GEAR*, GAMEBOARD*, const Area&) override {}
     void QUICKWEAPONINFO(GEAR*) override {}
@@ -144,11 +153,6 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
     std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
     void MAPEDITINFO(int, int, int, int) override {}
-    void UPDATECOMBATDISPLAY(GAMEBOARD*) override {}
-    void DISPLAYMAP(GAMEBOARD*) override {}
-    bool NEEDSRECENTERING(int, int) override { return false; }
-    void REVEALMEK(GAMEBOARD*, GEAR*, GEAR*) override {}
-    void VISIONCHECK(GAMEBOARD*, GEAR*) override {}
     void DISPLAYGEARINFO(GEAR*, GAMEBOARD*, const Area&, bool) override {}
 
   private:
@@ -167,6 +171,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
 
     TextScreen& screen_;
     ZoneLayout zones_;
+    CellMapView map_{*this};
     // iconv converters by (from, to), opened on first use.
     mutable std::map<std::pair<std::string, std::string>, void*> converters_;
     SATT* text_messages_ = nullptr;

@@ -80,14 +80,14 @@ class Battle : public test::ModesTest {
             gb->SCENE = scene;
             return gb;
         };
+        // As the world's own: nothing happens without a pilot.
         s.DEPLOYMEK = [](GAMEBOARD* gb, GEAR* mek, GEAR* pilot, int team) {
+            if (!pilot) return;
             SETNATT(mek, NAG_LOCATION, NAS_TEAM, team);
             SETNATT(mek, NAG_LOCATION, NAS_X, 10);
             SETNATT(mek, NAG_LOCATION, NAS_Y, 10);
-            if (pilot) {
-                SETNATT(pilot, NAG_LOCATION, NAS_TEAM, team);
-                INSERTSUBCOM(body_of(mek), pilot);
-            }
+            SETNATT(pilot, NAG_LOCATION, NAS_TEAM, team);
+            INSERTSUBCOM(body_of(mek), pilot);
             APPENDGEAR(gb->MEKS, mek);
         };
         s.EXTRACTPILOT = [](GEAR* mek) -> GEAR* {
@@ -269,6 +269,21 @@ TEST_F(Battle, ADrawPaysNothingButTheSurvivorsReturn) {
     EXPECT_EQ(xp("Ann"), 0);
     EXPECT_EQ(member("Other"), nullptr);
     EXPECT_EQ(credits(), 0);
+}
+
+TEST_F(Battle, AMechaWhosePilotBoardedAnotherStaysHome) {
+    piloted("Alpha", "Ann");
+    GEAR* twin = mecha("Twin");
+    SETSATT(twin, "pilot <Ann>"); // a binding the player never made, from an edited file
+    INSERTINVCOM(unit, twin);
+    result = 0;
+    fe.choose_value(BD_EASY).choose("Twin (Ann)").choose("Alpha (Ann)").key(' ');
+    ENTERCOMBAT(camp);
+    done();
+    EXPECT_NE(member("Alpha"), nullptr);
+    EXPECT_NE(member("Twin"), nullptr);
+    EXPECT_NE(member("Ann"), nullptr);
+    EXPECT_EQ(candidates_for, GEARVALUE(member("Alpha")) / 2);
 }
 
 TEST_F(Battle, CancellingOrSendingNobodyLeavesTheUnitAsItWas) {

@@ -283,6 +283,22 @@ TEST_F(Headquarters, TheMainMenuCreatesAUnitACharacterAndHiresIt) {
     DISPOSEGEAR(unit);
 }
 
+TEST_F(Headquarters, AFailedSaveOnExitIsOfferedAgain) {
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    camp->SOURCE = new_unit("Stubborn", 5);
+    const std::string folder = saves + "missing/";
+    SAVE_UNIT_BASE = folder + "ZKU";
+    fe.choose_value(0).choose_value(-1); // exit, the save fails, give up
+    HQMAIN(camp);
+    EXPECT_TRUE(transcript_has("Not saved"));
+    fs::create_directories(folder);
+    fe.choose_value(0); // this time the folder is there
+    HQMAIN(camp);
+    done();
+    EXPECT_TRUE(fs::exists(folder + "ZKUStubborn.txt"));
+    DISPOSECAMPAIGN(camp);
+}
+
 TEST_F(Headquarters, LoadingAFileThatHoldsNoUnitOpensNothing) {
     GEAR* pc = named(GG_CHARACTER, "Hal");
     ASSERT_TRUE(save_gear_file(saves + "ZKUHal.txt", pc));

@@ -154,6 +154,16 @@ TEST_F(CharCreator, GeneratingACharacterSavesItUnderItsEscapedName) {
     DISPOSEGEAR(back);
 }
 
+TEST_F(CharCreator, ACharacterWhoseFileCannotBeWrittenIsOfferedAgain) {
+    SAVE_CHARACTER_BASE = saves + "missing/CHA";
+    fe.choose_value(MODE_EASY).choose_value(NAV_MALE).type("Ike");
+    fe.choose_value(1).choose_value(-1); // try again (still failing), then give up
+    GENERATENEWPC();
+    done();
+    EXPECT_EQ(fe.menus().back().values, (std::vector<int32_t>{1, -1}));
+    EXPECT_TRUE(fs::is_empty(saves));
+}
+
 TEST_F(CharCreator, StatisticPointsCostDoubleBeyondFourteenAndEscapeTakesOneBack) {
     GEAR* pc = fresh_character();
     // 23 points: 8 buy the first point of every statistic, 15 are left.

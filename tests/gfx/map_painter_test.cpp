@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/gears.h"
 #include "gfx/sdlmap.h"
+#include "rules/damage.h"
 #include "world/board.h"
 
 #include <SDL_image.h>
@@ -171,11 +172,40 @@ TEST_F(Painter, RendersTheBoardByRegion) {
     sdl::RECENTERDISPLAY(-30, -30);
     sdl::NFDISPLAYMAP(gb_);
     EXPECT_EQ(non_black({300, 250, 200, 100}), 0);
+}
 
-    // A picture to look at.
+// A standing prop on the enemy side: drawn with its own frame, side marker and shadow.
+TEST_F(Painter, LiveMasterWithSideShadowAndName) {
+    GEAR* mek = add(GG_PROP, 0, 10, 10);
+    mek->V = 5;
+    SETSATT(mek, "NAME <Gate Tower>");
+    SETSATT(mek, "SDL_SPRITE <btr_buruburu.png>");
+    SETNATT(mek, NAG_DISPLAY, NAS_PRIMARYFRAME, 3);
+    SETNATT(mek, NAG_LOCATION, NAS_TEAM, 2);
+    ASSERT_TRUE(NOTDESTROYED(mek));
+    for (int x = 12; x <= 16; ++x)
+        gb_->MAP(x, 6).TERR = 27; // a run of wooden wall
+    gb_->MAP(7, 12).TERR = 10;
+    gb_->MAP(8, 12).TERR = 9;
+    gb_->MAP(9, 12).TERR = 8;
+    DEBUG_CANSEEALL = true;
+    NAMES_ABOVE_HEADS = true;
     sdl::RECENTERDISPLAY(10, 10);
     sdl::NFDISPLAYMAP(gb_);
+    const auto& master = slot(10, 10, 0, sdl::OVERLAY_MASTER);
+    ASSERT_NE(master.SPRITE, nullptr);
+    EXPECT_EQ(master.SPRITE->NAME, sdl::GEARSPRITENAME(gb_, mek));
+    EXPECT_EQ(master.F, 3);
+    EXPECT_EQ(master.SUBICON, sdl::SI_ENEMY);
+    EXPECT_EQ(master.NAME, "Gate Tower");
+    EXPECT_EQ(sdl::MINI_MAP[9][9], 1);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_SHADOW).SPRITE, sdl::ITEMS_SPRITE);
+    EXPECT_EQ(slot(10, 10, 0, sdl::OVERLAY_SHADOW).F, 3);
+    // The sheet is drawn in the enemy colours above the tile.
+    const Rect body{sdl::SCREENX(10, 10) + 16, sdl::SCREENY(10, 10) + 8, 32, 32};
+    EXPECT_GT(non_black(body), 0);
     if (const char* out = std::getenv("ZK_MAP_SNAPSHOT")) IMG_SavePNG(sdl::GAME_SCREEN, out);
+    NAMES_ABOVE_HEADS = false;
 }
 
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {

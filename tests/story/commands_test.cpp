@@ -1,5 +1,6 @@
 #include "story/commands_attr.h"
 #include "story/commands_msg.h"
+#include "story/phrases.h"
 
 #include "core/config.h"
 #include "story_fixture.h"
@@ -167,10 +168,10 @@ TEST_F(Commands, BondsFormOnlyOnce) {
     GEAR* pc = character(gb->MEKS, NAV_DEFPLAYERTEAM, 0, "Hero");
     GEAR* npc = character(gb->MEKS, 0, 5, "Friend");
     SETNATT(npc, NAG_RELATIONSHIP, 0, NAV_ARCHALLY);
-    story_services().REACTIONSCORE = [](GEAR*, GEAR*, GEAR*) { return 100; };
+    SETNATT(pc, NAG_REACTIONSCORE, 5, 30000); // a reaction score of 100
     run(src, "BONDWITH 5");
     EXPECT_EQ(NATTVALUE(npc, NAG_RELATIONSHIP, 0), NAV_ARCHALLY);
-    EXPECT_EQ(pc->NA == nullptr || NATTVALUE(pc, NAG_REACTIONSCORE, 5) == 0, true);
+    EXPECT_EQ(NATTVALUE(pc, NAG_REACTIONSCORE, 5), 30000);
     SETNATT(npc, NAG_RELATIONSHIP, 0, 0);
     fe.set_message("BONDING_ALLY", "# will stand by you.");
     run(src, "BONDWITH 5");
@@ -219,23 +220,25 @@ TEST_F(Commands, SpeakingAsAnotherCharacter) {
     other->PARENT = scene;
     GEAR* third = character(scene->INVCOM, 0, 6, "Third");
     third->PARENT = scene;
-    GEAR* heard = nullptr;
-    story_services().FORMATCHATSTRINGBYGENDER = [&](const std::string& m, GEAR* who) {
-        heard = who;
-        return m;
-    };
+    // The personal word of the speaker tells who spoke.
+    SETNATT(other, NAG_CHARDESCRIPTION, NAS_LAWFUL, 50);
+    SETNATT(third, NAG_CHARDESCRIPTION, NAS_LAWFUL, -50);
+    for (const char* l : {"PGT1- <first>", "PGT2+ <other>", "PGT2- <third>"})
+        STORESATT(I18N_GENDERTRAITS_M1, l);
+    SETSATT(src->SA, "msg1 <%JG>");
+    SETSATT(src->SA, "msg2 <%JG>");
     I_NPC = first;
     run(src, "SETNPC 5 EMAIL 2");
-    EXPECT_EQ(heard, other);
-    EXPECT_EQ(SATTVALUE(src->SA, "EMAIL"), "two");
+    EXPECT_EQ(SATTVALUE(src->SA, "EMAIL"), "other");
     EXPECT_EQ(I_NPC, first);
     EXPECT_EQ(I_NPC_ORG, nullptr);
     run(src, "SETNPC 5 SETNPC 6 EMAIL 1");
-    EXPECT_EQ(heard, third);
+    EXPECT_EQ(SATTVALUE(src->SA, "EMAIL"), "third");
     EXPECT_EQ(I_NPC, first) << "the very first partner comes back";
     run(src, "SETNPC 0");
     EXPECT_TRUE(shown("ERROR: NPC not found. "));
     I_NPC = nullptr;
+    DISPOSESATT(I18N_GENDERTRAITS_M1);
 }
 
 TEST_F(Commands, RepliesNeedAConversation) {
@@ -341,11 +344,11 @@ TEST_F(GrabbedConditions, StateOfTheGrabbedGear) {
 }
 
 TEST_F(GrabbedConditions, QuestionsForTheStoryModules) {
-    testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
+    GEAR* pc = testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
     testing::character(gb->MEKS, 2, 5, "Guard");
-    EXPECT_FALSE(holds("IFGSEXY")) << "no reaction module: the neutral answer";
+    EXPECT_FALSE(holds("IFGSEXY")) << "a player attracted to no one";
     EXPECT_FALSE(holds("IFSCENE Where"));
-    story_services().ISSEXY = [](GEAR*, GEAR*) { return true; };
+    SETNATT(pc, NAG_CHARDESCRIPTION, NAS_ROMANCETYPE, NAV_RT_ANYONE);
     story_services().ISARCHENEMY = [&](GEAR* a, GEAR*) { return a == adv; };
     story_services().SCENEDESC = [](GAMEBOARD*, GEAR*) { return std::string("NIGHT HARBOUR"); };
     EXPECT_TRUE(holds("IFGSEXY"));

@@ -87,13 +87,9 @@ TEST_F(Grab, WordsAndWhatTheyFind) {
 }
 
 TEST_F(Grab, FactionNumbersKeepTheirLowSixteenBits) {
-    int32_t asked = 0;
-    story_services().SEEKFACTION = [&](GEAR*, int32_t fid) {
-        asked = fid;
-        return nullptr;
-    };
+    GEAR* fac = make(adv->INVCOM, adv, GG_FACTION, 1);
     EXPECT_TRUE(grab("GRABFACTION", "65537", gb, src));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GRABBED_GEAR, fac);
 }
 
 TEST_F(Grab, PlayerCharacter) {

@@ -100,7 +100,6 @@ TEST_F(Messages, PronounsAndRanks) {
     EXPECT_EQ(format("\\RANK"), "Nobody");
 
     GEAR* fac = make(adv->INVCOM, adv, GG_FACTION, 3, {"FacRank_2 <Lieutenant>"});
-    story_services().SEEKFACTION = [&](GEAR*, int32_t fid) { return fid == 3 ? fac : nullptr; };
     SETNATT(adv, NAG_PERSONAL, NAS_FACTIONID, 3);
     SETNATT(fac, NAG_EXPERIENCE, NAS_FACLEVEL, 2);
     EXPECT_EQ(PCRANKNAME(gb, src), "Lieutenant");

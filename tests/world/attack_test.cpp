@@ -180,5 +180,23 @@ TEST_F(Attack, DamageEffectStringWithItsDescription) {
     EXPECT_GE(count_lines("ANNOUNCE_0_"), 1);
 }
 
+TEST_F(Attack, EnergyWeaponsOverloadTheirMecha) {
+    Mecha t = mecha(14, 10, 2);
+    GEAR* beam = weapon(a.body, GS_BEAMGUN, 8, 8);
+    beam->STAT[STAT_BURSTVALUE] = 2;
+    DOATTACK(gb, beam, t.mek, 0, 0, 0, 0, 0);
+    // Power 8 + burst 2, less the mecha's own size 5.
+    EXPECT_EQ(NATTVALUE(a.mek, NAG_CONDITION, NAS_OVERLOAD), 5);
+    SETSATT(beam->SA, "TYPE <HYPER>");
+    SETNATT(beam, NAG_WEAPONMODIFIER, NAS_RECHARGE, 0);
+    DOATTACK(gb, beam, t.mek, 0, 0, 0, 0, 0);
+    EXPECT_EQ(NATTVALUE(a.mek, NAG_CONDITION, NAS_OVERLOAD), 5 + 30 - 5);
+    // A gun does not heat its mecha.
+    SETNATT(a.mek, NAG_CONDITION, NAS_OVERLOAD, 0);
+    GEAR* g = gun();
+    DOATTACK(gb, g, t.mek, 0, 0, 0, 0, 0);
+    EXPECT_EQ(NATTVALUE(a.mek, NAG_CONDITION, NAS_OVERLOAD), 0);
+}
+
 } // namespace
 } // namespace zk

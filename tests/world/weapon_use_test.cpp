@@ -197,5 +197,21 @@ TEST_F(WeaponUse, ModifiersOfMovementScaleAndAim) {
     EXPECT_EQ(CALCTOTALMODIFIERS(gb, nullptr, t.mek, 0, ""), 0);
 }
 
+TEST_F(WeaponUse, MissilesAreGuidedBySensorsOnMechaOnly) {
+    Mecha m = mecha(10, 10, 1);
+    Mecha t = mecha(12, 10, 2);
+    GEAR* missiles = weapon(m.body, GS_MISSILE, 5, 0);
+    GEAR* beam = weapon(m.body, GS_BEAMGUN, 5, 0);
+    EXPECT_EQ(CALCTOTALMODIFIERS(gb, missiles, t.mek, 0, "") -
+                  CALCTOTALMODIFIERS(gb, beam, t.mek, 0, ""),
+              MECHASENSORRATING(m.mek) - MECHATARGETING(m.mek));
+    GEAR* pc = character(20, 20, 1);
+    GEAR* target = character(22, 20, 2);
+    GEAR* launcher = weapon(pc, GS_MISSILE, 1, 0);
+    GEAR* pistol = weapon(pc, GS_BEAMGUN, 1, 0);
+    EXPECT_EQ(CALCTOTALMODIFIERS(gb, launcher, target, 0, ""),
+              CALCTOTALMODIFIERS(gb, pistol, target, 0, ""));
+}
+
 } // namespace
 } // namespace zk
