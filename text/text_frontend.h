@@ -1,11 +1,12 @@
 // The text front end: the front-end routines drawn on a character screen. It writes
 // into the screen's cell grid by zone, keeps the message log, runs menus, the pager and
-// line input, and reads keys through the screen. The information panels of the text
+// line input, and reads keys through the screen. The character sheets of the text
 // builds are not drawn yet; their routines keep the screen as it is.
 #pragma once
 
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
+#include "text/infoblocks.h"
 #include "text/mapview.h"
 #include "text/screen.h"
 #include "text/zones.h"
@@ -144,16 +145,20 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void REVEALMEK(GAMEBOARD* gb, GEAR* mek, GEAR* spotter) override;
     void VISIONCHECK(GAMEBOARD* gb, GEAR* mek) override;
 
-    // ---- Information panels: not drawn on the cell screen yet ----
-    void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
-    void LONGFORMGEARINFO(GEAR*, GAMEBOARD*, const Area&) override {}
+    // ---- Information blocks (text/infoblocks.cpp) ----
+    CellInfoBlock& info_block() { return info_; }
+    // Without debug mode the block is followed by the compass of a gear on the map.
+    void DISPLAYGEARINFO(GEAR* part, GAMEBOARD* gb, const Area& area, bool debug) override;
+    void DISPLAYTARGETINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void LONGFORMGEARINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+
+    // ---- Character sheets: not drawn on the cell screen yet ----
     void QUICKWEAPONINFO(GEAR*) override {}
     void CHARACTERDISPLAY(GEAR*, GAMEBOARD*, const Area&) override {}
     void INJURYVIEWER(GEAR*, const Redraw&) override {}
     void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
     std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
     void MAPEDITINFO(int, int, int, int) override {}
-    void DISPLAYGEARINFO(GEAR*, GAMEBOARD*, const Area&, bool) override {}
 
   private:
     std::string to_grid(const std::string& text) const;
@@ -172,6 +177,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     TextScreen& screen_;
     ZoneLayout zones_;
     CellMapView map_{*this};
+    CellInfoBlock info_{*this};
     // iconv converters by (from, to), opened on first use.
     mutable std::map<std::pair<std::string, std::string>, void*> converters_;
     SATT* text_messages_ = nullptr;
