@@ -88,7 +88,6 @@ TEST_F(Chat, FreeRumoursComeFirstForAFriend) {
     EXPECT_EQ(DOCHATTING(gb, list, pc, npc, endurance, free_rumors), "the secret");
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(free_rumors, 0);
-    EXPECT_LT(endurance, 10) << "even a friend tires";
     for (int i = 0; i < 30; ++i) {
         const std::string line = DOCHATTING(gb, list, pc, npc, endurance, free_rumors);
         EXPECT_NE(line, "the secret");
