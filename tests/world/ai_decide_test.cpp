@@ -10,6 +10,7 @@
 #include "world/ai_hotmaps.h"
 #include "world/los.h"
 #include "world/moveexec.h"
+#include "world/playservices.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -328,6 +329,18 @@ TEST_F(AiTest, BadGearsAndBoardsAreLeftAlone) {
         GETAIINPUT(empty.mek, gb);
     }
     SUCCEED();
+}
+
+TEST_F(AiTest, StartUpHandsTheCombatLoopTheAisTurns) {
+    play_services() = {};
+    aibrain_init();
+    ASSERT_TRUE(play_services().GETAIINPUT && play_services().CONFUSEDINPUT &&
+                play_services().CLEARHOTMAPS);
+    Mecha m = mecha(25, 25, 2, 0);
+    give_order(m.mek, NAV_RUNAWAY);
+    play_services().GETAIINPUT(m.mek, gb);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_FULLSPEED);
+    play_services() = {};
 }
 
 } // namespace
