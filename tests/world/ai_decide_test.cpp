@@ -343,5 +343,29 @@ TEST_F(AiTest, StartUpHandsTheCombatLoopTheAisTurns) {
     play_services() = {};
 }
 
+TEST_F(AiTest, TwoArmedHuntersFindAndShootEachOther) {
+    Mecha a = mecha(8, 8, 2, 0);
+    Mecha b = mecha(40, 30, 3, 4);
+    weapon(a.body, GS_BEAMGUN, 5, 6);
+    weapon(b.body, GS_BEAMGUN, 5, 6);
+    spot(a.mek, 3);
+    spot(b.mek, 2);
+    seed_general_source(4242);
+    int attacks = 0;
+    for (int s = 0; s < 600; ++s) {
+        ++gb->COMTIME;
+        for (GEAR* m : {a.mek, b.mek}) {
+            if (NATTVALUE(m, NAG_ACTION, NAS_MOVEETA) <= gb->COMTIME) ENACTMOVEMENT(gb, m);
+            if (NATTVALUE(m, NAG_ACTION, NAS_CALLTIME) <= gb->COMTIME) {
+                CLEARATTACKHISTORY();
+                GETAIINPUT(m, gb);
+                attacks += count_lines("ANIM_0_") > 0;
+            }
+        }
+    }
+    EXPECT_GT(attacks, 1);
+    EXPECT_LT(PERCENTDAMAGED(a.mek) + PERCENTDAMAGED(b.mek), 200) << "someone was hit";
+}
+
 } // namespace
 } // namespace zk
