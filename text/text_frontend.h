@@ -1,7 +1,7 @@
 // The text front end: the front-end routines drawn on a character screen. It writes
 // into the screen's cell grid by zone, keeps the message log, runs menus, the pager and
-// line input, and reads keys through the screen. The character sheets of the text
-// builds are not drawn yet; their routines keep the screen as it is.
+// line input, and reads keys through the screen; it draws the tactical map, the
+// information blocks and the character sheets.
 #pragma once
 
 #include "frontend/frontend.h"
@@ -152,13 +152,14 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void DISPLAYTARGETINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
     void LONGFORMGEARINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
 
-    // ---- Character sheets: not drawn on the cell screen yet ----
-    void QUICKWEAPONINFO(GEAR*) override {}
-    void CHARACTERDISPLAY(GEAR*, GAMEBOARD*, const Area&) override {}
-    void INJURYVIEWER(GEAR*, const Redraw&) override {}
-    void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
+    // ---- Character sheets (text/charsheet.cpp) ----
+    void QUICKWEAPONINFO(GEAR* weapon) override;
+    // The sheet covers the map zone whatever area is given.
+    void CHARACTERDISPLAY(GEAR* pc, GAMEBOARD* gb, const Area& area) override;
+    void INJURYVIEWER(GEAR* pc, const Redraw& redraw) override;
+    void DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react, int16_t endurance) override;
     std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
-    void MAPEDITINFO(int, int, int, int) override {}
+    void MAPEDITINFO(int pen, int palette, int x, int y) override;
 
   private:
     std::string to_grid(const std::string& text) const;

@@ -29,6 +29,7 @@ void start_world_modules() {
                   effects_fini});
     start_module({"se", se_init, se_fini});
     start_module({"randmaps", randmaps_init, randmaps_fini});
+    start_module({"braskplay", nullptr, nullptr});
     install_world_services();
 }
 

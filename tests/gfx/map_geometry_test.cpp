@@ -235,5 +235,44 @@ TEST_F(GearLook, ColourStringsAreChosenOnceAndKept) {
     EXPECT_EQ(sdl::TEAMCOLOR(gb_, mek), Colour(ColourName::DARKGREY)); // a bare frame cannot act
 }
 
+TEST_F(GearLook, IndicatorsOfGears) {
+    GEAR* own = add(GG_PROP, 0, 2);
+    own->V = 5;
+    SETNATT(own, NAG_LOCATION, NAS_X, 44);
+    SETNATT(own, NAG_LOCATION, NAS_Y, 3);
+    SETNATT(own, NAG_LOCATION, NAS_TEAM, 1);
+    // The player's own gear is marked even out of view; the primary form recentres.
+    ASSERT_FALSE(ONTHESCREEN(own));
+    sdl::INDICATETILE(gb_, own, true);
+    EXPECT_EQ(image_at(44, 3, 0), &marker_);
+    EXPECT_TRUE(ONTHESCREEN(own));
+    sdl::REDRAWTILE(gb_, own);
+    EXPECT_EQ(image_at(44, 3, 0), nullptr);
+    // The terrain form marks at the tile's altitude.
+    gb_->MAP(6, 6).TERR = 10;
+    sdl::INDICATETILE(gb_, 6, 6);
+    EXPECT_EQ(image_at(6, 6, 3), &marker_);
+    own->G = GG_DISPOSEGEAR;
+    sdl::INDICATETILE(gb_, own, true); // removed gears are skipped
+    EXPECT_EQ(image_at(44, 3, 0), nullptr);
+    own->G = GG_PROP;
+}
+
+TEST_F(GearLook, SideColoursByTeam) {
+    struct Case {
+        int team;
+        ColourName colour;
+    } cases[] = {{1, ColourName::PLAYERBLUE},
+                 {2, ColourName::ENEMYRED},
+                 {3, ColourName::ALLYPURPLE},
+                 {0, ColourName::NEUTRALBROWN}};
+    for (const Case& c : cases) {
+        GEAR* tower = add(GG_PROP, 0, 2);
+        tower->V = 5; // a standing prop is operational
+        SETNATT(tower, NAG_LOCATION, NAS_TEAM, c.team);
+        EXPECT_EQ(sdl::TEAMCOLOR(gb_, tower), Colour(c.colour)) << c.team;
+    }
+}
+
 } // namespace
 } // namespace zk

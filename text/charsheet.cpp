@@ -1,0 +1,207 @@
+// The text screens about one person: a conversation partner's status line, the quick
+// weapon line, the character sheet, the injury list and the map editor's pen line.
+// They write through the block and line operations of the information blocks.
+#include "core/gears.h"
+#include "core/messages.h"
+#include "core/texutil.h"
+#include "rules/characters.h"
+#include "rules/damage.h"
+#include "rules/descriptions.h"
+#include "rules/gearkinds.h"
+#include "rules/pilots.h"
+#include "rules/ruledefs.h"
+#include "rules/search.h"
+#include "story/reaction.h"
+#include "story/storydefs.h"
+#include "text/mapview.h"
+#include "text/text_frontend.h"
+#include "world/board.h"
+#include "world/teams.h"
+
+#include <algorithm>
+
+namespace zk {
+
+namespace {
+
+// The person a sheet is about: the character itself, or the pilot of anything else.
+GEAR* sheet_person(GEAR* pc) {
+    if (!is_live(pc)) return nullptr;
+    if (pc->G == GG_CHARACTER) return pc;
+    GEAR* pilot = LOCATEPILOT(pc);
+    return is_live(pilot) ? pilot : nullptr;
+}
+
+int32_t condition(const GEAR* g, int slot) {
+    return NATTVALUE(g, NAG_CONDITION, slot);
+}
+
+} // namespace
+
+void CellFrontEnd::DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR* npc, int16_t react, int16_t endurance) {
+    if (!is_live(npc)) return;
+    CellInfoBlock& b = info_;
+    const CellBox z = zones_[12];
+    // The conversation's own frame surrounds this zone, so the block has none.
+    b.ZX1 = z.X1;
+    b.ZY1 = z.Y1;
+    b.ZX2 = z.X2;
+    b.ZY2 = z.Y2;
+    b.CX = 1;
+    b.CY = 1;
+    CLRZONE(ZONE_INTERACTSTATUS);
+    b.AI_TITLE(GEARNAME(npc), CI_LIGHTGREEN);
+    b.AI_TITLE(JOBAGEGENDERDESC(npc), CI_GREEN);
+    b.AI_PRINTFROMRIGHT("[:)]", 1, CI_GREEN);
+    if (react > 0)
+        b.AI_PRINTFROMRIGHT(std::string(size_t(react / 4 + 1), '+'), 5, CI_LIGHTGREEN);
+    else if (react < 0)
+        b.AI_PRINTFROMRIGHT(std::string(size_t(-int(react) / 4 + 1), '-'), 5, CI_LIGHTRED);
+    else
+        b.AI_PRINTFROMRIGHT("~~~", 5, CI_YELLOW);
+    const int w = b.W();
+    b.AI_PRINTFROMRIGHT("[Zz]", w - 12, CI_GREEN);
+    if (endurance > 0)
+        b.AI_PRINTFROMRIGHT(std::string(size_t(std::min<int>(endurance, 10)), '>'), w - 8,
+                            CI_LIGHTGREEN);
+    MAXCLIPZONE();
+}
+
+void CellFrontEnd::QUICKWEAPONINFO(GEAR* part) {
+    if (!is_live(part)) return;
+    GAMEMSG(GEARNAME(part) + " " + WEAPONDESCRIPTION(part), ZONE_MENU1, ColourName::INFOGREEN,
+            FontKind::Info);
+}
+
+void CellFrontEnd::CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, const Area&) {
+    GEAR* pc = sheet_person(pc_in);
+    if (!pc) return;
+    CellInfoBlock& b = info_;
+    const CellBox m = zones_[1];
+    b.SETINFOZONE(m.X1, m.Y1, m.X2, m.Y2, ColourName::PLAYERBLUE);
+    b.AI_TITLE(GEARNAME(pc), CI_WHITE);
+    b.AI_TITLE(JOBAGEGENDERDESC(pc), CI_GREEN);
+    b.AI_NEXTLINE();
+
+    const int first_line = b.CY;
+    for (int i = 1; i <= NUM_CHAR_STATS; ++i) {
+        const int16_t v = CSTAT(pc, i);
+        const int rank = std::min((v + 2) / 3, 7);
+        const uint8_t c = v > pc->STAT[i]    ? CI_LIGHTGREEN
+                          : v == pc->STAT[i] ? CI_GREEN
+                                             : CI_LIGHTRED;
+        b.AI_PRINTFROMRIGHT(I18N_NAME("StatName", STATNAME[i]), 2, CI_LIGHTGRAY);
+        b.AI_PRINTFROMLEFT(BSTR(v), 15, c);
+        b.AI_PRINTFROMRIGHT(MSGSTRING("STATRANK" + BSTR(std::max(rank, 0))), 16, c);
+        b.AI_NEXTLINE();
+    }
+    const int after_stats = b.CY;
+
+    // The second column starts again beside the first statistic.
+    b.CY = first_line;
+    const int x = b.W() / 2 + 3;
+    auto row = [&](const std::string& label, const std::string& value) {
+        b.AI_PRINTFROMRIGHT(MSGSTRING(label), x, CI_LIGHTGRAY);
+        b.AI_PRINTFROMLEFT(value, b.W() + 2, CI_GREEN);
+        b.AI_NEXTLINE();
+    };
+    const int32_t total = NATTVALUE(pc, NAG_EXPERIENCE, NAS_TOTALXP);
+    row("INFO_XP", BSTR(total));
+    row("INFO_XPLeft", BSTR(int64_t(total) - NATTVALUE(pc, NAG_EXPERIENCE, NAS_SPENTXP)));
+    row("INFO_Credits", "$" + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
+    if (gb) {
+        GEAR* mek = FINDPILOTSMECHA(gb->MEKS, pc);
+        if (is_live(mek)) {
+            b.AI_NEXTLINE();
+            b.AI_PRINTFROMRIGHT(MSGSTRING("INFO_MekSelect"), x, CI_LIGHTGRAY);
+            b.AI_NEXTLINE();
+            b.AI_PRINTFROMRIGHT(FULLGEARNAME(mek), x, CI_GREEN);
+            b.AI_NEXTLINE();
+        }
+        const int32_t fid = NATTVALUE(pc, NAG_PERSONAL, NAS_FACTIONID);
+        GEAR* fac = (fid != 0 && gb->SCENE) ? SEEKFACTION(gb->SCENE, fid) : nullptr;
+        if (is_live(fac)) {
+            b.AI_NEXTLINE();
+            b.AI_PRINTFROMRIGHT(MSGSTRING("INFO_Faction"), x, CI_LIGHTGRAY);
+            b.AI_NEXTLINE();
+            b.AI_PRINTFROMRIGHT(GEARNAME(fac), x, CI_GREEN);
+            b.AI_NEXTLINE();
+        }
+    }
+    b.CY = std::max(b.CY, after_stats);
+    const std::string bio = GEARSATTVALUE(pc, "BIO1");
+    if (!bio.empty()) GAMEMSG(bio, ZONE_BIOGRAPHY, ColourName::GREEN, FontKind::Info);
+    MAXCLIPZONE();
+}
+
+void CellFrontEnd::INJURYVIEWER(GEAR* pc_in, const Redraw&) {
+    GEAR* pc = sheet_person(pc_in);
+    if (!pc) return;
+    CellInfoBlock& b = info_;
+    const CellBox m = zones_[1];
+    b.SETINFOZONE(m.X1, m.Y1, m.X2, m.Y2, ColourName::PLAYERBLUE);
+    b.AI_TITLE(MSGSTRING("INFO_InjuriesTitle"), CI_WHITE);
+    auto line = [&](const std::string& label, uint8_t c) {
+        b.AI_PRINTFROMRIGHT(MSGSTRING(label), 2, c);
+        b.AI_NEXTLINE();
+    };
+    const bool sp = CHARCURRENTSTAMINA(pc) == 0, mp = CHARCURRENTMENTAL(pc) == 0;
+    if (sp && mp)
+        line("INFO_FullExhausted", CI_LIGHTRED);
+    else if (sp || mp)
+        line("INFO_PartExhausted", CI_YELLOW);
+    const int32_t hunger = condition(pc, NAS_HUNGER) - 70;
+    if (hunger > 24)
+        line("INFO_ExtremeHunger", CI_LIGHTRED);
+    else if (hunger > 16)
+        line("INFO_Hunger", CI_YELLOW);
+    else if (hunger > 0)
+        line("INFO_MildHunger", CI_GREEN);
+    const int32_t morale = condition(pc, NAS_MORALEDAMAGE);
+    if (morale > 65)
+        line("INFO_ExtremeMorale", CI_LIGHTRED);
+    else if (morale > 40)
+        line("INFO_Morale", CI_YELLOW);
+    else if (morale > 20)
+        line("INFO_MildMorale", CI_GREEN);
+    for (int t = 1; t <= NUM_STATUS_FX; ++t)
+        if (NATTVALUE(pc, NAG_STATUSEFFECT, t) != 0) line("INFO_Status" + BSTR(t), CI_LIGHTRED);
+
+    // Damaged and disabled parts, each followed by its own injured components.
+    auto walk = [&](auto& self, GEAR* part) -> void {
+        for (; part; part = part->NEXT) {
+            if (!is_live(part)) continue;
+            const int32_t md = GEARMAXDAMAGE(part), cd = GEARCURRENTDAMAGE(part);
+            const bool active = PARTACTIVE(part);
+            if (!active || cd < md) {
+                b.AI_PRINTFROMRIGHT(GEARNAME(part) +
+                                        MSGSTRING(active ? "INFO_IsHurt" : "INFO_IsDisabled"),
+                                    2, STATUSCOLOR(md, cd));
+                b.AI_NEXTLINE();
+            }
+            self(self, part->SUBCOM);
+        }
+    };
+    walk(walk, pc->SUBCOM);
+    MAXCLIPZONE();
+}
+
+void CellFrontEnd::MAPEDITINFO(int pen, int, int x, int y) {
+    CellGrid& g = grid();
+    const CellBox info = zones_[3];
+    MAXCLIPZONE();
+    g.gotoxy(info.X1 + 1, info.Y1 + 1);
+    g.textbackground(CI_BLACK);
+    g.clreol();
+    g.textcolor(CI_WHITE);
+    g.write("[");
+    g.textcolor(screen_.kind() == ScreenKind::SdlGrid ? TERRCOLOR_RGB(pen) : TERRCOLOR_INDEX(pen));
+    g.write(std::string(1, TERRGFX(pen)));
+    g.textcolor(CI_WHITE);
+    // The name stops at the screen's edge rather than wrapping onto the next row.
+    const std::string rest = to_grid("] " + I18N_NAME("TerrMan", terrain(pen).NAME));
+    g.write(rest.substr(0, fit_cells(rest, g.cols() - g.cursor_col(), g.encoding())));
+    CMESSAGE(BSTR(x) + "," + BSTR(y), ZONE_CLOCK, ColourName::WHITE);
+}
+
+} // namespace zk
