@@ -149,6 +149,8 @@ extern GEAR* COMDISPLAY_PC;
 extern GAMEBOARD* MORETEXT_GB;
 std::string TIMESTRING(int32_t comtime);
 void SDLCOMBATDISPLAY(GAMEBOARD* gb);
+// The combat screen drawn over the map as it is painted (the animations' repaint).
+void paint_combat_frame(GAMEBOARD* gb);
 void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek);
 void BEGINTURN(GAMEBOARD* gb, GEAR* m);
 bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek);

@@ -1,7 +1,6 @@
 // Effect animations: the animation lines of one step of the attack report turned into
 // a list of shots and point effects, played on the image layer of the map one frame per
 // pass, with a repaint and a pause after each pass that showed anything.
-#include "core/colors.h"
 #include "core/config.h"
 #include "core/texutil.h"
 #include "gfx/sdlgfx.h"
@@ -40,10 +39,7 @@ int MAPDIRTOSCREENDIR(int d) {
 
 void repaint_pass(GAMEBOARD* gb) {
     RENDERMAP();
-    SETUPWIZARDDISPLAY();
-    if (gb)
-        CMESSAGE(TIMESTRING(gb->COMTIME), GETRECT(ZONE_CLOCK), sdl_colour(ColourName::NEUTRALGREY));
-    REDRAWCONSOLE();
+    paint_combat_frame(gb);
     ZKFLIP();
     if (FRAMEDELAY > 0) SDL_Delay(Uint32(FRAMEDELAY));
 }

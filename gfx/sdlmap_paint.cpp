@@ -237,6 +237,20 @@ void DRAWOFFMAP(int q, int n) {
     DRAWSPRITE(OFF_MAP_MODEL_SPRITE, {x, y, 16, 16}, OFF_MAP_MODELS[q][n] - 1 + blink() * 3);
 }
 
+// Translucent drawing. The sheets with their own alpha channel carry no second,
+// translucent copy of their frames, so they are faded as a whole like the keyed ones.
+void draw_translucent(Sprite* s, Rect at, int frame) {
+    if (!s->ALPHA_BLENDING) {
+        DRAWALPHASPRITE(s, at, frame);
+        return;
+    }
+    uint8_t old = 255;
+    SDL_GetSurfaceAlphaMod(s->IMG, &old);
+    SDL_SetSurfaceAlphaMod(s->IMG, ALPHA_LEVEL);
+    DRAWSPRITE(s, at, frame);
+    SDL_SetSurfaceAlphaMod(s->IMG, old);
+}
+
 void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
     const int32_t sx = SCREENX(x, y);
     const int32_t sy = SCREENY(x, y);
@@ -247,7 +261,7 @@ void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
     const bool near_centre = lx * lx / 2 + ly * ly < MAP_MID.w * MAP_MID.h + 128;
     if (USE_ALPHA_BLENDING && DRAWWALLMODE >= 1 && s.USEALPHA &&
         (DRAWWALLMODE >= 2 || near_centre)) {
-        if (DRAWWALLMODE < 4) DRAWALPHASPRITE(s.SPRITE, at, s.F);
+        if (DRAWWALLMODE < 4) draw_translucent(s.SPRITE, at, s.F);
     } else {
         DRAWSPRITE(s.SPRITE, at, s.F);
     }

@@ -29,15 +29,21 @@ std::string TIMESTRING(int32_t comtime) {
                        WIDESTR(int16_t(t % 60), 2));
 }
 
+// Everything of the combat screen over the painted map: frame, clock, console (and, once
+// the information panels are installed, the panel of COMDISPLAY_PC).
+void paint_combat_frame(GAMEBOARD* gb) {
+    SETUPWIZARDDISPLAY();
+    if (gb && gb->COMTIME >= 0)
+        CMESSAGE(TIMESTRING(gb->COMTIME), GETRECT(ZONE_CLOCK), sdl_colour(ColourName::NEUTRALGREY));
+    REDRAWCONSOLE();
+}
+
 void SDLCOMBATDISPLAY(GAMEBOARD* gb) {
     if (gb)
         NFDISPLAYMAP(gb);
     else
         RENDERMAP();
-    SETUPWIZARDDISPLAY();
-    if (gb && gb->COMTIME >= 0)
-        CMESSAGE(TIMESTRING(gb->COMTIME), GETRECT(ZONE_CLOCK), sdl_colour(ColourName::NEUTRALGREY));
-    REDRAWCONSOLE();
+    paint_combat_frame(gb);
 }
 
 void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek) {

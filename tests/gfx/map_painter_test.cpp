@@ -128,6 +128,23 @@ TEST_F(Painter, WallDisplayModes) {
     }
 }
 
+// A translucent ground tile is the opaque one faded over the black behind it.
+TEST_F(Painter, TranslucentGroundIsTheOpaqueOneFaded) {
+    gb_->MAP(10, 10).TERR = 12; // a low wall
+    sdl::RECENTERDISPLAY(10, 10);
+    DRAWWALLMODE = 0;
+    sdl::NFDISPLAYMAP(gb_);
+    const SDL_Color opaque = ground(10, 10);
+    DRAWWALLMODE = 2;
+    USE_ALPHA_BLENDING = true;
+    sdl::NFDISPLAYMAP(gb_);
+    const SDL_Color faded = ground(10, 10);
+    auto near = [](int got, int full) { return std::abs(got - full * ALPHA_LEVEL / 255) <= 2; };
+    EXPECT_TRUE(near(faded.r, opaque.r) && near(faded.g, opaque.g) && near(faded.b, opaque.b))
+        << int(opaque.r) << "," << int(opaque.g) << "," << int(opaque.b) << " -> " << int(faded.r)
+        << "," << int(faded.g) << "," << int(faded.b);
+}
+
 TEST_F(Painter, GearsWreckageAndFeatures) {
     DEBUG_CANSEEALL = true;
     GEAR* wreck = add(GG_MECHA, 0, 7, 7); // a bare frame counts as destroyed

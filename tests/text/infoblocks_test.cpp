@@ -185,6 +185,21 @@ TEST(CellInfo, ItemBlock) {
     EXPECT_EQ(rig.inside()[2].substr(0, 6), "-3,4,7");
 }
 
+TEST(CellInfo, OddBoxesAndLongNamesStayInside) {
+    InfoRig rig;
+    testing::Mecha m = rig.board.mecha(5, 5, NAV_DEFPLAYERTEAM);
+    SETSATT(m.mek, "NAME <" + std::string(250, 'X') + ">");
+    rig.fe->DISPLAYGEARINFO(m.mek, nullptr, ZONE_INFO, false);
+    EXPECT_EQ(rig.text(2, 51, 78), std::string(28, 'X'));
+    EXPECT_EQ(rig.text(2, 79, 80), "| "); // the frame and the cell beyond it untouched
+    EXPECT_EQ(rig.text(3, 1, 49), std::string(49, ' '));
+    const Rect boxes[] = {Rect{70, 20, 1, 1}, Rect{79, 24, 5, 5}, Rect{-3, -3, 2, 2},
+                          Rect{200, 200, 10, 10}};
+    for (const Rect& r : boxes)
+        rig.fe->DISPLAYGEARINFO(m.mek, rig.board.gb, Area(r), false);
+    EXPECT_EQ(rig.screen.grid().cols(), 80);
+}
+
 TEST(CellInfo, ColourScales) {
     struct Case {
         int full, current;

@@ -1,14 +1,18 @@
 #include "core/config.h"
 #include "core/encoding.h"
+#include "rules/pilots.h"
 #include "tests/rules/gear_builder.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
 #include "text/text_frontend.h"
 #include "world/attackreport.h"
+#include "world/moveexec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -111,6 +115,28 @@ TEST(CellMap, GearGlyphs) {
     SETNATT(enemy, NAG_VISIBILITY, NAV_DEFPLAYERTEAM, NAV_SPOTTED);
     rig.map().REDRAWTILE(gb, 20, 5);
     EXPECT_EQ(rig.tile(20, 5).text(), "T");
+}
+
+TEST(CellMap, MapFeatureColours) {
+    struct Case {
+        int s;
+        const char* effect;
+        uint8_t colour;
+    } cases[] = {{2, "", CI_LIGHTGRAY}, {2, "EFFECT <POISON>", CI_LIGHTGREEN}, {3, "", CI_YELLOW}};
+    for (const Case& c : cases) {
+        MapRig rig;
+        rig.see(1, 5, 1);
+        GEAR* cloud = ADDGEAR(rig.board.gb->MEKS, nullptr);
+        cloud->G = GG_METATERRAIN;
+        cloud->S = static_cast<int16_t>(c.s);
+        cloud->SCALE = rig.board.gb->SCALE;
+        SETSATT(cloud, "ROGUECHAR <~>");
+        if (*c.effect) SETSATT(cloud, c.effect);
+        CombatBoard::place(cloud, 3, 1);
+        rig.map().DISPLAYMAP(rig.board.gb);
+        EXPECT_EQ(rig.tile(3, 1).text(), "~") << c.s;
+        EXPECT_EQ(rig.tile(3, 1).fg, CellColour(c.colour)) << c.s;
+    }
 }
 
 TEST(CellMap, RecentringAndBorderMarks) {
@@ -240,6 +266,31 @@ TEST(CellMap, ClockLine) {
     const size_t at = rig.text(clock.Y1, clock.X1, clock.X2).find(shown);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(rig.screen.grid().at(clock.X1 - 1 + int(at), clock.Y1 - 1).fg, CellColour(CI_WHITE));
+}
+
+TEST(CellMap, GearWalkingOffTheBoardIsReportedAndQueued) {
+    MapRig rig;
+    GAMEBOARD* gb = rig.board.gb;
+    clear_console_history();
+    for (int y = 1; y <= 50; ++y)
+        rig.see(40, 50, y);
+    GEAR* mek = rig.board.mecha(50, 10, 2, 0).mek;
+    SETSATT(LOCATEPILOT(mek), "NAME <Ann>");
+    SETNATT(mek, NAG_EPISODEDATA, NAS_UID, 77);
+    PREPACTION(gb, mek, NAV_NORMSPEED);
+    for (int tries = 0; tries < 6 && ONTHEMAP(mek); ++tries) {
+        gb->COMTIME = std::max(gb->COMTIME, NATTVALUE(mek, NAG_ACTION, NAS_MOVEETA));
+        EXPECT_FALSE(rig.fe->PROCESSMOVEMENT(gb, mek));
+    }
+    ASSERT_FALSE(ONTHEMAP(mek));
+    std::vector<std::string> trig;
+    for (SATT* s = gb->TRIG; s; s = s->NEXT)
+        trig.push_back(s->INFO);
+    EXPECT_NE(std::find(trig.begin(), trig.end(), "NU2"), trig.end());
+    EXPECT_NE(std::find(trig.begin(), trig.end(), "TD77"), trig.end());
+    ASSERT_NE(CONSOLE_HISTORY, nullptr);
+    EXPECT_EQ(LASTSATT(CONSOLE_HISTORY)->INFO, "> Ann has left the area.");
+    clear_console_history();
 }
 
 } // namespace

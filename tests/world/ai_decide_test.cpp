@@ -1,0 +1,334 @@
+#include "tests/world/combat_fixtures.h"
+
+#include "core/config.h"
+#include "core/random.h"
+#include "rules/damage.h"
+#include "rules/gearkinds.h"
+#include "rules/ruledefs.h"
+#include "world/ai_decide.h"
+#include "world/ai_equipment.h"
+#include "world/ai_hotmaps.h"
+#include "world/los.h"
+#include "world/moveexec.h"
+#include "world/teams.h"
+#include "world/vision.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+struct AiTest : ::testing::Test, CombatBoard {
+    AiTest() {
+        CLEARHOTMAPS();
+        install_ai_services({});
+    }
+    ~AiTest() override {
+        CLEARHOTMAPS();
+        install_ai_services({});
+    }
+    static int32_t order(GEAR* m) { return NATTVALUE(m, NAG_EPISODEDATA, NAS_ORDERS); }
+    static void give_order(GEAR* m, int o, int param = 0) {
+        SETNATT(m, NAG_EPISODEDATA, NAS_ORDERS, o);
+        SETNATT(m, NAG_EPISODEDATA, NAS_ATARGET, param);
+    }
+    static void spot(GEAR* target, int team) { SETNATT(target, NAG_VISIBILITY, team, NAV_SPOTTED); }
+    static POINT at(GEAR* m) { return GEARCURRENTLOCATION(m); }
+    // The combat loop in small: each second the gear moves when its step falls due and
+    // takes its turn when its call time has come.
+    void run(GEAR* m, int seconds, const std::function<void()>& each = {}) {
+        for (int s = 0; s < seconds && ONTHEMAP(m); ++s) {
+            ++gb->COMTIME;
+            if (NATTVALUE(m, NAG_ACTION, NAS_MOVEETA) <= gb->COMTIME) ENACTMOVEMENT(gb, m);
+            if (ONTHEMAP(m) && NATTVALUE(m, NAG_ACTION, NAS_CALLTIME) <= gb->COMTIME)
+                GETAIINPUT(m, gb);
+            if (each) each();
+        }
+    }
+};
+
+TEST_F(AiTest, SeekAndDestroyClosesInWhateverTheOddOrderValue) {
+    for (int o : {NAV_SEEKANDDESTROY, 7, -1}) {
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha hunter = mecha(10, 10, 2);
+        Mecha prey = mecha(30, 14, 1);
+        spot(prey.mek, 2);
+        give_order(hunter.mek, o);
+        seed_general_source(99);
+        int closest = RANGE(gb, hunter.mek, prey.mek);
+        run(hunter.mek, 400,
+            [&] { closest = std::min<int>(closest, RANGE(gb, hunter.mek, prey.mek)); });
+        EXPECT_LE(closest, 2) << "order " << o;
+        EXPECT_EQ(order(hunter.mek), o) << "the order value itself is left alone";
+    }
+}
+
+TEST_F(AiTest, GoToSpotArrivesAndTakesTheTeamsOrder) {
+    Mecha m = mecha(5, 5, 2);
+    give_order(m.mek, NAV_GOTOSPOT);
+    SETNATT(m.mek, NAG_LOCATION, NAS_GX, 18);
+    SETNATT(m.mek, NAG_LOCATION, NAS_GY, 12);
+    bool arrived = false;
+    run(m.mek, 400, [&] { arrived |= at(m.mek).X == 18 && at(m.mek).Y == 12; });
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(order(m.mek), NAV_SEEKANDDESTROY) << "no team gear: order 0";
+
+    gb->SCENE = NEWGEAR(nullptr);
+    gb->SCENE->G = GG_SCENE;
+    GEAR* team = ADDGEAR(gb->SCENE->SUBCOM, gb->SCENE);
+    team->G = GG_TEAM;
+    team->S = 2;
+    team->STAT[STAT_TEAMORDERS] = NAV_PASSIVE;
+    give_order(m.mek, NAV_GOTOSPOT);
+    SETNATT(m.mek, NAG_LOCATION, NAS_GX, at(m.mek).X);
+    SETNATT(m.mek, NAG_LOCATION, NAS_GY, at(m.mek).Y);
+    GETAIINPUT(m.mek, gb);
+    EXPECT_EQ(order(m.mek), NAV_PASSIVE) << "on its spot it takes the team's order at once";
+    DISPOSEGEAR(gb->SCENE);
+}
+
+TEST_F(AiTest, GoToEdgeHeadsForItsSide) {
+    Mecha m = mecha(25, 25, 2, 4);
+    give_order(m.mek, NAV_SEEKEDGE, 6); // north
+    int northmost = 25;
+    run(m.mek, 400, [&] { northmost = std::min<int>(northmost, at(m.mek).Y); });
+    EXPECT_LE(northmost, 2);
+}
+
+TEST_F(AiTest, PassiveGearsBackAway) {
+    Mecha threat = mecha(25, 25, 1);
+    Mecha m = mecha(27, 25, 2, 4);
+    spot(threat.mek, 2);
+    give_order(m.mek, NAV_PASSIVE);
+    run(m.mek, 300);
+    EXPECT_GT(RANGE(gb, threat.mek, m.mek), 5);
+}
+
+TEST_F(AiTest, RunawaysRunAndTurnWhenBlocked) {
+    Mecha m = mecha(25, 25, 2, 0);
+    give_order(m.mek, NAV_RUNAWAY);
+    GETAIINPUT(m.mek, gb);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_FULLSPEED);
+    gb->MAP(26, 25).TERR = 13;
+    for (int i = 0; i < 10; ++i) {
+        place(m.mek, 25, 25, 0);
+        SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, NAV_FULLSPEED); // into the wall
+        GETAIINPUT(m.mek, gb);
+        const int a = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION);
+        EXPECT_TRUE(a == NAV_TURNLEFT || a == NAV_TURNRIGHT) << a;
+    }
+}
+
+TEST_F(AiTest, FollowersKeepUpAndWanderWithoutALeader) {
+    Mecha leader = mecha(30, 30, 2);
+    SETNATT(leader.mek, NAG_EPISODEDATA, NAS_UID, 7);
+    Mecha m = mecha(15, 18, 2);
+    give_order(m.mek, NAV_FOLLOW, 7);
+    run(m.mek, 400);
+    EXPECT_LE(RANGE(gb, leader.mek, m.mek), 2);
+    // The leader is gone: no goal, but the follower still moves about.
+    REMOVEGEAR(gb->MEKS, leader.mek);
+    CLEARHOTMAPS();
+    const POINT before = at(m.mek);
+    bool moved = false;
+    run(m.mek, 200, [&] { moved |= at(m.mek).X != before.X || at(m.mek).Y != before.Y; });
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(order(m.mek), NAV_FOLLOW);
+}
+
+TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
+    Mecha m = mecha(10, 10, 2);
+    const OptimumRange bare = GETOPTIMUMRANGE(gb, m.mek);
+    EXPECT_EQ(bare.OPTMAX, 0) << "arms alone pull the band to nothing";
+    EXPECT_EQ(bare.OPTMIN, 0);
+    weapon(m.body, GS_BEAMGUN, 10, 20);
+    const OptimumRange gun = GETOPTIMUMRANGE(gb, m.mek);
+    EXPECT_GT(gun.OPTMAX, gun.OPTMIN);
+    EXPECT_GT(gun.OPTMIN, 0);
+    SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMAX, 9);
+    SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+    const OptimumRange chosen = GETOPTIMUMRANGE(gb, m.mek);
+    EXPECT_EQ(chosen.OPTMAX, 9);
+    EXPECT_EQ(chosen.OPTMIN, 4);
+}
+
+TEST_F(AiTest, BestWeaponKeepsTheFirstOfEqualsAndTakesTheStronger) {
+    Mecha m = mecha(10, 10, 2);
+    Mecha target = mecha(13, 10, 1);
+    GEAR* first = weapon(m.body, GS_BEAMGUN, 5, 8);
+    GEAR* twin = weapon(m.body, GS_BEAMGUN, 5, 8);
+    (void)twin;
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), first);
+    GEAR* strong = weapon(m.body, GS_BEAMGUN, 15, 8);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), strong);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, nullptr), nullptr);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, nullptr, target.mek), nullptr);
+}
+
+TEST_F(AiTest, BlastWeaponsSpareTheFirerAndItsAllies) {
+    Mecha m = mecha(10, 10, 2);
+    Mecha target = mecha(16, 10, 1);
+    GEAR* small = weapon(m.body, GS_BEAMGUN, 2, 10);
+    GEAR* bomb = weapon(m.body, GS_BEAMGUN, 20, 10);
+    SETSATT(bomb->SA, "TYPE <BLAST 3>");
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), bomb) << "nobody of ours is near";
+    Mecha ally = mecha(17, 11, 2);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), small) << "an ally stands by the target";
+    place(ally.mek, 30, 30);
+    place(target.mek, 12, 10);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), small) << "the firer is too close itself";
+    CHEAT_NPC_AVOIDATTACKTONEUTRALITY = true;
+    place(target.mek, 16, 10);
+    Mecha bystander = mecha(16, 11, 0);
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), small) << "neutrals spared when asked";
+    CHEAT_NPC_AVOIDATTACKTONEUTRALITY = false;
+    EXPECT_EQ(SELECTBESTWEAPON(gb, m.mek, target.mek), bomb);
+    (void)bystander;
+}
+
+TEST_F(AiTest, AttacksOfOpportunityHitTheNearestSeenEnemyAndWaitForReaction) {
+    Mecha m = mecha(10, 10, 2);
+    weapon(m.body, GS_BEAMGUN, 5, 10);
+    Mecha near = mecha(14, 10, 1);
+    Mecha far = mecha(45, 10, 1);
+    spot(far.mek, 2);
+    gb->COMTIME = 100;
+    ATTACKTARGETOFOPPURTUNITY(gb, m.mek);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_EPISODEDATA, NAS_INITRECHARGE), 0) << "out of range";
+    place(far.mek, 15, 10);
+    ATTACKTARGETOFOPPURTUNITY(gb, m.mek);
+    const int32_t recharge = NATTVALUE(m.mek, NAG_EPISODEDATA, NAS_INITRECHARGE);
+    EXPECT_GT(recharge, 100);
+    EXPECT_GT(count_lines("ANIM_"), 0) << "an attack was made";
+    (void)near;
+    // Until the recharge time nothing more is fired.
+    CLEARATTACKHISTORY();
+    ATTACKTARGETOFOPPURTUNITY(gb, m.mek);
+    EXPECT_EQ(count_lines("ANIM_"), 0);
+}
+
+// Wrecks parts of a mecha (never its body or its pilot) until less than the wanted share
+// of its structure is left.
+void damage_to_below(GEAR* mek, GEAR* chain, int percent) {
+    for (GEAR* p = chain; p && PERCENTDAMAGED(mek) >= percent; p = p->NEXT) {
+        if (p->G == GG_CHARACTER) continue;
+        if (p->S != GS_BODY || p->G != GG_MODULE) wreck(p);
+        damage_to_below(mek, p->SUBCOM, percent);
+    }
+}
+
+TEST_F(AiTest, EjectionOnlyAfterFreshDamage) {
+    Mecha m = mecha(10, 10, 2);
+    damage_to_below(m.mek, m.mek->SUBCOM, 40);
+    const int dmg = PERCENTDAMAGED(m.mek);
+    ASSERT_LT(dmg, 40);
+    // Tested for the first time: a fresh drop from 100, which often ends in a bail-out.
+    int ejections = 0;
+    for (int i = 0; i < 40; ++i) {
+        SETNATT(m.mek, NAG_EPISODEDATA, NAS_PREVDAMAGE, 0);
+        ejections += SHOULDEJECT(m.mek, gb);
+    }
+    EXPECT_GT(ejections, 0);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_EPISODEDATA, NAS_PREVDAMAGE), 100 - dmg);
+    // No new damage since the last test: no roll at all.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE(SHOULDEJECT(m.mek, gb));
+    // A neutral never bails out.
+    SETNATT(m.mek, NAG_LOCATION, NAS_TEAM, 0);
+    SETNATT(m.mek, NAG_EPISODEDATA, NAS_PREVDAMAGE, 0);
+    EXPECT_FALSE(SHOULDEJECT(m.mek, gb));
+    // An intact gear neither.
+    Mecha whole = mecha(20, 20, 2);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(SHOULDEJECT(whole.mek, gb));
+}
+
+TEST_F(AiTest, EjectingPilotsLeaveTheMechaWithTheirTriggers) {
+    Mecha m = mecha(10, 10, 2);
+    SETNATT(m.mek, NAG_EPISODEDATA, NAS_UID, 42);
+    AI_EJECT(m.mek, gb);
+    std::vector<std::string> trig;
+    for (SATT* s = gb->TRIG; s; s = s->NEXT)
+        trig.push_back(s->INFO);
+    EXPECT_EQ(trig, (std::vector<std::string>{"NU2", "TD42"}));
+    EXPECT_EQ(m.cockpit->SUBCOM, nullptr);
+    bool pilot_on_board = false;
+    for (GEAR* g = gb->MEKS; g; g = g->NEXT)
+        pilot_on_board |= g == m.pilot;
+    EXPECT_TRUE(pilot_on_board);
+    EXPECT_FALSE(ONTHEMAP(m.pilot)) << "off the map, as a deployment off the map is";
+    EXPECT_EQ(at(m.mek).X, 10) << "the empty mecha stays";
+    AI_EJECT(m.mek, gb); // nobody left aboard
+}
+
+TEST_F(AiTest, FormAndPurgeChoicesGoThroughTheServices) {
+    Mecha m = mecha(10, 10, 2);
+    int transformed_to = 0, purged = 0;
+    AiServices s;
+    s.CHECKCONVERSIONSYSTEM = [](GEAR*, bool) { return true; };
+    s.DOTRANSFORMATION = [&](GAMEBOARD*, GEAR*, int16_t n) { transformed_to = n; };
+    s.DOPURGEPARTS = [&](GAMEBOARD*, GEAR*, int16_t n) { purged = n; };
+    install_ai_services(s);
+    SETSATT(m.mek->SA, "TRANSFORMABLE <2>");
+    SETSATT(m.mek->SA, "TRANSFORM_CURRENT <1>");
+    SETSATT(m.mek->SA, "TRANSFORM_GS_1 <0>"); // battroid
+    SETSATT(m.mek->SA, "TRANSFORM_GS_2 <4>"); // a form that flies at 300
+    for (int i = 0; i < 10; ++i) {
+        SELECTFASTESTFORMMODE(m.mek, gb);
+        SELECTHEAVYFORMMODE(m.mek, gb);
+    }
+    EXPECT_EQ(transformed_to, 0) << "mode 2 has no positive wait from mode 1";
+    SETSATT(m.mek->SA, "TRANSFORM_WAIT_1_2 <10>");
+    SELECTFASTESTFORMMODE(m.mek, gb);
+    EXPECT_EQ(transformed_to, 2);
+    install_ai_services({});
+    SELECTFASTESTFORMMODE(m.mek, gb); // without the game's services nothing happens
+    install_ai_services(s);
+    // Separation: mode 1 tags a weapon (always jettisonable), mode 2 a whole arm.
+    SETSATT(m.mek->SA, "SEPARABLE <2>");
+    GEAR* pod = weapon(m.body, GS_BEAMGUN, 5);
+    SETSATT(pod->SA, "SEPARATE_1 <pod>");
+    SELECTPURGEPARTSMODE(m.mek, gb);
+    EXPECT_EQ(purged, 1);
+    SETSATT(m.head->SA, "SEPARATE_2 <head>"); // holds a sensor: never
+    purged = 0;
+    SELECTPURGEPARTSMODE(m.mek, gb);
+    EXPECT_EQ(purged, 1) << "a mode whose parts may not all go is passed over";
+    SETSATT(m.mek->SA, "SEPARATE_WAIT_1 <-1>");
+    purged = 0;
+    SELECTPURGEPARTSMODE(m.mek, gb);
+    EXPECT_EQ(purged, 0) << "a negative wait forbids the mode";
+}
+
+TEST_F(AiTest, BadGearsAndBoardsAreLeftAlone) {
+    GEAR* nothing = nullptr;
+    GETAIINPUT(nothing, gb);
+    CONFUSEDINPUT(nothing, gb);
+    EXPECT_FALSE(SHOULDEJECT(nothing, gb));
+    AI_EJECT(nothing, gb);
+    ATTACKTARGETOFOPPURTUNITY(gb, nothing);
+    Mecha m = mecha(0, 0, 2, -3);
+    GETAIINPUT(m.mek, nullptr);
+    CONFUSEDINPUT(m.mek, nullptr);
+    GETAIINPUT(m.mek, gb); // off the map
+    CONFUSEDINPUT(m.mek, gb);
+    // No pilot aboard, a wild move mode and a wild facing.
+    Mecha empty = empty_mecha(20, 20, 2);
+    SETNATT(empty.mek, NAG_ACTION, NAS_MOVEMODE, 99);
+    SETNATT(empty.mek, NAG_LOCATION, NAS_D, 1000);
+    for (int o = -1; o <= 6; ++o) {
+        give_order(empty.mek, o, 31000);
+        GETAIINPUT(empty.mek, gb);
+    }
+    SUCCEED();
+}
+
+} // namespace
+} // namespace zk
