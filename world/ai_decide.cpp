@@ -17,6 +17,7 @@
 #include "world/los.h"
 #include "world/movecost.h"
 #include "world/moveexec.h"
+#include "world/playservices.h"
 #include "world/readiness.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -404,6 +405,14 @@ void CONFUSEDINPUT(GEAR* MEK, GAMEBOARD* GB) {
         PREPACTION(GB, MEK, Random(2) == 1 ? NAV_FULLSPEED : NAV_NORMSPEED);
     else
         PREPACTION(GB, MEK, Random(2) == 1 ? NAV_TURNRIGHT : NAV_TURNLEFT);
+}
+
+void aibrain_init() {
+    CLEARHOTMAPS();
+    PlayServices& s = play_services();
+    s.GETAIINPUT = GETAIINPUT;
+    s.CONFUSEDINPUT = CONFUSEDINPUT;
+    s.CLEARHOTMAPS = CLEARHOTMAPS;
 }
 
 } // namespace zk

@@ -16,6 +16,8 @@ constexpr int16_t NAS_OPTMAX = 6;
 constexpr int16_t NAS_OPTMIN = 7;
 
 void GETAIINPUT(GEAR* MEK, GAMEBOARD* GB);
+// Start-up of the AI: an empty map cache, and the AI's turns handed to the combat loop.
+void aibrain_init();
 void CONFUSEDINPUT(GEAR* MEK, GAMEBOARD* GB);
 
 // The parts of the decision that the lancemate module and the tests reach.

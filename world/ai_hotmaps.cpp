@@ -89,7 +89,7 @@ int neighbour_value(int N, int X, int Y) {
 bool relax(GAMEBOARD* GB, int N, int MM, int X, int Y, int dy) {
     if (HOTTILEBLOCKSLOS(GB, X, Y, MM)) return false;
     const int c = tile_cost(GB, X, Y, MM);
-    const int dx = -dy; // the forward pass looks back to X-1, the backward to X+1
+    const int dx = dy; // the forward pass looks back to X-1, the backward on to X+1
     int best = neighbour_value(N, X + dx, Y) + c;
     best = std::min(best, neighbour_value(N, X, Y + dy) + c);
     best = std::min(best, neighbour_value(N, X - 1, Y + dy) + c + 1);

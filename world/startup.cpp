@@ -2,6 +2,7 @@
 
 #include "core/modules.h"
 #include "rules/damageapply.h"
+#include "world/ai_decide.h"
 #include "world/attackreport.h"
 #include "world/board.h"
 #include "world/randmap.h"
@@ -29,6 +30,7 @@ void start_world_modules() {
                   effects_fini});
     start_module({"se", se_init, se_fini});
     start_module({"randmaps", randmaps_init, randmaps_fini});
+    start_module({"aibrain", aibrain_init, nullptr});
     start_module({"braskplay", nullptr, nullptr});
     install_world_services();
 }

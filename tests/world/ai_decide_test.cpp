@@ -10,6 +10,7 @@
 #include "world/ai_hotmaps.h"
 #include "world/los.h"
 #include "world/moveexec.h"
+#include "world/playservices.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -328,6 +329,42 @@ TEST_F(AiTest, BadGearsAndBoardsAreLeftAlone) {
         GETAIINPUT(empty.mek, gb);
     }
     SUCCEED();
+}
+
+TEST_F(AiTest, StartUpHandsTheCombatLoopTheAisTurns) {
+    play_services() = {};
+    aibrain_init();
+    ASSERT_TRUE(play_services().GETAIINPUT && play_services().CONFUSEDINPUT &&
+                play_services().CLEARHOTMAPS);
+    Mecha m = mecha(25, 25, 2, 0);
+    give_order(m.mek, NAV_RUNAWAY);
+    play_services().GETAIINPUT(m.mek, gb);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_FULLSPEED);
+    play_services() = {};
+}
+
+TEST_F(AiTest, TwoArmedHuntersFindAndShootEachOther) {
+    Mecha a = mecha(8, 8, 2, 0);
+    Mecha b = mecha(40, 30, 3, 4);
+    weapon(a.body, GS_BEAMGUN, 5, 6);
+    weapon(b.body, GS_BEAMGUN, 5, 6);
+    spot(a.mek, 3);
+    spot(b.mek, 2);
+    seed_general_source(4242);
+    int attacks = 0;
+    for (int s = 0; s < 600; ++s) {
+        ++gb->COMTIME;
+        for (GEAR* m : {a.mek, b.mek}) {
+            if (NATTVALUE(m, NAG_ACTION, NAS_MOVEETA) <= gb->COMTIME) ENACTMOVEMENT(gb, m);
+            if (NATTVALUE(m, NAG_ACTION, NAS_CALLTIME) <= gb->COMTIME) {
+                CLEARATTACKHISTORY();
+                GETAIINPUT(m, gb);
+                attacks += count_lines("ANIM_0_") > 0;
+            }
+        }
+    }
+    EXPECT_GT(attacks, 1);
+    EXPECT_LT(PERCENTDAMAGED(a.mek) + PERCENTDAMAGED(b.mek), 200) << "someone was hit";
 }
 
 } // namespace
