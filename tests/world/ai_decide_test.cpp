@@ -266,6 +266,10 @@ TEST_F(AiTest, EjectingPilotsLeaveTheMechaWithTheirTriggers) {
     EXPECT_TRUE(pilot_on_board);
     EXPECT_FALSE(ONTHEMAP(m.pilot)) << "off the map, as a deployment off the map is";
     EXPECT_EQ(at(m.mek).X, 10) << "the empty mecha stays";
+    SATT* screen = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
+    EXPECT_NE(SATTVALUE(screen, "EJECT_AI").find('#'), std::string::npos)
+        << "the bail-out line names the pilot";
+    DISPOSESATT(screen);
     AI_EJECT(m.mek, gb); // nobody left aboard
 }
 

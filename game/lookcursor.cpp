@@ -1,0 +1,357 @@
+#include "game/lookcursor.h"
+
+#include "core/config.h"
+#include "core/keycodes.h"
+#include "core/keymap.h"
+#include "core/messages.h"
+#include "frontend/frontend.h"
+#include "game/menugear.h"
+#include "rules/damage.h"
+#include "rules/gearkinds.h"
+#include "rules/pilots.h"
+#include "rules/ruledefs.h"
+#include "world/deploy.h"
+#include "world/los.h"
+#include "world/spots.h"
+#include "world/teams.h"
+#include "world/vision.h"
+
+namespace zk {
+
+int LOOKER_X = 1;
+int LOOKER_Y = 1;
+GEAR* LOOKER_GEAR = nullptr;
+GEAR* LOOKER_LASTGEARSELECTED = nullptr;
+GEAR* LOOKER_ORIGIN = nullptr;
+GEAR* LOOKER_WEAPON = nullptr;
+bool LOOKER_CALLSHOT = false;
+int16_t LOOKER_RAPIDFIRE = 0;
+GAMEBOARD* LOOKER_GB = nullptr;
+std::string LOOKER_DESC;
+bool LOOKER_AUTOSELECT = true;
+
+namespace {
+
+GEAR* live_or_null(GEAR* g) {
+    return is_live(g) ? g : nullptr;
+}
+
+bool key_is(int key, int command) {
+    const uint8_t code = KEYMAP[command].KCODE;
+    return code != 0 && key == code;
+}
+
+// The cursor direction (0..7) of a key, -1 for any other key.
+int cursor_direction(int key) {
+    static const int by_facing[8] = {KMC_EAST, KMC_SOUTHEAST, KMC_SOUTH, KMC_SOUTHWEST,
+                                     KMC_WEST, KMC_NORTHWEST, KMC_NORTH, KMC_NORTHEAST};
+    for (int d = 0; d < 8; ++d)
+        if (key_is(key, by_facing[d])) return d;
+    return -1;
+}
+
+bool mouse_on_map() {
+    GfxFrontEnd* g = gfx_frontend();
+    return g && g->ISMOUSEONMAP();
+}
+
+void redraw_panels() {
+    if (!LOOKER_GB) return;
+    SDLCOMBATDISPLAY(LOOKER_GB);
+    if (LOOKER_WEAPON) QUICKWEAPONINFO(LOOKER_WEAPON);
+    CMESSAGE(LOOKER_DESC, Area(ZONE_TARGETDISTANCE), ColourName::INFOHILIGHT);
+}
+
+// Picks the gear looked at on the cursor tile once the cursor loop has ended.
+bool choose_gear_on_tile(GAMEBOARD* gb, bool confirmed) {
+    const int n = NUMVISIBLEGEARS(gb, LOOKER_X, LOOKER_Y);
+    if (n == 1) {
+        LOOKER_GEAR = FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, 1);
+        return confirmed;
+    }
+    if (n <= 1 || !confirmed) return confirmed;
+    RPGMENU* menu = CREATETILEMECHAMENU(gb, LOOKER_X, LOOKER_Y, LOOKER_WEAPON == nullptr);
+    if (menu->NUMITEM > 1) {
+        const int32_t i = SELECTMENU(menu);
+        if (i > 0)
+            LOOKER_GEAR = FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, i);
+        else
+            confirmed = false;
+    } else if (menu->NUMITEM == 1) {
+        LOOKER_GEAR = FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, menu->FIRSTITEM->VALUE);
+    }
+    DISPOSERPGMENU(menu);
+    return confirmed;
+}
+
+} // namespace
+
+int tile_altitude(const GAMEBOARD* gb, int x, int y) {
+    if (!gb || !ONTHEMAP(x, y)) return 0;
+    return terrain(gb->MAP(x, y).TERR).ALTITUDE;
+}
+
+std::string COVERDESC(int COVER) {
+    return COVER < 0 ? "X" : std::to_string(COVER);
+}
+
+void MAKE_LOOKER_DESC(int X, int Y) {
+    LOOKER_DESC.clear();
+    GEAR* origin = live_or_null(LOOKER_ORIGIN);
+    if (!origin || !LOOKER_GB || !ONTHEMAP(origin)) return;
+    const int r = RANGE_WITH_SCALE(LOOKER_GB->SCALE, origin, X, Y);
+    const int cover = CALCOBSCUREMENT(origin, X, Y, LOOKER_GB);
+    std::string mark = ":";
+    if (CHEAT_RANGE_COLORED && is_live(LOOKER_GEAR))
+        mark = MEKCANSEETARGET(LOOKER_GB, FINDROOT(LOOKER_GEAR), origin) ? "=" : "*";
+    LOOKER_DESC = "Range: " + std::to_string(r) + "  Cover" + mark + " " + COVERDESC(cover);
+}
+
+GEAR* FINDNEXTTARGET(GAMEBOARD* GB, GEAR* ORIGIN) {
+    if (!GB || !is_live(ORIGIN)) return nullptr;
+    if (!is_live(LOOKER_LASTGEARSELECTED)) LOOKER_LASTGEARSELECTED = live_or_null(LOOKER_GEAR);
+    GEAR* first = nullptr;
+    GEAR* after = nullptr;
+    bool passed = false;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
+        const bool candidate =
+            is_live(m) && ONTHEMAP(m) && AREENEMIES(GB, ORIGIN, m) && GEAROPERATIONAL(m) &&
+            MEKCANSEETARGET(GB, ORIGIN, m) &&
+            (!CHEAT_DONOTTARGETMATERIAL || m->G == GG_MECHA || m->G == GG_CHARACTER);
+        if (candidate) {
+            if (!first) first = m;
+            if (passed && !after) after = m;
+        }
+        if (m == LOOKER_LASTGEARSELECTED) passed = true;
+    }
+    LOOKER_LASTGEARSELECTED = after ? after : first;
+    return LOOKER_LASTGEARSELECTED;
+}
+
+void DOSWITCHBV() {
+    GEAR* w = live_or_null(LOOKER_WEAPON);
+    if (!w || w->G != GG_WEAPON) return;
+    const int b = WEAPONBVSETTING(w);
+    int next;
+    if (w->S == GS_MISSILE)
+        next = b >= 4 ? 1 : b + 1;
+    else if (w->S == GS_BALLISTIC || w->S == GS_BEAMGUN)
+        next = 5 - b;
+    else
+        return;
+    SETNATT(w, NAG_PREFRENCES, NAS_DEFATOP, next);
+}
+
+RPGMENU* CREATETILEMECHAMENU(GAMEBOARD* GB, int X, int Y, bool SHOWALL) {
+    RPGMENU* menu =
+        CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_TARGETINFO));
+    const int n = GB ? NUMVISIBLEGEARS(GB, X, Y) : 0;
+    for (int i = 1; i <= n; ++i) {
+        GEAR* g = FINDVISIBLEGEAR(GB, X, Y, i);
+        if (!is_live(g)) continue;
+        std::string text = GEARNAME(g);
+        const std::string pilot = PILOTNAME(g);
+        if (!pilot.empty() && pilot != text) text += " - " + pilot;
+        const bool operational = GEAROPERATIONAL(g);
+        if (!operational) {
+            const bool gutted = NATTVALUE(g, NAG_EPISODEDATA, 9) == 1;
+            const bool flayed = NATTVALUE(g, NAG_EPISODEDATA, 10) == 1;
+            const char* key = gutted && flayed ? "stripped"
+                              : gutted         ? "gutted"
+                              : flayed         ? "flayed"
+                                               : "X";
+            text += I18N_MSGSTRING("CreateTileMechaMenu", key);
+            if (NATTVALUE(g, NAG_EPISODEDATA, 11) == 1)
+                text += I18N_MSGSTRING("CreateTileMechaMenu", "looted");
+        }
+        if (SHOWALL || operational) ADDRPGMENUITEM(menu, text, i);
+    }
+    return menu;
+}
+
+void DISPLAYTILEINFO(GAMEBOARD* GB, int X, int Y, bool SHOWEMPTY) {
+    if (!GB) return;
+    if (!ONTHEMAP(X, Y)) {
+        CMESSAGE(I18N_MSGSTRING("DisplayTileInfo", "Off The Map"), Area(ZONE_TARGETINFO),
+                 ColourName::STDWHITE);
+        return;
+    }
+    const int n = NUMVISIBLEGEARS(GB, X, Y);
+    if (n == 1) {
+        LOOKER_GEAR = FINDVISIBLEGEAR(GB, X, Y, 1);
+        DISPLAYTARGETINFO(LOOKER_GEAR, GB, Area(ZONE_TARGETINFO));
+    } else if (n > 1) {
+        RPGMENU* menu = CREATETILEMECHAMENU(GB, X, Y, true);
+        DISPLAYMENU(menu);
+        DISPOSERPGMENU(menu);
+    } else if (SHOWEMPTY) {
+        std::string text;
+        if (GB->MAP(X, Y).VISIBLE) {
+            const std::string label = "LOOKER" + std::to_string(X) + "%" + std::to_string(Y);
+            text = GB->SCENE ? SATTVALUE(GB->SCENE->SA, label) : "";
+            if (text.empty()) text = I18N_NAME("TerrMan", terrain(GB->MAP(X, Y).TERR).NAME);
+        } else {
+            text = I18N_MSGSTRING("DisplayTileInfo", "UNKNOWN");
+        }
+        CMESSAGE(text, Area(ZONE_TARGETINFO), ColourName::INFOGREEN);
+    }
+}
+
+bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
+    if (!GB) return false;
+    LOOKER_GB = GB;
+    LOOKER_ORIGIN = live_or_null(LOOKER_ORIGIN);
+    LOOKER_WEAPON = live_or_null(LOOKER_WEAPON);
+    if (!ONTHEMAP(X, Y)) {
+        GEAR* next = FINDNEXTTARGET(GB, LOOKER_ORIGIN);
+        const POINT p = GEARCURRENTLOCATION(next ? next : LOOKER_ORIGIN);
+        if ((next || LOOKER_ORIGIN) && ONTHEMAP(p.X, p.Y)) {
+            X = p.X;
+            Y = p.Y;
+            if (next) LOOKER_GEAR = next;
+        } else {
+            X = 1;
+            Y = 1;
+        }
+    }
+    int tx = X, ty = Y;
+    bool mouse_mode = false;
+    INDICATETILE(GB, X, Y);
+    REDRAWTILE(GB, X, Y);
+    LOOKER_GEAR = nullptr;
+    LOOKER_LASTGEARSELECTED = nullptr;
+    enum class End { None, Confirm, Cancel } end = End::None;
+    while (end == End::None) {
+        MAKE_LOOKER_DESC(tx, ty);
+        if (mouse_mode) {
+            redraw_panels();
+            DISPLAYTILEINFO(GB, tx, ty, true);
+            ZKFLIP();
+        }
+        if (is_live(LOOKER_ORIGIN)) INDICATETILE(GB, LOOKER_ORIGIN, false);
+        INDICATETILE(GB, X, Y, tile_altitude(GB, X, Y), true);
+        const int key = RPGKEY();
+        const bool armed = is_live(LOOKER_WEAPON) && is_live(LOOKER_ORIGIN);
+        const int d = cursor_direction(key);
+        if (key == 0) {
+            continue;
+        } else if (d >= 0) {
+            const Step s = angdir(d);
+            if (ONTHEMAP(X + s.X, Y + s.Y)) {
+                REDRAWTILE(GB, X, Y);
+                X += s.X;
+                Y += s.Y;
+            }
+            tx = X;
+            ty = Y;
+            mouse_mode = false;
+        } else if (key_is(key, KMC_SWITCHWEAPON)) {
+            if (armed) {
+                GEAR* w =
+                    FINDNEXTWEAPON(GB, LOOKER_ORIGIN, LOOKER_WEAPON, RANGE(LOOKER_ORIGIN, X, Y));
+                if (is_live(w)) LOOKER_WEAPON = w;
+            }
+        } else if (key_is(key, KMC_SWITCHTARGET)) {
+            if (armed) {
+                const POINT p = GEARCURRENTLOCATION(FINDNEXTTARGET(GB, LOOKER_ORIGIN));
+                if (ONTHEMAP(p.X, p.Y)) {
+                    REDRAWTILE(GB, X, Y);
+                    X = tx = p.X;
+                    Y = ty = p.Y;
+                }
+                mouse_mode = false;
+            }
+        } else if (key_is(key, KMC_SWITCHBV)) {
+            if (armed) DOSWITCHBV();
+        } else if (key_is(key, KMC_CALLEDSHOT)) {
+            if (armed) LOOKER_CALLSHOT = !LOOKER_CALLSHOT;
+        } else if (key_is(key, KMC_EXAMINEMAP) || key == KBD_BS) {
+            end = End::Cancel;
+        } else if (key_is(key, KMC_ATTACK) || key == KBD_RET || key == KBD_LF) {
+            end = End::Confirm;
+        } else if (key == RPK_TIMEEVENT) {
+            if (!mouse_mode && gfx_frontend()) {
+                redraw_panels();
+                DISPLAYTILEINFO(GB, X, Y, true);
+                ZKFLIP();
+            }
+        } else if (key == RPK_MOUSEBUTTON) {
+            if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
+                mouse_mode = true;
+                const TilePos m = g->MOUSEMAPPOS();
+                if (ONTHEMAP(m.X, m.Y)) {
+                    X = tx = m.X;
+                    Y = ty = m.Y;
+                }
+            }
+            end = End::Confirm;
+        } else if (key == RPK_RIGHTBUTTON || key == KBD_ESC) {
+            end = End::Cancel;
+        } else if (key == RPK_MOUSEMOTION) {
+            if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
+                mouse_mode = true;
+                const TilePos m = g->MOUSEMAPPOS();
+                if (ONTHEMAP(m.X, m.Y)) {
+                    tx = m.X;
+                    ty = m.Y;
+                }
+            }
+        }
+    }
+    REDRAWTILE(GB, X, Y);
+    REDRAWTILE(GB, tx, ty);
+    if (is_live(LOOKER_ORIGIN)) REDRAWTILE(GB, LOOKER_ORIGIN);
+    LOOKER_X = X;
+    LOOKER_Y = Y;
+    LOOKER_GEAR = nullptr;
+    return choose_gear_on_tile(GB, end == End::Confirm);
+}
+
+bool LOOKAROUND(GAMEBOARD* GB, GEAR* MEK) {
+    if (!GB) return false;
+    LOOKER_ORIGIN = live_or_null(MEK);
+    LOOKER_WEAPON = nullptr;
+    const POINT p = GEARCURRENTLOCATION(LOOKER_ORIGIN);
+    const bool start_on_mek = LOOKER_ORIGIN && ONTHEMAP(p.X, p.Y);
+    return TRUELOOKER(GB, start_on_mek ? p.X : 1, start_on_mek ? p.Y : 1);
+}
+
+bool SELECTTARGET(GAMEBOARD* GB, GEAR* MEK, GEAR*& WPN, bool& CALLSHOT, int16_t& RAPIDFIRE) {
+    if (!GB || !is_live(MEK) || !is_live(WPN)) return false;
+    LOOKER_ORIGIN = MEK;
+    LOOKER_WEAPON = WPN;
+    LOOKER_CALLSHOT = CALLSHOT;
+    LOOKER_RAPIDFIRE = RAPIDFIRE;
+    const int64_t uid = NATTVALUE(MEK, NAG_EPISODEDATA, NAS_TARGET);
+    GEAR* start = uid > 0 ? LOCATEMEKBYUID(GB, static_cast<int32_t>(uid)) : nullptr;
+    if (!is_live(start) || !MEKCANSEETARGET(GB, MEK, start) || !GEAROPERATIONAL(start))
+        start = LOOKER_AUTOSELECT ? SEEKTARGET(GB, MEK) : nullptr;
+    const POINT p = GEARCURRENTLOCATION(is_live(start) ? start : MEK);
+    const bool ok = TRUELOOKER(GB, p.X, p.Y);
+    if (ok && is_live(LOOKER_GEAR) && FINDROOT(LOOKER_GEAR) != MEK)
+        SETNATT(MEK, NAG_EPISODEDATA, NAS_TARGET, NATTVALUE(LOOKER_GEAR, NAG_EPISODEDATA, NAS_UID));
+    if (is_live(LOOKER_WEAPON)) WPN = LOOKER_WEAPON;
+    CALLSHOT = LOOKER_CALLSHOT;
+    RAPIDFIRE = LOOKER_RAPIDFIRE;
+    return ok;
+}
+
+void lookcursor_init() {
+    LOOKER_GEAR = LOOKER_LASTGEARSELECTED = LOOKER_ORIGIN = LOOKER_WEAPON = nullptr;
+    LOOKER_GB = nullptr;
+    ATTACH_SMARTPOINTER("LOOKER_Gear: GearPtr", &LOOKER_GEAR);
+    ATTACH_SMARTPOINTER("LOOKER_LastGearSelected: GearPtr", &LOOKER_LASTGEARSELECTED);
+    ATTACH_SMARTPOINTER("LOOKER_Origin: GearPtr", &LOOKER_ORIGIN);
+    ATTACH_SMARTPOINTER("LOOKER_Weapon: GearPtr", &LOOKER_WEAPON);
+}
+
+void lookcursor_fini() {
+    DETACH_SMARTPOINTER(&LOOKER_GEAR);
+    DETACH_SMARTPOINTER(&LOOKER_LASTGEARSELECTED);
+    DETACH_SMARTPOINTER(&LOOKER_ORIGIN);
+    DETACH_SMARTPOINTER(&LOOKER_WEAPON);
+    LOOKER_GEAR = LOOKER_LASTGEARSELECTED = LOOKER_ORIGIN = LOOKER_WEAPON = nullptr;
+    LOOKER_GB = nullptr;
+}
+
+} // namespace zk

@@ -1,0 +1,338 @@
+#include "game/playerturn.h"
+
+#include "core/buildinfo.h"
+#include "core/config.h"
+#include "core/errmsg.h"
+#include "core/keymap.h"
+#include "core/messages.h"
+#include "frontend/frontend.h"
+#include "game/attackcmds.h"
+#include "game/lookcursor.h"
+#include "rules/ability.h"
+#include "rules/gearkinds.h"
+#include "rules/movement.h"
+#include "rules/pilots.h"
+#include "rules/ruledefs.h"
+#include "world/movecost.h"
+#include "world/moveexec.h"
+#include "world/spots.h"
+#include "world/teams.h"
+
+#include <cstdlib>
+
+namespace zk {
+
+GEAR* PCACTIONRD_PC = nullptr;
+GAMEBOARD* PCACTIONRD_GB = nullptr;
+
+const int ROGUELIKE_D[10] = {0, 3, 2, 1, 4, 0, 0, 5, 6, 7};
+const int REVERSE_RL_D[8] = {6, 3, 2, 1, 4, 7, 8, 9};
+
+int WALKDIR(int dx, int dy) {
+    static const int table[3][3] = {{7, 4, 1}, {8, 5, 2}, {9, 6, 3}}; // [dx + 1][dy + 1]
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return 5;
+    return table[dx + 1][dy + 1];
+}
+
+void command_not_available(const std::string& command) {
+    DIALOGMSG(I18N_MSGSTRING("PCAction", "not available"));
+    if (is_debug_build()) ERRORMESSAGE("DEBUG: no screen for " + command);
+}
+
+namespace {
+
+bool on_map_tile(int x, int y) {
+    return x >= 1 && x <= XMAX && y >= 1 && y <= YMAX;
+}
+
+void clear_order(GEAR* mek) {
+    SETNATT(mek, NAG_LOCATION, NAS_SMARTACTION, 0);
+}
+
+// A lance mate in the way trades places with the walker; each spends its own time
+// per tile.
+void swap_with_lancemate(GAMEBOARD* gb, GEAR* mek, GEAR* mate) {
+    const int64_t x = NATTVALUE(mek, NAG_LOCATION, NAS_X);
+    const int64_t y = NATTVALUE(mek, NAG_LOCATION, NAS_Y);
+    SETNATT(mek, NAG_LOCATION, NAS_X, NATTVALUE(mate, NAG_LOCATION, NAS_X));
+    SETNATT(mek, NAG_LOCATION, NAS_Y, NATTVALUE(mate, NAG_LOCATION, NAS_Y));
+    SETNATT(mate, NAG_LOCATION, NAS_X, x);
+    SETNATT(mate, NAG_LOCATION, NAS_Y, y);
+    WAITAMINUTE(gb, mek, CPHMOVERATE(mek, gb->SCALE));
+    WAITAMINUTE(gb, mate, CPHMOVERATE(mate, gb->SCALE));
+    REDRAWTILE(gb, mek);
+    REDRAWTILE(gb, mate);
+    clear_order(mek);
+}
+
+void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
+    GEAR* m = FINDVISIBLEBLOCKERATSPOT(gb, px, py);
+    if (!m || !GEAROPERATIONAL(m)) {
+        clear_order(mek);
+        if (ISBLOCKED(mek, gb, px, py)) {
+            DIALOGMSG(I18N_MSGSTRING("RLSmartAction", "Blocked"));
+        } else if (PC_SHOULD_RUN && CURRENTSTAMINA(LOCATEPILOT(mek) ? LOCATEPILOT(mek) : mek) > 0) {
+            PREPACTION(gb, mek, NAV_FULLSPEED);
+        } else {
+            PREPACTION(gb, mek, NAV_NORMSPEED);
+            PC_SHOULD_RUN = false;
+        }
+    } else if (m->G == GG_PROP || !ISMASTERGEAR(m)) {
+        clear_order(mek);
+        PREPACTION(gb, mek, NAV_STOP);
+        command_not_available("USEPROPFRONTEND");
+    } else if (AREENEMIES(gb, mek, m)) {
+        RLBUMPATTACK(gb, mek, m);
+    } else if (NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == NAV_LANCEMATETEAM) {
+        if (on_map_tile(px, py) && ISOBSTACLE(gb, mek, gb->MAP(px, py).TERR)) {
+            command_not_available("DOTALKINGWITHNPC");
+            clear_order(mek);
+        } else if (!on_map_tile(px, py)) {
+            clear_order(mek);
+            PREPACTION(gb, mek, NAV_NORMSPEED);
+        } else {
+            swap_with_lancemate(gb, mek, m);
+        }
+    } else {
+        command_not_available("DOTALKINGWITHNPC");
+        clear_order(mek);
+    }
+}
+
+void quit_game(GAMEBOARD* gb) {
+    // Saving needs the campaign file module; without it the quit still happens.
+    if (DOAUTOSAVE) command_not_available("PCSAVECAMPAIGN");
+    gb->QUITTHEGAME = true;
+}
+
+bool key_is(int key, int command) {
+    const uint8_t code = KEYMAP[command].KCODE;
+    return code != 0 && key == code;
+}
+
+// Runs the command bound to the key; true when it was a walking command, which ends
+// the key loop.
+bool dispatch_key(GAMEBOARD* gb, GEAR* mek, int key) {
+    static const int walk_commands[8] = {KMC_SOUTHWEST, KMC_SOUTH,    KMC_SOUTHEAST,
+                                         KMC_WEST,      KMC_EAST,     KMC_NORTHWEST,
+                                         KMC_NORTH,     KMC_NORTHEAST};
+    static const int walk_dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};
+    if (key_is(key, KMC_NORMSPEED)) {
+        const int64_t d = NATTVALUE(mek, NAG_LOCATION, NAS_D);
+        RLWALKER(gb, mek, REVERSE_RL_D[(d % 8 + 8) % 8]);
+        return true;
+    }
+    if (key_is(key, KMC_FULLSPEED)) return PREPACTION(gb, mek, NAV_FULLSPEED), false;
+    if (key_is(key, KMC_REVERSE)) return PREPACTION(gb, mek, NAV_REVERSE), false;
+    if (key_is(key, KMC_TURNLEFT)) return PREPACTION(gb, mek, NAV_TURNLEFT), false;
+    if (key_is(key, KMC_TURNRIGHT)) return PREPACTION(gb, mek, NAV_TURNRIGHT), false;
+    if (key_is(key, KMC_STOP)) return PREPACTION(gb, mek, NAV_STOP), false;
+    for (int i = 0; i < 8; ++i)
+        if (key_is(key, walk_commands[i])) {
+            RLWALKER(gb, mek, walk_dirs[i]);
+            return true;
+        }
+    struct Unbuilt {
+        int command;
+        const char* name;
+    };
+    // Commands whose screens live in modules this build does not have yet, in the
+    // order the dispatch tries them.
+    static const Unbuilt before_look[] = {{KMC_SHIFTGEARS, "SHIFTGEARS"},
+                                          {KMC_TRANSFORMATION, "USERTRANSFORMATION"},
+                                          {KMC_PURGEPARTS, "USERPURGEPARTS"}};
+    for (const Unbuilt& u : before_look)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_EXAMINEMAP)) return LOOKAROUND(gb, mek), false;
+    if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
+    if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
+    if (key_is(key, KMC_QUITGAME)) return quit_game(gb), false;
+    static const Unbuilt middle[] = {
+        {KMC_TALK, "PCTALK"},
+        {KMC_TELEPHONE, "PCTELEPHONE"},
+        {KMC_HELP, "PCRLHELP"},
+        {KMC_GET, "PCGETITEM"},
+    };
+    for (const Unbuilt& u : middle)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
+    static const Unbuilt later[] = {
+        {KMC_INVENTORY, "PCBACKPACKMENU"},
+        {KMC_EQUIPMENT, "PCBACKPACKMENU"},
+        {KMC_ENTER, "PCENTER"},
+        {KMC_ENTER2, "PCENTER"},
+        {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
+        {KMC_LEARNSKILLS, "DOTRAINING"},
+        {KMC_SAVEGAME, "PCSAVECAMPAIGN"},
+        {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
+        {KMC_APPLYSKILL, "PCACTIVATESKILL"},
+        {KMC_EJECT, "DOEJECTION"},
+        {KMC_REST, "DOREST"},
+    };
+    for (const Unbuilt& u : later)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
+    static const Unbuilt rest[] = {
+        {KMC_FIELDHQ, "PCFIELDHQ"},
+        {KMC_VIEWMEMO, "MEMOBROWSER"},
+        {KMC_USEPROP, "PCUSEPROP"},
+        {KMC_SEARCH, "PCSEARCH"},
+    };
+    for (const Unbuilt& u : rest)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
+    if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
+        DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
+        if (DRAWWALLMODE > 4) DRAWWALLMODE = 0;
+        if (DRAWWALLMODE < 0) DRAWWALLMODE = 4;
+        return false;
+    }
+    if (key_is(key, KMC_TOGGLESKIPANIM)) return SKIPANIM = !SKIPANIM, false;
+    static const Unbuilt debug_commands[] = {
+        {KMC_FORCEPLOT, "FORCEPLOT"},       {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
+        {KMC_SHOWREP, "SHOWREP"},           {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
+        {KMC_ADDRESSBOOK, "PCADDRESSBOOK"},
+    };
+    for (const Unbuilt& u : debug_commands)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (is_debug_build() && key_is(key, KMC_CANSEEALL)) DEBUG_CANSEEALL = !DEBUG_CANSEEALL;
+    return false;
+}
+
+} // namespace
+
+uint8_t INTERFACETYPE(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK) || (GB && GB->SCALE > 2)) return WORLDMAPMETHOD;
+    return MEK->G == GG_CHARACTER ? CHARACTERMETHOD : CONTROLMETHOD;
+}
+
+void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
+    if (!is_live(MEK) || !CAMP || !CAMP->GB) return;
+    GAMEBOARD* gb = CAMP->GB;
+    PCACTIONRD_PC = MEK;
+    PCACTIONRD_GB = gb;
+    const int64_t limit = NATTVALUE(MEK, NAG_ACTION, NAS_TIMELIMIT);
+    if (limit > 0 && NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE) == MM_FLY) {
+        std::string msg = I18N_MSGSTRING("GetPlayerInput", "time left");
+        const auto at = msg.find('#');
+        if (at != std::string::npos)
+            msg.replace(at, 1, std::to_string(std::llabs(limit - gb->COMTIME)));
+        DIALOGMSG(msg);
+    }
+    if (!MOVELEGAL(MEK, NAV_NORMSPEED, gb->COMTIME)) GEARUP(MEK);
+    if (INTERFACETYPE(gb, MEK) == RLBASEDINPUT)
+        RLPLAYERINPUT(MEK, CAMP);
+    else
+        MENUPLAYERINPUT(MEK, gb);
+}
+
+void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
+    if (!is_live(MEK) || !CAMP || !CAMP->GB) return;
+    GAMEBOARD* gb = CAMP->GB;
+    const bool can_move = BASEMOVERATE(MEK) > 0;
+    if (NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTACTION) != 0 && can_move) {
+        INDICATETILE(gb, MEK, true);
+        RLSMARTACTION(gb, MEK);
+        if (gfx_frontend()) {
+            SDLCOMBATDISPLAY(gb);
+            ZKFLIP();
+        }
+    } else {
+        if (CHEAT_PRINT_TIMESTRING) DIALOGMSG(TIMESTRING(gb->COMTIME));
+        bool walked = false;
+        do {
+            if (TextFrontEnd* text = text_frontend()) {
+                text->DISPLAYGEARINFO(MEK, gb, Area(ZONE_INFO), false);
+                CLRZONE(Area(ZONE_MENU));
+                INDICATETILE(gb, MEK, true);
+            }
+            const int key = RPGKEY();
+            if (key != 0) walked = dispatch_key(gb, MEK, key);
+        } while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= gb->COMTIME &&
+                 !walked && !gb->QUITTHEGAME && GEARACTIVE(MEK));
+    }
+    if (is_live(MEK)) REDRAWTILE(gb, MEK);
+}
+
+void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK) || !GB) return;
+    // The action menu needs the play-options screens; until they exist the menu input
+    // falls back on the key loop, so a mecha under menu control still gets its turn.
+    CAMPAIGN camp;
+    camp.GB = GB;
+    RLPLAYERINPUT(MEK, &camp);
+}
+
+void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D) {
+    if (!is_live(MEK) || !GB) return;
+    SETNATT(MEK, NAG_LOCATION, NAS_SMARTACTION, D);
+    RLSMARTACTION(GB, MEK);
+}
+
+void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK) || !GB) return;
+    const int64_t count = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTCOUNT) - 1;
+    SETNATT(MEK, NAG_LOCATION, NAS_SMARTCOUNT, count);
+    // The step toward a spot belongs to the path finder, which this build lacks: the
+    // walk ends here instead of spinning.
+    clear_order(MEK);
+}
+
+void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK) || !GB) return;
+    const int cd = static_cast<int>((NATTVALUE(MEK, NAG_LOCATION, NAS_D) % 8 + 8) % 8);
+    const int64_t sd = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTACTION);
+    if (sd == NAV_SMARTATTACK) return RLSMARTATTACK(GB, MEK);
+    if (sd == NAV_USEITEM) {
+        clear_order(MEK);
+        return command_not_available("CONTINUOUSITEMUSE");
+    }
+    if (sd == NAV_SMARTGO) return RLSMARTGO(GB, MEK);
+    if (sd < 1 || sd > 9 || sd == 5) {
+        // Not an order this module sets: dropped so that the turn reads keys again.
+        clear_order(MEK);
+        return;
+    }
+    const int want = ROGUELIKE_D[sd];
+    const int64_t x = NATTVALUE(MEK, NAG_LOCATION, NAS_X);
+    const int64_t y = NATTVALUE(MEK, NAG_LOCATION, NAS_Y);
+    if (want != cd) {
+        const Step s = angdir(want);
+        GEAR* m =
+            FINDVISIBLEBLOCKERATSPOT(GB, static_cast<int>(x + s.X), static_cast<int>(y + s.Y));
+        if (m && GEAROPERATIONAL(m) && AREENEMIES(GB, MEK, m) && COREBUMPATTACK(GB, MEK, m)) {
+            clear_order(MEK);
+            return;
+        }
+        int action = NAV_STOP;
+        for (int i = 1; i <= 4 && action == NAV_STOP; ++i) {
+            if ((cd + i) % 8 == want)
+                action = NAV_TURNRIGHT;
+            else if ((cd + 8 - i) % 8 == want)
+                action = NAV_TURNLEFT;
+        }
+        PREPACTION(GB, MEK, action);
+        return;
+    }
+    const Step s = angdir(cd);
+    walk_forward(GB, MEK, static_cast<int>(x + s.X), static_cast<int>(y + s.Y));
+}
+
+void PCRUNTOGGLE() {
+    PC_SHOULD_RUN = !PC_SHOULD_RUN;
+    DIALOGMSG(MSGSTRING(PC_SHOULD_RUN ? "RUN_ON" : "RUN_OFF"));
+}
+
+void playerturn_init() {
+    PCACTIONRD_PC = nullptr;
+    PCACTIONRD_GB = nullptr;
+    ATTACH_SMARTPOINTER("PCACTIONRD_PC: GearPtr", &PCACTIONRD_PC);
+}
+
+void playerturn_fini() {
+    DETACH_SMARTPOINTER(&PCACTIONRD_PC);
+    PCACTIONRD_PC = nullptr;
+    PCACTIONRD_GB = nullptr;
+}
+
+} // namespace zk

@@ -1,0 +1,39 @@
+// The turn of a gear the player controls: the choice between key input and the action
+// menu, the key loop with its dispatch to the commands, and the multi-turn orders
+// (walking, walking to a spot, continuing an attack) that a turn continues before it
+// reads any key.
+#pragma once
+
+#include "core/gears.h"
+#include "world/board.h"
+
+#include <cstdint>
+
+namespace zk {
+
+// Module state shared by the commands of the player's turn.
+extern GEAR* PCACTIONRD_PC;
+extern GAMEBOARD* PCACTIONRD_GB;
+
+// Keypad direction (1..9) to facing and facing to keypad direction.
+extern const int ROGUELIKE_D[10];
+extern const int REVERSE_RL_D[8];
+// Keypad direction of a map offset, each of dx and dy in -1..1.
+int WALKDIR(int dx, int dy);
+
+void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP);
+uint8_t INTERFACETYPE(GAMEBOARD* GB, GEAR* MEK);
+void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP);
+void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB);
+void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
+void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
+void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
+void PCRUNTOGGLE();
+
+// A command whose screens this build does not have: says so and spends no time.
+void command_not_available(const std::string& command);
+
+void playerturn_init();
+void playerturn_fini();
+
+} // namespace zk

@@ -1,0 +1,335 @@
+// The player's turn on a small board through the scripted front end: key dispatch,
+// walking orders, the look cursor and the attack commands.
+#include "tests/world/combat_fixtures.h"
+
+#include "core/config.h"
+#include "core/keycodes.h"
+#include "core/keymap.h"
+#include "frontend/frontend.h"
+#include "frontend/scripted.h"
+#include "game/attackcmds.h"
+#include "game/lookcursor.h"
+#include "game/menugear.h"
+#include "game/playerturn.h"
+#include "rules/ruledefs.h"
+#include "world/moveexec.h"
+#include "world/teams.h"
+#include "world/vision.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+int key_of(int command) {
+    return KEYMAP[command].KCODE;
+}
+
+struct PlayerTurn : ::testing::Test, CombatBoard {
+    ScriptedFrontEnd fe;
+    CAMPAIGN camp;
+    uint8_t old_control = CONTROLMETHOD;
+    bool old_autosave = DOAUTOSAVE;
+    bool old_run = PC_SHOULD_RUN;
+
+    PlayerTurn() {
+        install_frontend(&fe);
+        camp.GB = gb;
+        CONTROLMETHOD = RLBASEDINPUT;
+        DOAUTOSAVE = false;
+        PC_SHOULD_RUN = false;
+        playerturn_init();
+        lookcursor_init();
+        gb->COMTIME = 100;
+    }
+    ~PlayerTurn() override {
+        lookcursor_fini();
+        playerturn_fini();
+        CONTROLMETHOD = old_control;
+        DOAUTOSAVE = old_autosave;
+        PC_SHOULD_RUN = old_run;
+        camp.GB = nullptr;
+        install_frontend(nullptr);
+        clear_console_history();
+    }
+    // A mecha with a board number, seen by the player's side.
+    Mecha unit(int x, int y, int team, int uid, int facing = 0) {
+        Mecha m = mecha(x, y, team, facing);
+        SETNATT(m.mek, NAG_EPISODEDATA, NAS_UID, uid);
+        SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
+        return m;
+    }
+    void seen_by_both(GEAR* a, GEAR* b) {
+        REVEALMEK(gb, a, b);
+        REVEALMEK(gb, b, a);
+    }
+    static int64_t at(GEAR* g, int s) { return NATTVALUE(g, NAG_LOCATION, s); }
+    void done() {
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    }
+    bool said(const std::string& part) const {
+        return fe.transcript_text().find(part) != std::string::npos;
+    }
+};
+
+TEST_F(PlayerTurn, MoveKeyStepsTheGearThroughMoveExecution) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.key(key_of(KMC_EAST));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+    EXPECT_EQ(at(m.mek, NAS_SMARTACTION), 0) << "the step clears the walk order";
+    for (int i = 0; i < 200 && at(m.mek, NAS_X) == 10; ++i) {
+        ++gb->COMTIME;
+        ENACTMOVEMENT(gb, m.mek);
+    }
+    EXPECT_EQ(at(m.mek, NAS_X), 11);
+    EXPECT_EQ(at(m.mek, NAS_Y), 10);
+}
+
+TEST_F(PlayerTurn, UnknownKeysDoNothingAndQuitSetsTheFlag) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    int unbound = 0;
+    for (int k : {'j', 'k', 'w', 'y', 'x'}) {
+        bool used = false;
+        for (int c = 1; c <= NUMMAPPEDKEYS; ++c)
+            used = used || KEYMAP[c].KCODE == k;
+        if (!used) {
+            unbound = k;
+            break;
+        }
+    }
+    ASSERT_NE(unbound, 0);
+    fe.key(unbound).key(0).key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_EQ(at(m.mek, NAS_X), 10);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100) << "no time spent";
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), 0);
+}
+
+TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(said("not available")) << fe.transcript_text();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+}
+
+TEST_F(PlayerTurn, WalkingTurnsOneStepPerTurnThenSteps) {
+    struct Case {
+        int facing;
+        int keypad;
+        int turn;
+    };
+    // South-west from east turns right; straight behind turns right too.
+    const Case cases[] = {
+        {0, 1, NAV_TURNRIGHT}, {0, 4, NAV_TURNRIGHT}, {0, 9, NAV_TURNLEFT}, {2, 3, NAV_TURNLEFT}};
+    for (const Case& c : cases) {
+        Mecha m = unit(20, 20, 1, 1, c.facing);
+        RLWALKER(gb, m.mek, c.keypad);
+        EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), c.turn)
+            << c.facing << " " << c.keypad;
+        EXPECT_EQ(at(m.mek, NAS_SMARTACTION), c.keypad) << "the order survives a turn";
+        REMOVEGEAR(gb->MEKS, m.mek);
+    }
+}
+
+TEST_F(PlayerTurn, StoredOrderIsContinuedBeforeKeys) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    SETNATT(m.mek, NAG_LOCATION, NAS_SMARTACTION, 6); // walking east
+    GETPLAYERINPUT(m.mek, &camp);                     // reads no key
+    done();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+}
+
+TEST_F(PlayerTurn, WalkingIntoAWallIsBlocked) {
+    int wall = 0;
+    for (int k = 1; k <= NUMTERR && !wall; ++k)
+        if (std::string(terrain(k).NAME) == "Wall") wall = k;
+    ASSERT_NE(wall, 0);
+    gb->MAP(9, 10).TERR = static_cast<int16_t>(wall);
+    Mecha m = unit(10, 10, 1, 1, 4);
+    RLWALKER(gb, m.mek, 4);
+    EXPECT_TRUE(said("blocked")) << fe.transcript_text();
+    EXPECT_EQ(at(m.mek, NAS_SMARTACTION), 0);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
+}
+
+TEST_F(PlayerTurn, RunToggleFlipsAndReports) {
+    fe.set_message("RUN_ON", "run on");
+    fe.set_message("RUN_OFF", "run off");
+    PCRUNTOGGLE();
+    EXPECT_TRUE(PC_SHOULD_RUN);
+    PCRUNTOGGLE();
+    EXPECT_FALSE(PC_SHOULD_RUN);
+    EXPECT_TRUE(said("run on"));
+    EXPECT_TRUE(said("run off"));
+}
+
+TEST_F(PlayerTurn, LookCursorMovesAndSelectsTheGearOnItsTile) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(12, 11, 2, 2, 4);
+    seen_by_both(me.mek, foe.mek);
+    fe.key(key_of(KMC_EAST)).key(key_of(KMC_SOUTHEAST)).key(KBD_RET);
+    EXPECT_TRUE(LOOKAROUND(gb, me.mek));
+    done();
+    EXPECT_EQ(LOOKER_X, 12);
+    EXPECT_EQ(LOOKER_Y, 11);
+    EXPECT_EQ(LOOKER_GEAR, foe.mek);
+    // Cancelling leaves nothing looked at; the cursor stops at the map's edge.
+    Mecha corner = unit(1, 1, 1, 3, 0);
+    fe.key(key_of(KMC_WEST)).key(key_of(KMC_NORTH)).key(KBD_BS);
+    EXPECT_FALSE(LOOKAROUND(gb, corner.mek));
+    done();
+    EXPECT_EQ(LOOKER_X, 1);
+    EXPECT_EQ(LOOKER_Y, 1);
+    EXPECT_EQ(LOOKER_GEAR, corner.mek) << "its own tile holds the looker";
+}
+
+TEST_F(PlayerTurn, TargetSwitchWalksThroughVisibleEnemies) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha a = unit(14, 10, 2, 2);
+    Mecha b = unit(10, 14, 2, 3);
+    seen_by_both(me.mek, a.mek);
+    LOOKER_LASTGEARSELECTED = nullptr;
+    LOOKER_GEAR = nullptr;
+    EXPECT_EQ(FINDNEXTTARGET(gb, me.mek), a.mek);
+    EXPECT_EQ(FINDNEXTTARGET(gb, me.mek), a.mek) << "a single enemy keeps being chosen";
+    seen_by_both(me.mek, b.mek);
+    EXPECT_EQ(FINDNEXTTARGET(gb, me.mek), b.mek);
+    EXPECT_EQ(FINDNEXTTARGET(gb, me.mek), a.mek);
+}
+
+TEST_F(PlayerTurn, BurstSwitchAndDefaultOption) {
+    Mecha m = unit(10, 10, 1, 1);
+    GEAR* beam = weapon(m.body, GS_BEAMGUN, 5, 8);
+    GEAR* launcher = weapon(m.body, GS_MISSILE, 5, 8);
+    beam->STAT[STAT_BURSTVALUE] = 3;
+    launcher->STAT[STAT_MAGAZINE] = 3;
+    struct Case {
+        GEAR* w;
+        int before, after;
+    };
+    for (const Case& c :
+         {Case{beam, 2, 3}, Case{beam, 4, 1}, Case{launcher, 4, 1}, Case{launcher, 2, 3}}) {
+        SETNATT(c.w, NAG_PREFRENCES, NAS_DEFATOP, c.before);
+        LOOKER_WEAPON = c.w;
+        DOSWITCHBV();
+        EXPECT_EQ(NATTVALUE(c.w, NAG_PREFRENCES, NAS_DEFATOP), c.after)
+            << c.w->S << " " << c.before;
+    }
+    SETNATT(beam, NAG_PREFRENCES, NAS_DEFATOP, BV_QUARTER);
+    EXPECT_EQ(DEFAULTATOP(beam), 1) << "a quarter burst is never a single shot";
+    SETNATT(launcher, NAG_PREFRENCES, NAS_DEFATOP, BV_HALF);
+    EXPECT_EQ(DEFAULTATOP(launcher), 0);
+    SETNATT(launcher, NAG_PREFRENCES, NAS_DEFATOP, BV_MAX);
+    EXPECT_EQ(DEFAULTATOP(launcher), 2);
+    EXPECT_EQ(DEFAULTATOP(nullptr), 0);
+    EXPECT_EQ(DEFAULTATOP(m.body), 0);
+}
+
+TEST_F(PlayerTurn, WaitForRechargeWaitsForTheFirstWeaponOrAMinute) {
+    Mecha m = unit(10, 10, 1, 1);
+    GEAR* a = weapon(m.body, GS_BEAMGUN, 5, 8);
+    GEAR* b = weapon(m.body, GS_BALLISTIC, 5, 8);
+    WAITONRECHARGE(gb, m.mek);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 161);
+    SETNATT(a, NAG_WEAPONMODIFIER, NAS_RECHARGE, 120);
+    SETNATT(b, NAG_WEAPONMODIFIER, NAS_RECHARGE, 190);
+    WAITONRECHARGE(gb, m.mek);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 120);
+    WAITONRECHARGE(gb, nullptr);
+}
+
+TEST_F(PlayerTurn, QuickAttackOnAnAdjacentEnemy) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(11, 10, 2, 2, 4);
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    seen_by_both(me.mek, foe.mek);
+    // The cursor starts on the enemy by itself; return confirms.
+    fe.key(key_of(KMC_ATTACK)).key(KBD_RET);
+    GETPLAYERINPUT(me.mek, &camp);
+    done();
+    EXPECT_EQ(NATTVALUE(me.mek, NAG_EPISODEDATA, NAS_TARGET), 2);
+    EXPECT_GT(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100) << "the attack spent time";
+    EXPECT_GT(NATTVALUE(beam, NAG_WEAPONMODIFIER, NAS_RECHARGE), 100);
+    EXPECT_FALSE(history().empty());
+}
+
+TEST_F(PlayerTurn, AttackMenuListsReadyWeaponsAndCanWait) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    GEAR* spent = weapon(me.body, GS_BEAMGUN, 5, 8);
+    SETNATT(spent, NAG_WEAPONMODIFIER, NAS_RECHARGE, 150);
+    fe.choose_value(-4).choose_value(-3);
+    DOPLAYERATTACK(me.mek, gb);
+    done();
+    ASSERT_EQ(fe.menus().size(), 2u);
+    const std::vector<int32_t>& values = fe.menus()[0].values;
+    ASSERT_GE(values.size(), 5u);
+    EXPECT_NE(std::find(values.begin(), values.end(), FINDGEARINDEX(me.mek, beam)), values.end());
+    EXPECT_EQ(std::vector<int32_t>(values.end() - 4, values.end()),
+              (std::vector<int32_t>{-4, -3, -2, -1}));
+    EXPECT_EQ(fe.menus()[1].texts[fe.menus()[1].texts.size() - 4], "Called shot: On");
+    EXPECT_EQ(std::find(values.begin(), values.end(), FINDGEARINDEX(me.mek, spent)), values.end())
+        << "a recharging weapon is left out";
+    EXPECT_EQ(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 150);
+}
+
+TEST_F(PlayerTurn, WalkingIntoAnEnemyAttacksIt) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(11, 10, 2, 2, 4);
+    weapon(me.body, GS_BEAMGUN, 5, 8);
+    seen_by_both(me.mek, foe.mek);
+    RLWALKER(gb, me.mek, 6);
+    EXPECT_EQ(at(me.mek, NAS_X), 10);
+    EXPECT_EQ(at(me.mek, NAS_SMARTACTION), 0);
+    EXPECT_GT(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100);
+    EXPECT_FALSE(history().empty());
+}
+
+TEST_F(PlayerTurn, SmartAttackTurnsTowardATargetBehindAndGivesUp) {
+    fe.set_message("PCATTACK_OutOfSmartAttack", "gave up");
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(6, 10, 2, 2, 0);
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    seen_by_both(me.mek, foe.mek);
+    SETNATT(me.mek, NAG_EPISODEDATA, NAS_TARGET, 2);
+    SETNATT(me.mek, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTATTACK);
+    SETNATT(me.mek, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(me.mek, beam));
+    RLSMARTACTION(gb, me.mek);
+    EXPECT_EQ(NATTVALUE(me.mek, NAG_ACTION, NAS_MOVEACTION), NAV_TURNRIGHT);
+    EXPECT_EQ(at(me.mek, NAS_SMARTACTION), NAV_SMARTATTACK);
+    for (int i = 0; i < 5; ++i)
+        RLSMARTATTACK(gb, me.mek); // never turns, so the target stays behind
+    EXPECT_EQ(at(me.mek, NAS_SMARTACTION), 0);
+    EXPECT_TRUE(said("gave up")) << fe.transcript_text();
+}
+
+TEST_F(PlayerTurn, MissingGearsDoNothing) {
+    GETPLAYERINPUT(nullptr, &camp);
+    GETPLAYERINPUT(nullptr, nullptr);
+    RLSMARTACTION(gb, nullptr);
+    RLWALKER(nullptr, nullptr, 6);
+    RLQUICKATTACK(gb, nullptr);
+    DOPLAYERATTACK(nullptr, gb);
+    AIMTHATATTACK(nullptr, nullptr, false, gb);
+    EXPECT_FALSE(COREBUMPATTACK(gb, nullptr, nullptr));
+    GEAR* w = nullptr;
+    bool cs = false;
+    int16_t rf = 0;
+    EXPECT_FALSE(SELECTTARGET(gb, nullptr, w, cs, rf));
+    EXPECT_TRUE(fe.transcript().empty());
+}
+
+} // namespace
+} // namespace zk
