@@ -15,6 +15,7 @@
 #include "rules/ruledefs.h"
 #include "world/movecost.h"
 #include "world/moveexec.h"
+#include "world/playservices.h"
 #include "world/spots.h"
 #include "world/teams.h"
 
@@ -99,10 +100,19 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     }
 }
 
-void quit_game(GAMEBOARD* gb) {
-    // Saving needs the campaign file module; without it the quit still happens.
-    if (DOAUTOSAVE) command_not_available("PCSAVECAMPAIGN");
-    gb->QUITTHEGAME = true;
+// Saves through the campaign file module when one is installed.
+void save_campaign(CAMPAIGN* camp, GEAR* mek) {
+    const PlayServices& s = play_services();
+    if (!s.PCSAVECAMPAIGN) return command_not_available("PCSAVECAMPAIGN");
+    GEAR* pc = s.GG_LOCATEPC ? s.GG_LOCATEPC(camp->GB) : nullptr;
+    if (!is_live(pc)) pc = LOCATEPILOT(mek) ? LOCATEPILOT(mek) : mek;
+    s.PCSAVECAMPAIGN(camp, pc, true);
+}
+
+void quit_game(CAMPAIGN* camp, GEAR* mek) {
+    // A failed or missing save never keeps the player from quitting.
+    if (DOAUTOSAVE) save_campaign(camp, mek);
+    camp->GB->QUITTHEGAME = true;
 }
 
 bool key_is(int key, int command) {
@@ -112,7 +122,8 @@ bool key_is(int key, int command) {
 
 // Runs the command bound to the key; true when it was a walking command, which ends
 // the key loop.
-bool dispatch_key(GAMEBOARD* gb, GEAR* mek, int key) {
+bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
+    GAMEBOARD* gb = camp->GB;
     static const int walk_commands[8] = {KMC_SOUTHWEST, KMC_SOUTH,    KMC_SOUTHEAST,
                                          KMC_WEST,      KMC_EAST,     KMC_NORTHWEST,
                                          KMC_NORTH,     KMC_NORTHEAST};
@@ -146,7 +157,7 @@ bool dispatch_key(GAMEBOARD* gb, GEAR* mek, int key) {
     if (key_is(key, KMC_EXAMINEMAP)) return LOOKAROUND(gb, mek), false;
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
-    if (key_is(key, KMC_QUITGAME)) return quit_game(gb), false;
+    if (key_is(key, KMC_QUITGAME)) return quit_game(camp, mek), false;
     static const Unbuilt middle[] = {
         {KMC_TALK, "PCTALK"},
         {KMC_TELEPHONE, "PCTELEPHONE"},
@@ -163,13 +174,17 @@ bool dispatch_key(GAMEBOARD* gb, GEAR* mek, int key) {
         {KMC_ENTER2, "PCENTER"},
         {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
         {KMC_LEARNSKILLS, "DOTRAINING"},
-        {KMC_SAVEGAME, "PCSAVECAMPAIGN"},
+    };
+    for (const Unbuilt& u : later)
+        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp, mek), false;
+    static const Unbuilt after_save[] = {
         {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
         {KMC_APPLYSKILL, "PCACTIVATESKILL"},
         {KMC_EJECT, "DOEJECTION"},
         {KMC_REST, "DOREST"},
     };
-    for (const Unbuilt& u : later)
+    for (const Unbuilt& u : after_save)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
     static const Unbuilt rest[] = {
@@ -247,7 +262,7 @@ void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
                 INDICATETILE(gb, MEK, true);
             }
             const int key = RPGKEY();
-            if (key != 0) walked = dispatch_key(gb, MEK, key);
+            if (key != 0) walked = dispatch_key(CAMP, MEK, key);
         } while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= gb->COMTIME &&
                  !walked && !gb->QUITTHEGAME && GEARACTIVE(MEK));
     }
@@ -327,9 +342,11 @@ void playerturn_init() {
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;
     ATTACH_SMARTPOINTER("PCACTIONRD_PC: GearPtr", &PCACTIONRD_PC);
+    play_services().GETPLAYERINPUT = GETPLAYERINPUT;
 }
 
 void playerturn_fini() {
+    play_services().GETPLAYERINPUT = nullptr;
     DETACH_SMARTPOINTER(&PCACTIONRD_PC);
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;

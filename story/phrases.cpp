@@ -51,6 +51,8 @@ const PhraseFile PHRASE_FILES[] = {
     {&I18N_MODIFIER_LIST, "GameData/i18n_modifier.txt"},
 };
 
+constexpr int MAX_THREAT_NESTING = 4;
+
 // Cuts to 255 bytes without splitting a multibyte character.
 std::string cut255(const std::string& s) {
     if (s.size() <= 255) return s;
@@ -106,7 +108,14 @@ std::string FORMATCHATSTRINGBYGENDER(const std::string& MSG1, GEAR* NPC) {
             out += MADLIBSTRING(ADJECTIVE_LIST);
             i += 2;
         } else if (c == 'T') {
-            out += FORMATCHATSTRINGBYGENDER(MADLIBSTRING(THREAT_LIST), NPC);
+            // A threat that names threats would recurse for ever: nesting stops deep enough
+            // for any sensible text.
+            static int depth = 0;
+            if (depth < MAX_THREAT_NESTING) {
+                ++depth;
+                out += FORMATCHATSTRINGBYGENDER(MADLIBSTRING(THREAT_LIST), NPC);
+                --depth;
+            }
             i += 2;
         } else {
             out += '%';

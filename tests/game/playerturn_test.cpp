@@ -13,6 +13,7 @@
 #include "game/playerturn.h"
 #include "rules/ruledefs.h"
 #include "world/moveexec.h"
+#include "world/playservices.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -113,6 +114,27 @@ TEST_F(PlayerTurn, UnknownKeysDoNothingAndQuitSetsTheFlag) {
     EXPECT_EQ(at(m.mek, NAS_X), 10);
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100) << "no time spent";
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), 0);
+}
+
+TEST_F(PlayerTurn, QuitSavesFirstWhenAutosaveIsOnAndTheLoopHasTheTurnHook) {
+    EXPECT_TRUE(static_cast<bool>(play_services().GETPLAYERINPUT)) << "installed at start-up";
+    Mecha m = unit(10, 10, 1, 1, 0);
+    int saves = 0;
+    GEAR* saved_pc = nullptr;
+    play_services().PCSAVECAMPAIGN = [&](CAMPAIGN* c, GEAR* pc, bool printmsg) {
+        EXPECT_EQ(c, &camp);
+        EXPECT_TRUE(printmsg);
+        saved_pc = pc;
+        ++saves;
+    };
+    DOAUTOSAVE = true;
+    fe.key(key_of(KMC_QUITGAME));
+    play_services().GETPLAYERINPUT(m.mek, &camp);
+    play_services().PCSAVECAMPAIGN = nullptr;
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved_pc, m.pilot);
 }
 
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
