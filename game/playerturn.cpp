@@ -6,6 +6,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "frontend/frontend.h"
+#include "frontend/menus.h"
 #include "game/attackcmds.h"
 #include "game/lookcursor.h"
 #include "rules/ability.h"
@@ -271,11 +272,131 @@ void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
 
 void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
     if (!is_live(MEK) || !GB) return;
-    // The action menu needs the play-options screens; until they exist the menu input
-    // falls back on the key loop, so a mecha under menu control still gets its turn.
-    CAMPAIGN camp;
-    camp.GB = GB;
-    RLPLAYERINPUT(MEK, &camp);
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("MenuPlayerInput", key); };
+    const int32_t clock = GB->COMTIME;
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    const int64_t mode = NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE);
+    if (CPHMOVERATE(MEK, GB->SCALE) > 0) {
+        if (mode == MM_WALK) {
+            ADDRPGMENUITEM(menu, msg("Walk"), NAV_NORMSPEED);
+            ADDRPGMENUITEM(menu, msg("Run"), NAV_FULLSPEED);
+        } else {
+            ADDRPGMENUITEM(menu, msg("Cruise Speed"), NAV_NORMSPEED);
+            if (MOVELEGAL(MEK, NAV_FULLSPEED, clock))
+                ADDRPGMENUITEM(menu, msg("Full Speed"), NAV_FULLSPEED);
+        }
+        if (MOVELEGAL(MEK, NAV_TURNLEFT, clock))
+            ADDRPGMENUITEM(menu, msg("Turn Left"), NAV_TURNLEFT);
+        if (MOVELEGAL(MEK, NAV_TURNRIGHT, clock))
+            ADDRPGMENUITEM(menu, msg("Turn Right"), NAV_TURNRIGHT);
+        if (MOVELEGAL(MEK, NAV_REVERSE, clock)) ADDRPGMENUITEM(menu, msg("Reverse"), NAV_REVERSE);
+    }
+    for (int mm = MM_FLY; mm >= MM_WALK; --mm) {
+        if (mm == mode || BASEMOVERATE(MEK, mm) <= 0 || !MOVELEGAL(MEK, mm, NAV_NORMSPEED, clock))
+            continue;
+        const std::string name = mm == MM_FLY && JUMPTIME(MEK) > 0
+                                     ? msg("Jump")
+                                     : I18N_NAME("MoveModeName", MOVEMODENAME[mm]);
+        ADDRPGMENUITEM(menu, name, 100 + mm);
+    }
+    ADDRPGMENUITEM(menu, msg(NATTVALUE(MEK, NAG_ACTION, NAS_MOVEACTION) == 0 ? "Wait" : "Stop"),
+                   -1);
+    ADDRPGMENUITEM(menu, msg("Weapons Menu"), -3);
+    ADDRPGMENUITEM(menu, msg("Info Menu"), -2);
+    ADDRPGMENUITEM(menu, msg("Options Menu"), -5);
+    ADDRPGMENUITEM(menu, msg("Search"), -6);
+    SETITEMBYVALUE(menu, static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM)));
+    menu->MODE = RPMNOCLEANUP;
+    int32_t n = 0;
+    while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
+           !GB->QUITTHEGAME && GEARACTIVE(MEK)) {
+        if (TextFrontEnd* text = text_frontend()) {
+            text->DISPLAYGEARINFO(MEK, GB, Area(ZONE_INFO), false);
+            CLRZONE(Area(ZONE_MENU));
+        }
+        INDICATETILE(GB, MEK, true);
+        n = SELECTMENU(menu);
+        if (n >= 0 && n < 100) {
+            PREPACTION(GB, MEK, n);
+        } else if (n / 100 == 1) {
+            SETNATT(MEK, NAG_ACTION, NAS_MOVEMODE, n % 100);
+            PREPACTION(GB, MEK, NAV_STOP);
+            SETNATT(MEK, NAG_ACTION, NAS_CALLTIME, GB->COMTIME + 1);
+        } else if (n == -1) {
+            PREPACTION(GB, MEK, NAV_STOP);
+        } else if (n == -2) {
+            INFOMENU(MEK, GB);
+        } else if (n == -3) {
+            DOPLAYERATTACK(MEK, GB);
+        } else if (n == -5) {
+            GAMEOPTIONMENU(MEK, GB);
+        } else if (n == -6) {
+            command_not_available("PCSEARCH");
+        }
+    }
+    if (is_live(MEK)) {
+        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, n);
+        REDRAWTILE(GB, MEK);
+    }
+    DISPOSERPGMENU(menu);
+}
+
+void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK) || !GB) return;
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("GameOptionMenu", key); };
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    ADDRPGMENUITEM(menu, msg("Inventory"), 2);
+    ADDRPGMENUITEM(menu, msg("Get Item"), 3);
+    ADDRPGMENUITEM(menu, msg("Enter Location"), 4);
+    ADDRPGMENUITEM(menu, msg("Apply Skill"), 5);
+    ADDRPGMENUITEM(menu, msg("Combat Settings"), 1);
+    ADDRPGMENUITEM(menu, msg("Eject from Mecha"), -6);
+    ADDRPGMENUITEM(menu, msg("Character Info"), 6);
+    ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
+    ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
+    DIALOGMSG(msg("Advanced options menu"));
+    static const char* const unbuilt[7] = {"",
+                                           "SETPLAYOPTIONS",
+                                           "PCBACKPACKMENU",
+                                           "PCGETITEM",
+                                           "PCENTER",
+                                           "PCACTIVATESKILL",
+                                           "FHQ_THISLANCEMATEWASSELECTED"};
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n >= 1 && n <= 6) {
+            command_not_available(unbuilt[n]);
+        } else if (n == -6) {
+            command_not_available("DOEJECTION");
+        } else if (n == -2) {
+            GB->QUITTHEGAME = true;
+        }
+    } while (n >= 0 && is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
+             !(CHEAT_AVOID_ZOMBIE && !GEAROPERATIONAL(MEK)));
+    DISPOSERPGMENU(menu);
+}
+
+void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK) || !GB) return;
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("InfoMenu", key); };
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    ADDRPGMENUITEM(menu, msg("Examine Map"), 1);
+    ADDRPGMENUITEM(menu, msg("Mecha Browser"), 3);
+    ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
+    DIALOGMSG(msg("Information Menu"));
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n == 1)
+            LOOKAROUND(GB, MEK);
+        else if (n == 3)
+            command_not_available("MECHAPARTBROWSER");
+    } while (n >= 0);
+    DISPOSERPGMENU(menu);
 }
 
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D) {

@@ -137,6 +137,32 @@ TEST_F(PlayerTurn, QuitSavesFirstWhenAutosaveIsOnAndTheLoopHasTheTurnHook) {
     EXPECT_EQ(saved_pc, m.pilot);
 }
 
+TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {
+    CONTROLMETHOD = MENUBASEDINPUT;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.choose_value(NAV_NORMSPEED);
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+    EXPECT_EQ(at(m.mek, NAS_LASTMENUITEM), NAV_NORMSPEED);
+    ASSERT_FALSE(fe.menus().empty());
+    const std::vector<std::string>& texts = fe.menus()[0].texts;
+    EXPECT_EQ(texts.front(), "Walk");
+    EXPECT_EQ(texts.back(), "Search");
+}
+
+TEST_F(PlayerTurn, OptionsMenuQuitsWithoutSaving) {
+    CONTROLMETHOD = MENUBASEDINPUT;
+    DOAUTOSAVE = true;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.choose_value(-5).choose_value(3).choose_value(-2);
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_TRUE(said("not available")) << "getting an item has no screen here";
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
+}
+
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
