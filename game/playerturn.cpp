@@ -5,20 +5,25 @@
 #include "core/errmsg.h"
 #include "core/keymap.h"
 #include "core/messages.h"
+#include "core/random.h"
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
 #include "game/lookcursor.h"
 #include "rules/ability.h"
+#include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/interpreter.h"
+#include "world/ai_hotmaps.h"
 #include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/spots.h"
 #include "world/teams.h"
+#include "world/vision.h"
 
 #include <cstdlib>
 
@@ -192,10 +197,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         {KMC_FIELDHQ, "PCFIELDHQ"},
         {KMC_VIEWMEMO, "MEMOBROWSER"},
         {KMC_USEPROP, "PCUSEPROP"},
-        {KMC_SEARCH, "PCSEARCH"},
     };
     for (const Unbuilt& u : rest)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
@@ -240,6 +245,7 @@ void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
         RLPLAYERINPUT(MEK, CAMP);
     else
         MENUPLAYERINPUT(MEK, gb);
+    if (is_live(MEK) && GEARACTIVE(MEK)) CHECKHIDDENMETATERRAIN(gb, MEK);
 }
 
 void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
@@ -332,7 +338,7 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
         } else if (n == -5) {
             GAMEOPTIONMENU(MEK, GB);
         } else if (n == -6) {
-            command_not_available("PCSEARCH");
+            PCSEARCH(GB, MEK);
         }
     }
     if (is_live(MEK)) {
@@ -409,9 +415,38 @@ void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK) {
     if (!is_live(MEK) || !GB) return;
     const int64_t count = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTCOUNT) - 1;
     SETNATT(MEK, NAG_LOCATION, NAS_SMARTCOUNT, count);
-    // The step toward a spot belongs to the path finder, which this build lacks: the
-    // walk ends here instead of spinning.
-    clear_order(MEK);
+    const int gx = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTX));
+    const int gy = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTY));
+    if (count < 1 || !MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) clear_order(MEK);
+}
+
+void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK) || !GB) return;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
+        if (!is_live(m) || m->G != GG_METATERRAIN || m->STAT[STAT_METAVISIBILITY] <= 0 ||
+            RANGE(GB, MEK, m) >= 2)
+            continue;
+        if (ROLLSTEP(SKILLVALUE(MEK, NAS_INVESTIGATION)) > m->STAT[STAT_METAVISIBILITY]) {
+            m->STAT[STAT_METAVISIBILITY] = 0;
+            std::string trigger = "REVEAL";
+            TRIGGERGEARSCRIPT(GB, m, trigger);
+            VISIONCHECK(GB, MEK);
+        }
+    }
+}
+
+void PCSEARCH(GAMEBOARD* GB, GEAR* PC) {
+    if (!is_live(PC) || !GB) return;
+    const int32_t before = GEAROPERATIONAL(PC) ? GEARMAXDAMAGE(PC) : 0;
+    ADDMENTALDOWN(PC, 1);
+    std::string drained;
+    if (CHECK_DRAINMAXHP(GB, PC, before, drained)) DIALOGMSG(drained);
+    WAITAMINUTE(GB, PC, REACTIONTIME(PC));
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
+        if (is_live(m) && ONTHEMAP(m) && !MEKCANSEETARGET(GB, PC, m) && ISMASTERGEAR(m) &&
+            CHECKLOS(GB, PC, m))
+            REVEALMEK(GB, m, PC);
+    CHECKHIDDENMETATERRAIN(GB, PC);
 }
 
 void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {

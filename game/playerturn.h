@@ -31,6 +31,8 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
 void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
 void PCRUNTOGGLE();
+void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 
 // A command whose screens this build does not have: says so and spends no time.
 void command_not_available(const std::string& command);

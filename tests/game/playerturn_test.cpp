@@ -163,6 +163,20 @@ TEST_F(PlayerTurn, OptionsMenuQuitsWithoutSaving) {
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
 }
 
+TEST_F(PlayerTurn, SearchSpendsTimeAndRevealsHiddenGearsInSight) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha hidden = unit(13, 10, 2, 2, 4);
+    EXPECT_FALSE(MEKCANSEETARGET(gb, me.mek, hidden.mek));
+    fe.key(key_of(KMC_SEARCH));
+    GETPLAYERINPUT(me.mek, &camp);
+    done();
+    EXPECT_GT(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100);
+    // The sight roll is random; searching again and again finds a gear in plain view.
+    for (int i = 0; i < 50 && !MEKCANSEETARGET(gb, me.mek, hidden.mek); ++i)
+        PCSEARCH(gb, me.mek);
+    EXPECT_TRUE(MEKCANSEETARGET(gb, me.mek, hidden.mek));
+}
+
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
