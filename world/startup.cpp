@@ -22,6 +22,7 @@ void install_world_services() {
 void start_world_modules() {
     start_module({"action", action_init, action_fini});
     start_module({"locale", locale_init, nullptr});
+    start_module({"skilluse", nullptr, nullptr});
     start_module({"effects",
                   [] {
                       effects_init();
