@@ -6,6 +6,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/textlist.h"
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
@@ -167,11 +168,11 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     static const Unbuilt middle[] = {
         {KMC_TALK, "PCTALK"},
         {KMC_TELEPHONE, "PCTELEPHONE"},
-        {KMC_HELP, "PCRLHELP"},
-        {KMC_GET, "PCGETITEM"},
     };
     for (const Unbuilt& u : middle)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
+    if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
     static const Unbuilt later[] = {
         {KMC_INVENTORY, "PCBACKPACKMENU"},
@@ -487,6 +488,58 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
     }
     const Step s = angdir(cd);
     walk_forward(GB, MEK, static_cast<int>(x + s.X), static_cast<int>(y + s.Y));
+}
+
+void KEYMAPDISPLAY() {
+    DIALOGMSG(MSGSTRING("HELP_Prompt"));
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU2));
+    ATTACHMENUDESC(menu, Area(ZONE_MENU1));
+    const auto add = [&](const std::string& command, int32_t value) {
+        RPGMENUITEM* item = ADDRPGMENUITEM(menu,
+                                           KEYMAPENCODE("", KEYMAP[value].KCODE) + " - " + command +
+                                               "(" + I18N_HELP_KEYMAP_NAME_STRING(command) + ")",
+                                           value);
+        item->DESC = I18N_HELP_KEYMAP_DESC_STRING(command);
+    };
+    for (int i = 1; i <= NUMMAPPEDKEYS; ++i)
+        if (!KEYMAP[i].CMDDESC.empty()) add(KEYMAP[i].CMDNAME, i);
+    // An alias item carries its alias position, so its key is that key-map entry's.
+    for (int i = 1; i <= KEYMAPALIASMAX; ++i)
+        if (!I18N_HELP_KEYMAP_NAME_STRING(KEYMAPALIAS[i].CMDALIAS).empty())
+            add(KEYMAPALIAS[i].CMDALIAS, i);
+    SELECTMENU(menu);
+    DISPOSERPGMENU(menu);
+    if (text_frontend()) CLRZONE(Area(ZONE_MENU));
+}
+
+void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
+    SATT* lines = LOADSTRINGLIST(FNAME);
+    if (!lines) return;
+    PCACTIONRD_GB = GB;
+    MORETEXT(lines, 1);
+    DISPOSESATT(lines);
+    if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
+}
+
+void PCRLHELP(GAMEBOARD* GB) {
+    DIALOGMSG(MSGSTRING("HELP_Prompt"));
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU));
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_KeyMap"), 1);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Chara"), 2);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Mecha"), 3);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_FieldHQ"), 4);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Exit"), -1);
+    static const char* const manuals[5] = {"", "", "doc/i18n_man_chara.txt",
+                                           "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n == 1)
+            KEYMAPDISPLAY();
+        else if (n >= 2 && n <= 4)
+            BROWSETEXTFILE(GB, manuals[n]);
+    } while (n >= 0);
+    DISPOSERPGMENU(menu);
 }
 
 void PCRUNTOGGLE() {

@@ -8,6 +8,7 @@
 #include "world/board.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zk {
 
@@ -31,6 +32,9 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
 void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
 void PCRUNTOGGLE();
+void PCRLHELP(GAMEBOARD* GB);
+void KEYMAPDISPLAY();
+void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 

@@ -177,6 +177,22 @@ TEST_F(PlayerTurn, SearchSpendsTimeAndRevealsHiddenGearsInSight) {
     EXPECT_TRUE(MEKCANSEETARGET(gb, me.mek, hidden.mek));
 }
 
+TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.key(key_of(KMC_HELP)).choose_value(1).cancel().choose_value(-1).key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    ASSERT_EQ(fe.menus().size(), 3u);
+    const std::vector<int32_t>& values = fe.menus()[1].values;
+    for (int entry = 1; entry <= NUMMAPPEDKEYS; ++entry) {
+        const bool listed = std::find(values.begin(), values.end(), entry) != values.end();
+        if (KEYMAP[entry].CMDDESC.empty())
+            EXPECT_FALSE(listed) << entry;
+        else
+            EXPECT_TRUE(listed) << entry;
+    }
+}
+
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
