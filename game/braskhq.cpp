@@ -18,6 +18,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/board.h"
+#include "world/combatloop.h"
 #include "world/deploy.h"
 #include "world/monsters.h"
 #include "world/randmap.h"
@@ -44,7 +45,7 @@ constexpr int32_t HQ_PILOTS = 5;
 constexpr int32_t HQ_COMBAT = 6;
 constexpr int32_t HQ_LOG = 7;
 
-// The world's routines where they exist; the combat loop is installed by its module.
+// The world's routines.
 BraskServices world_services() {
     BraskServices s;
     s.FINDPILOTSMECHA = [](GEAR* list, GEAR* pilot) { return zk::FINDPILOTSMECHA(list, pilot); };
@@ -61,6 +62,7 @@ BraskServices world_services() {
         zk::SELECTENEMYFORCES(gb, list, value);
     };
     s.STANDARD_PARAM_LIST = [] { return zk::STANDARD_PARAM_LIST; };
+    s.COMBATMAIN = [](CAMPAIGN* camp) { return int{zk::COMBATMAIN(camp)}; };
     return s;
 }
 

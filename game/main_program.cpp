@@ -19,6 +19,7 @@
 #include "rules/startup.h"
 #include "story/interpreter.h"
 #include "story/phrases.h"
+#include "story/playhooks.h"
 #include "world/startup.h"
 
 namespace zk {
@@ -58,6 +59,7 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
+    install_story_play_services();
     start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());

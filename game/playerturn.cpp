@@ -5,19 +5,26 @@
 #include "core/errmsg.h"
 #include "core/keymap.h"
 #include "core/messages.h"
+#include "core/random.h"
+#include "core/textlist.h"
 #include "frontend/frontend.h"
+#include "frontend/menus.h"
 #include "game/attackcmds.h"
 #include "game/lookcursor.h"
 #include "rules/ability.h"
+#include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/interpreter.h"
+#include "world/ai_hotmaps.h"
 #include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/spots.h"
 #include "world/teams.h"
+#include "world/vision.h"
 
 #include <cstdlib>
 
@@ -161,11 +168,11 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     static const Unbuilt middle[] = {
         {KMC_TALK, "PCTALK"},
         {KMC_TELEPHONE, "PCTELEPHONE"},
-        {KMC_HELP, "PCRLHELP"},
-        {KMC_GET, "PCGETITEM"},
     };
     for (const Unbuilt& u : middle)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
+    if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
     static const Unbuilt later[] = {
         {KMC_INVENTORY, "PCBACKPACKMENU"},
@@ -191,10 +198,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         {KMC_FIELDHQ, "PCFIELDHQ"},
         {KMC_VIEWMEMO, "MEMOBROWSER"},
         {KMC_USEPROP, "PCUSEPROP"},
-        {KMC_SEARCH, "PCSEARCH"},
     };
     for (const Unbuilt& u : rest)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
@@ -239,6 +246,7 @@ void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
         RLPLAYERINPUT(MEK, CAMP);
     else
         MENUPLAYERINPUT(MEK, gb);
+    if (is_live(MEK) && GEARACTIVE(MEK)) CHECKHIDDENMETATERRAIN(gb, MEK);
 }
 
 void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
@@ -271,11 +279,131 @@ void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
 
 void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
     if (!is_live(MEK) || !GB) return;
-    // The action menu needs the play-options screens; until they exist the menu input
-    // falls back on the key loop, so a mecha under menu control still gets its turn.
-    CAMPAIGN camp;
-    camp.GB = GB;
-    RLPLAYERINPUT(MEK, &camp);
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("MenuPlayerInput", key); };
+    const int32_t clock = GB->COMTIME;
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    const int64_t mode = NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE);
+    if (CPHMOVERATE(MEK, GB->SCALE) > 0) {
+        if (mode == MM_WALK) {
+            ADDRPGMENUITEM(menu, msg("Walk"), NAV_NORMSPEED);
+            ADDRPGMENUITEM(menu, msg("Run"), NAV_FULLSPEED);
+        } else {
+            ADDRPGMENUITEM(menu, msg("Cruise Speed"), NAV_NORMSPEED);
+            if (MOVELEGAL(MEK, NAV_FULLSPEED, clock))
+                ADDRPGMENUITEM(menu, msg("Full Speed"), NAV_FULLSPEED);
+        }
+        if (MOVELEGAL(MEK, NAV_TURNLEFT, clock))
+            ADDRPGMENUITEM(menu, msg("Turn Left"), NAV_TURNLEFT);
+        if (MOVELEGAL(MEK, NAV_TURNRIGHT, clock))
+            ADDRPGMENUITEM(menu, msg("Turn Right"), NAV_TURNRIGHT);
+        if (MOVELEGAL(MEK, NAV_REVERSE, clock)) ADDRPGMENUITEM(menu, msg("Reverse"), NAV_REVERSE);
+    }
+    for (int mm = MM_FLY; mm >= MM_WALK; --mm) {
+        if (mm == mode || BASEMOVERATE(MEK, mm) <= 0 || !MOVELEGAL(MEK, mm, NAV_NORMSPEED, clock))
+            continue;
+        const std::string name = mm == MM_FLY && JUMPTIME(MEK) > 0
+                                     ? msg("Jump")
+                                     : I18N_NAME("MoveModeName", MOVEMODENAME[mm]);
+        ADDRPGMENUITEM(menu, name, 100 + mm);
+    }
+    ADDRPGMENUITEM(menu, msg(NATTVALUE(MEK, NAG_ACTION, NAS_MOVEACTION) == 0 ? "Wait" : "Stop"),
+                   -1);
+    ADDRPGMENUITEM(menu, msg("Weapons Menu"), -3);
+    ADDRPGMENUITEM(menu, msg("Info Menu"), -2);
+    ADDRPGMENUITEM(menu, msg("Options Menu"), -5);
+    ADDRPGMENUITEM(menu, msg("Search"), -6);
+    SETITEMBYVALUE(menu, static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM)));
+    menu->MODE = RPMNOCLEANUP;
+    int32_t n = 0;
+    while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
+           !GB->QUITTHEGAME && GEARACTIVE(MEK)) {
+        if (TextFrontEnd* text = text_frontend()) {
+            text->DISPLAYGEARINFO(MEK, GB, Area(ZONE_INFO), false);
+            CLRZONE(Area(ZONE_MENU));
+        }
+        INDICATETILE(GB, MEK, true);
+        n = SELECTMENU(menu);
+        if (n >= 0 && n < 100) {
+            PREPACTION(GB, MEK, n);
+        } else if (n / 100 == 1) {
+            SETNATT(MEK, NAG_ACTION, NAS_MOVEMODE, n % 100);
+            PREPACTION(GB, MEK, NAV_STOP);
+            SETNATT(MEK, NAG_ACTION, NAS_CALLTIME, GB->COMTIME + 1);
+        } else if (n == -1) {
+            PREPACTION(GB, MEK, NAV_STOP);
+        } else if (n == -2) {
+            INFOMENU(MEK, GB);
+        } else if (n == -3) {
+            DOPLAYERATTACK(MEK, GB);
+        } else if (n == -5) {
+            GAMEOPTIONMENU(MEK, GB);
+        } else if (n == -6) {
+            PCSEARCH(GB, MEK);
+        }
+    }
+    if (is_live(MEK)) {
+        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, n);
+        REDRAWTILE(GB, MEK);
+    }
+    DISPOSERPGMENU(menu);
+}
+
+void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK) || !GB) return;
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("GameOptionMenu", key); };
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    ADDRPGMENUITEM(menu, msg("Inventory"), 2);
+    ADDRPGMENUITEM(menu, msg("Get Item"), 3);
+    ADDRPGMENUITEM(menu, msg("Enter Location"), 4);
+    ADDRPGMENUITEM(menu, msg("Apply Skill"), 5);
+    ADDRPGMENUITEM(menu, msg("Combat Settings"), 1);
+    ADDRPGMENUITEM(menu, msg("Eject from Mecha"), -6);
+    ADDRPGMENUITEM(menu, msg("Character Info"), 6);
+    ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
+    ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
+    DIALOGMSG(msg("Advanced options menu"));
+    static const char* const unbuilt[7] = {"",
+                                           "SETPLAYOPTIONS",
+                                           "PCBACKPACKMENU",
+                                           "PCGETITEM",
+                                           "PCENTER",
+                                           "PCACTIVATESKILL",
+                                           "FHQ_THISLANCEMATEWASSELECTED"};
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n >= 1 && n <= 6) {
+            command_not_available(unbuilt[n]);
+        } else if (n == -6) {
+            command_not_available("DOEJECTION");
+        } else if (n == -2) {
+            GB->QUITTHEGAME = true;
+        }
+    } while (n >= 0 && is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
+             !(CHEAT_AVOID_ZOMBIE && !GEAROPERATIONAL(MEK)));
+    DISPOSERPGMENU(menu);
+}
+
+void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK) || !GB) return;
+    const auto msg = [](const char* key) { return I18N_MSGSTRING("InfoMenu", key); };
+    RPGMENU* menu = CREATERPGMENU(TEAMCOLOR(GB, MEK), ColourName::STDWHITE,
+                                  Area(text_frontend() ? ZONE_MENU : ZONE_GAMEOPTIONMENU));
+    ADDRPGMENUITEM(menu, msg("Examine Map"), 1);
+    ADDRPGMENUITEM(menu, msg("Mecha Browser"), 3);
+    ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
+    DIALOGMSG(msg("Information Menu"));
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n == 1)
+            LOOKAROUND(GB, MEK);
+        else if (n == 3)
+            command_not_available("MECHAPARTBROWSER");
+    } while (n >= 0);
+    DISPOSERPGMENU(menu);
 }
 
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D) {
@@ -288,9 +416,38 @@ void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK) {
     if (!is_live(MEK) || !GB) return;
     const int64_t count = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTCOUNT) - 1;
     SETNATT(MEK, NAG_LOCATION, NAS_SMARTCOUNT, count);
-    // The step toward a spot belongs to the path finder, which this build lacks: the
-    // walk ends here instead of spinning.
-    clear_order(MEK);
+    const int gx = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTX));
+    const int gy = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTY));
+    if (count < 1 || !MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) clear_order(MEK);
+}
+
+void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK) || !GB) return;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
+        if (!is_live(m) || m->G != GG_METATERRAIN || m->STAT[STAT_METAVISIBILITY] <= 0 ||
+            RANGE(GB, MEK, m) >= 2)
+            continue;
+        if (ROLLSTEP(SKILLVALUE(MEK, NAS_INVESTIGATION)) > m->STAT[STAT_METAVISIBILITY]) {
+            m->STAT[STAT_METAVISIBILITY] = 0;
+            std::string trigger = "REVEAL";
+            TRIGGERGEARSCRIPT(GB, m, trigger);
+            VISIONCHECK(GB, MEK);
+        }
+    }
+}
+
+void PCSEARCH(GAMEBOARD* GB, GEAR* PC) {
+    if (!is_live(PC) || !GB) return;
+    const int32_t before = GEAROPERATIONAL(PC) ? GEARMAXDAMAGE(PC) : 0;
+    ADDMENTALDOWN(PC, 1);
+    std::string drained;
+    if (CHECK_DRAINMAXHP(GB, PC, before, drained)) DIALOGMSG(drained);
+    WAITAMINUTE(GB, PC, REACTIONTIME(PC));
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
+        if (is_live(m) && ONTHEMAP(m) && !MEKCANSEETARGET(GB, PC, m) && ISMASTERGEAR(m) &&
+            CHECKLOS(GB, PC, m))
+            REVEALMEK(GB, m, PC);
+    CHECKHIDDENMETATERRAIN(GB, PC);
 }
 
 void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
@@ -331,6 +488,58 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
     }
     const Step s = angdir(cd);
     walk_forward(GB, MEK, static_cast<int>(x + s.X), static_cast<int>(y + s.Y));
+}
+
+void KEYMAPDISPLAY() {
+    DIALOGMSG(MSGSTRING("HELP_Prompt"));
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU2));
+    ATTACHMENUDESC(menu, Area(ZONE_MENU1));
+    const auto add = [&](const std::string& command, int32_t value) {
+        RPGMENUITEM* item = ADDRPGMENUITEM(menu,
+                                           KEYMAPENCODE("", KEYMAP[value].KCODE) + " - " + command +
+                                               "(" + I18N_HELP_KEYMAP_NAME_STRING(command) + ")",
+                                           value);
+        item->DESC = I18N_HELP_KEYMAP_DESC_STRING(command);
+    };
+    for (int i = 1; i <= NUMMAPPEDKEYS; ++i)
+        if (!KEYMAP[i].CMDDESC.empty()) add(KEYMAP[i].CMDNAME, i);
+    // An alias item carries its alias position, so its key is that key-map entry's.
+    for (int i = 1; i <= KEYMAPALIASMAX; ++i)
+        if (!I18N_HELP_KEYMAP_NAME_STRING(KEYMAPALIAS[i].CMDALIAS).empty())
+            add(KEYMAPALIAS[i].CMDALIAS, i);
+    SELECTMENU(menu);
+    DISPOSERPGMENU(menu);
+    if (text_frontend()) CLRZONE(Area(ZONE_MENU));
+}
+
+void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
+    SATT* lines = LOADSTRINGLIST(FNAME);
+    if (!lines) return;
+    PCACTIONRD_GB = GB;
+    MORETEXT(lines, 1);
+    DISPOSESATT(lines);
+    if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
+}
+
+void PCRLHELP(GAMEBOARD* GB) {
+    DIALOGMSG(MSGSTRING("HELP_Prompt"));
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU));
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_KeyMap"), 1);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Chara"), 2);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Mecha"), 3);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_FieldHQ"), 4);
+    ADDRPGMENUITEM(menu, MSGSTRING("HELP_Exit"), -1);
+    static const char* const manuals[5] = {"", "", "doc/i18n_man_chara.txt",
+                                           "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
+    int32_t n;
+    do {
+        n = SELECTMENU(menu);
+        if (n == 1)
+            KEYMAPDISPLAY();
+        else if (n >= 2 && n <= 4)
+            BROWSETEXTFILE(GB, manuals[n]);
+    } while (n >= 0);
+    DISPOSERPGMENU(menu);
 }
 
 void PCRUNTOGGLE() {

@@ -8,6 +8,7 @@
 #include "world/board.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zk {
 
@@ -25,10 +26,17 @@ void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP);
 uint8_t INTERFACETYPE(GAMEBOARD* GB, GEAR* MEK);
 void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP);
 void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB);
+void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB);
+void INFOMENU(GEAR* MEK, GAMEBOARD* GB);
 void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
 void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
 void PCRUNTOGGLE();
+void PCRLHELP(GAMEBOARD* GB);
+void KEYMAPDISPLAY();
+void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
+void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 
 // A command whose screens this build does not have: says so and spends no time.
 void command_not_available(const std::string& command);

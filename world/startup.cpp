@@ -5,8 +5,11 @@
 #include "world/ai_decide.h"
 #include "world/attackreport.h"
 #include "world/board.h"
+#include "world/clouds.h"
+#include "world/playservices.h"
 #include "world/randmap.h"
 #include "world/readiness.h"
+#include "world/taunts.h"
 #include "world/teams.h"
 
 namespace zk {
@@ -22,6 +25,7 @@ void install_world_services() {
 void start_world_modules() {
     start_module({"action", action_init, action_fini});
     start_module({"locale", locale_init, nullptr});
+    start_module({"skilluse", nullptr, nullptr});
     start_module({"effects",
                   [] {
                       effects_init();
@@ -30,7 +34,13 @@ void start_world_modules() {
                   effects_fini});
     start_module({"se", se_init, se_fini});
     start_module({"randmaps", randmaps_init, randmaps_fini});
-    start_module({"aibrain", aibrain_init, nullptr});
+    start_module({"aibrain",
+                  [] {
+                      aibrain_init();
+                      taunts_init();
+                      play_services().BROWNIANMOTION = BROWNIANMOTION;
+                  },
+                  taunts_fini});
     start_module({"braskplay", nullptr, nullptr});
     install_world_services();
 }

@@ -129,5 +129,39 @@ TEST_F(WorldBattle, AWonBattleBringsThePilotAndMechaHomeWithPay) {
     DISPOSECAMPAIGN(camp);
 }
 
+TEST_F(WorldBattle, WithNobodyToTakeThePlayersTurnTheBattleEndsAndEveryoneComesHome) {
+    GEAR* designs = LOADFILE("Kestrel.txt", DESIGN_DIRECTORY);
+    ASSERT_NE(designs, nullptr);
+    GEAR* unit = NEWGEAR(nullptr);
+    unit->G = GG_UNIT;
+    SETSATT(unit, "name <Waiters>");
+    GEAR* pc = NEWGEAR(nullptr);
+    pc->G = GG_CHARACTER;
+    INITGEAR(pc);
+    for (int s = 1; s <= NUM_CHAR_STATS; ++s)
+        pc->STAT[s] = 12;
+    SETSATT(pc, "name <Jo>");
+    EXPANDCHARACTER(pc);
+    INSERTSUBCOM(unit, pc);
+    GEAR* mek = designs;
+    while (mek && mek->G != GG_MECHA)
+        mek = mek->NEXT;
+    ASSERT_NE(mek, nullptr);
+    mek = CLONEGEAR(mek);
+    DISPOSEGEAR(designs);
+    INSERTINVCOM(unit, mek);
+    ASSOCIATEPILOTMEK(unit->INVCOM, pc, mek);
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    camp->SOURCE = unit;
+    ASSERT_TRUE(battles_available());
+    fe.choose_value(BD_EASY).choose(GEARNAME(mek) + " (Jo)").key(' ');
+    ENTERCOMBAT(camp); // the world's own combat loop
+    EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+    EXPECT_EQ(camp->GB, nullptr);
+    EXPECT_EQ(unit->SUBCOM, pc);
+    EXPECT_NE(unit->INVCOM, nullptr);
+    DISPOSECAMPAIGN(camp);
+}
+
 } // namespace
 } // namespace zk

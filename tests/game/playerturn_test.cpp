@@ -137,6 +137,62 @@ TEST_F(PlayerTurn, QuitSavesFirstWhenAutosaveIsOnAndTheLoopHasTheTurnHook) {
     EXPECT_EQ(saved_pc, m.pilot);
 }
 
+TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {
+    CONTROLMETHOD = MENUBASEDINPUT;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.choose_value(NAV_NORMSPEED);
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+    EXPECT_EQ(at(m.mek, NAS_LASTMENUITEM), NAV_NORMSPEED);
+    ASSERT_FALSE(fe.menus().empty());
+    const std::vector<std::string>& texts = fe.menus()[0].texts;
+    EXPECT_EQ(texts.front(), "Walk");
+    EXPECT_EQ(texts.back(), "Search");
+}
+
+TEST_F(PlayerTurn, OptionsMenuQuitsWithoutSaving) {
+    CONTROLMETHOD = MENUBASEDINPUT;
+    DOAUTOSAVE = true;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.choose_value(-5).choose_value(3).choose_value(-2);
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_TRUE(said("not available")) << "getting an item has no screen here";
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
+}
+
+TEST_F(PlayerTurn, SearchSpendsTimeAndRevealsHiddenGearsInSight) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha hidden = unit(13, 10, 2, 2, 4);
+    EXPECT_FALSE(MEKCANSEETARGET(gb, me.mek, hidden.mek));
+    fe.key(key_of(KMC_SEARCH));
+    GETPLAYERINPUT(me.mek, &camp);
+    done();
+    EXPECT_GT(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100);
+    // The sight roll is random; searching again and again finds a gear in plain view.
+    for (int i = 0; i < 50 && !MEKCANSEETARGET(gb, me.mek, hidden.mek); ++i)
+        PCSEARCH(gb, me.mek);
+    EXPECT_TRUE(MEKCANSEETARGET(gb, me.mek, hidden.mek));
+}
+
+TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.key(key_of(KMC_HELP)).choose_value(1).cancel().choose_value(-1).key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    ASSERT_EQ(fe.menus().size(), 3u);
+    const std::vector<int32_t>& values = fe.menus()[1].values;
+    for (int entry = 1; entry <= NUMMAPPEDKEYS; ++entry) {
+        const bool listed = std::find(values.begin(), values.end(), entry) != values.end();
+        if (KEYMAP[entry].CMDDESC.empty())
+            EXPECT_FALSE(listed) << entry;
+        else
+            EXPECT_TRUE(listed) << entry;
+    }
+}
+
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));

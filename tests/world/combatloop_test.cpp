@@ -241,6 +241,53 @@ TEST_F(Loop, StuckTurnDoesNotStopTheClock) {
     EXPECT_EQ(offered, 49) << "ticks 1 to 49; the scripts quit before the 50th turn";
 }
 
+// In tactics rounds the player commands the lancemates too, and every gear plays its
+// slice from the same round start; the round's end is reached by the clock.
+TEST_F(Loop, TacticsRoundsGiveEverySliceTheSameStart) {
+    scene();
+    GEAR* pc = character(10, 10, NAV_DEFPLAYERTEAM);
+    GEAR* mate = character(11, 10, NAV_LANCEMATETEAM);
+    GEAR* foe = character(20, 20, NAV_DEFENEMYTEAM);
+    std::vector<const GEAR*> commanded;
+    auto turn = waits(20);
+    play_services().GETPLAYERINPUT = [&](GEAR* m, CAMPAIGN*) {
+        commanded.push_back(m);
+        turn(m);
+    };
+    play_services().GETAIINPUT = [&](GEAR* m, GAMEBOARD*) { turn(m); };
+    play_services().HANDLETRIGGERS = [&](GAMEBOARD* b) {
+        DISPOSESATT(b->TRIG);
+        if (b->COMTIME >= 120) {
+            b->QUITTHEGAME = true;
+            b->RETURNCODE = 2;
+        }
+    };
+    EXPECT_EQ(TACTICSMAIN(&camp, false), 2);
+    const std::vector<int32_t> slices = {0, 20, 40, 60, 80, 100};
+    EXPECT_EQ(turn_times(pc), slices);
+    EXPECT_EQ(turn_times(mate), slices);
+    EXPECT_EQ(turn_times(foe), slices);
+    EXPECT_EQ(std::count(commanded.begin(), commanded.end(), foe), 0);
+    EXPECT_EQ(std::count(commanded.begin(), commanded.end(), mate), 6);
+    EXPECT_EQ(gb->COMTIME, 120);
+    EXPECT_EQ(NATTVALUE(gb->SCENE, NAG_SCENEDATA, NAS_TACTICSTURNSTART), 120);
+}
+
+// A tactics turn that never spends its time still lets the round end.
+TEST_F(Loop, StuckTacticsTurnStillEndsTheRound) {
+    scene();
+    character(10, 10, NAV_DEFPLAYERTEAM);
+    int offered = 0;
+    play_services().GETPLAYERINPUT = [&](GEAR*, CAMPAIGN*) { ++offered; };
+    play_services().HANDLETRIGGERS = [&](GAMEBOARD* b) {
+        DISPOSESATT(b->TRIG);
+        if (b->COMTIME >= 60) b->QUITTHEGAME = true;
+    };
+    TACTICSMAIN(&camp, false);
+    EXPECT_EQ(gb->COMTIME, 60);
+    EXPECT_GT(offered, 0);
+}
+
 TEST_F(Loop, ConfusedWhenGearOrPilotIsStonedOrHaywire) {
     Mecha m = mecha(10, 10, NAV_DEFENEMYTEAM);
     GEAR* pc = character(12, 10, NAV_DEFENEMYTEAM);
