@@ -9,6 +9,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/texutil.h"
+#include "gfx/keys.h"
 #include "gfx/textfield.h"
 #include "text/text_frontend.h"
 #include "text/text_module.h"
@@ -26,66 +27,9 @@
 namespace zk {
 
 int sdl_grid_key(int32_t keycode, uint16_t mods) {
-    switch (keycode) {
-    case SDLK_BACKSPACE:
-        return KBD_BS;
-    case SDLK_TAB:
-        return KBD_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KBD_RET;
-    case SDLK_ESCAPE:
-        return KBD_ESC;
-    case SDLK_DELETE:
-    case SDLK_KP_PERIOD:
-        return KBD_DELETE;
-    case SDLK_KP_0:
-    case SDLK_INSERT:
-        return KBD_INSERT;
-    case SDLK_KP_1:
-    case SDLK_END:
-        return KBD_END;
-    case SDLK_KP_2:
-    case SDLK_DOWN:
-        return KBD_DOWN;
-    case SDLK_KP_3:
-    case SDLK_PAGEDOWN:
-        return KBD_PGDN;
-    case SDLK_KP_4:
-    case SDLK_LEFT:
-        return KBD_LEFT;
-    case SDLK_KP_5:
-        return KBD_KP5;
-    case SDLK_KP_6:
-    case SDLK_RIGHT:
-        return KBD_RIGHT;
-    case SDLK_KP_7:
-    case SDLK_HOME:
-        return KBD_HOME;
-    case SDLK_KP_8:
-    case SDLK_UP:
-        return KBD_UP;
-    case SDLK_KP_9:
-    case SDLK_PAGEUP:
-        return KBD_PGUP;
-    case SDLK_KP_DIVIDE:
-        return '/';
-    case SDLK_KP_MULTIPLY:
-        return '*';
-    case SDLK_KP_MINUS:
-        return '-';
-    case SDLK_KP_PLUS:
-        return '+';
-    case SDLK_KP_EQUALS:
-        return '=';
-    default:
-        break;
-    }
-    if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return KBD_F1 + (keycode - SDLK_F1);
-    if (keycode >= SDLK_F13 && keycode <= SDLK_F15) return KBD_F13 + (keycode - SDLK_F13);
-    // Control letters type no text in SDL 2; they are the codes 1 to 26.
-    if ((mods & KMOD_CTRL) && keycode >= SDLK_a && keycode <= SDLK_z) return keycode - SDLK_a + 1;
-    return -1;
+    // The graphical front end's table; on the grid Control makes its letter code even
+    // with Alt held.
+    return special_key_code(keycode, static_cast<uint16_t>(mods & ~KMOD_ALT));
 }
 
 int sdl_grid_text_key(const std::string& text) {
