@@ -8,7 +8,10 @@
 #include "game/lookcursor.h"
 #include "game/playerturn.h"
 #include "game/savefiles.h"
+#include "game/training.h"
+#include "game/transform.h"
 #include "game/unitfile.h"
+#include "world/ai_equipment.h"
 
 namespace zk {
 
@@ -24,6 +27,13 @@ void start_game_mode_modules() {
     s.READCGEARS = load_saved_gears;
     s.HQMAIN = HQMAIN;
     s.SAVEUNIT = SAVEUNIT;
+    brask_services().DOTRAINING = [](GEAR* pc) { DOTRAINING(nullptr, pc); };
+    // The AI changes form and purges parts with the player's own routines.
+    AiServices ai = ai_services();
+    ai.CHECKCONVERSIONSYSTEM = CHECKCONVERSIONSYSTEM;
+    ai.DOTRANSFORMATION = DOTRANSFORMATION;
+    ai.DOPURGEPARTS = DOPURGEPARTS;
+    install_ai_services(ai);
 }
 
 } // namespace zk
