@@ -1,6 +1,7 @@
 #include "game/modes.h"
 
 #include "core/modules.h"
+#include "game/backpack.h"
 #include "game/braskhq.h"
 #include "game/charcreate.h"
 #include "game/charfile.h"
@@ -20,6 +21,8 @@ void start_game_mode_modules() {
     start_module({"braskhq", braskhq_init, nullptr});
     start_module({"pcaction", playerturn_init, playerturn_fini});
     start_module({"gflooker", lookcursor_init, lookcursor_fini});
+    start_module({"backpack", backpack_init, backpack_fini});
+    install_backpack_services();
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;
     s.GENERATENEWPC = GENERATENEWPC;
