@@ -84,8 +84,7 @@ bool party_member(GEAR* g, bool allow_pets) {
     if (!is_live(g) || !ISMASTERGEAR(g) || !GEARACTIVE(g)) return false;
     const int64_t team = NATTVALUE(g, NAG_LOCATION, NAS_TEAM);
     if (team == NAV_DEFPLAYERTEAM) return true;
-    return team == NAV_LANCEMATETEAM &&
-           (allow_pets || NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0);
+    return team == NAV_LANCEMATETEAM && (allow_pets || NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0);
 }
 
 // Text builds: the shown master's information block beside the menus.
@@ -259,7 +258,7 @@ GEAR* FINDPREVPC(GAMEBOARD* GB, GEAR* CURRENTPC, bool ALLOWPETS) {
 // ---- Menus ----
 
 void CREATEINVMENU(GEAR* PC) {
-    DISPOSERPGMENU(INVRPM);
+    if (INVRPM) DISPOSERPGMENU(INVRPM);
     INVRPM = backpack_menu(ZONE_INVMENU);
     INVRPM_MAXNUM = BUILDINVENTORYMENU(INVRPM, PC, CHEAT_INVMENU_SHOWSUBITEM);
     if (!CHEAT_INVMENU_NOSORT) {
@@ -279,7 +278,7 @@ void CREATEINVMENU(GEAR* PC) {
 }
 
 void CREATEEQPMENU(GEAR* PC) {
-    DISPOSERPGMENU(EQPRPM);
+    if (EQPRPM) DISPOSERPGMENU(EQPRPM);
     EQPRPM = backpack_menu(ZONE_EQPMENU);
     EQPRPM_MAXNUM = BUILDEQUIPMENTMENU(EQPRPM, PC);
     if (EQPRPM->NUMITEM < 1)
@@ -299,10 +298,10 @@ void CREATEEQPMENU(GEAR* PC) {
             return MAKEMASSSTRING(static_cast<int32_t>(std::clamp<int64_t>(m, MASS_MIN, MASS_MAX)),
                                   PC->SCALE);
         };
-        PUSHRPGMENUITEMFRONT(
-            EQPRPM, -1,
-            SUBITEM_MARK + REPLACEHASH(msg("CreateEqpMenu", "MassMeter"), mass(im), mass(em)), 0,
-            "");
+        PUSHRPGMENUITEMFRONT(EQPRPM, -1,
+                             SUBITEM_MARK +
+                                 REPLACEHASH(msg("CreateEqpMenu", "MassMeter"), mass(im), mass(em)),
+                             0, "");
         std::string limit = REPLACEHASH(msg("CreateEqpMenu", "MassMeter_Limit"), mass(l2));
         if (l1 < em)
             limit += msg("CreateEqpMenu", "MassMeter_LimitOver2");
@@ -333,7 +332,8 @@ void THISITEMWASSELECTED(GAMEBOARD* GB, GEAR*& LLIST, GEAR* TRUEPC, GEAR* PC, GE
             GEAR* master = FINDMASTER(ITEM);
             const bool on_mecha = is_live(master) && master->G == GG_MECHA;
             const bool acting = is_live(TRUEPC);
-            if (ITEM->G == GG_USABLE) ADDRPGMENUITEM(menu, named(MSGSTRING("BACKPACK_UseItem")), -9);
+            if (ITEM->G == GG_USABLE)
+                ADDRPGMENUITEM(menu, named(MSGSTRING("BACKPACK_UseItem")), -9);
             if (ITEM->G == GG_CONSUMABLE)
                 ADDRPGMENUITEM(menu, named(MSGSTRING("BACKPACK_EatItem")), -10);
             if (!GEARSATTVALUE(ITEM, "USE").empty())
@@ -441,7 +441,9 @@ void THISITEMWASSELECTED(GAMEBOARD* GB, GEAR*& LLIST, GEAR* TRUEPC, GEAR* PC, GE
         }
         // A repair that spends a kit could spend the item itself.
         if (n > 100 && !holds(FINDROOT(PC), ITEM)) break;
-    } while (n >= 0 && !FORCEQUIT && !backpack_zombie(GB, TRUEPC));
+        // Toggling the safety keeps the menu open, as the lock flags do, so the player
+        // sees the switch's new state.
+    } while ((n >= 0 || n == -12) && !FORCEQUIT && !backpack_zombie(GB, TRUEPC));
 }
 
 // ---- Running the two menus ----
@@ -485,7 +487,8 @@ bool run_backpack_menu(const MenuRun& which, GAMEBOARD* GB, GEAR*& LLIST, GEAR* 
             pos = menu->SELECTITEM;
             GEAR* item =
                 bp_locate(M, n, which.inventory ? INVRPM_MAXNUM : EQPRPM_MAXNUM, which.source);
-            const bool sub = line && !line->MSG.empty() && (line->MSG[0] == ' ' || line->MSG[0] == 0);
+            const bool sub =
+                line && !line->MSG.empty() && (line->MSG[0] == ' ' || line->MSG[0] == 0);
             THISITEMWASSELECTED(GB, LLIST, PC, M, item,
                                 which.inventory ? sub && !CHEAT_ENABLE_SUBINVMENU : sub);
             rebuild();
@@ -545,8 +548,8 @@ void REALBACKPACK(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* M, bool STARTWITH
         if (left || FORCEQUIT || backpack_zombie(GB, PC) || !is_live(M)) break;
         inventory = !inventory;
     }
-    DISPOSERPGMENU(INVRPM);
-    DISPOSERPGMENU(EQPRPM);
+    if (INVRPM) DISPOSERPGMENU(INVRPM);
+    if (EQPRPM) DISPOSERPGMENU(EQPRPM);
     BP_ACTIVEMENU = nullptr;
 }
 

@@ -16,17 +16,17 @@
 namespace zk {
 
 // ---- Module state (one screen at a time) ----
-extern RPGMENU* INVRPM;         // the inventory menu; nil while no screen is open
-extern RPGMENU* EQPRPM;         // the equipment menu
-extern int32_t INVRPM_MAXNUM;   // gears the inventory builder numbered (checked lookups)
-extern int32_t EQPRPM_MAXNUM;   // the same for the equipment builder
-extern bool FORCEQUIT;          // an operation closes the whole screen
-extern GAMEBOARD* INFOGB;       // the board drawn behind (nil outside a scene)
-extern GEAR* INFOGEAR;          // the master shown (read by the field-wargear redraw)
-extern GEAR* BP_SOURCE;         // the master whose tree the menu values number
-extern GEAR* BP_FOCUS;          // the item whose action menu is open
-extern RPGMENU* BP_ACTIVEMENU;  // the menu whose highlighted item the redraw describes
-extern bool BP_SEEKSIBS;        // values are positions in BP_SOURCE's sibling list
+extern RPGMENU* INVRPM;          // the inventory menu; nil while no screen is open
+extern RPGMENU* EQPRPM;          // the equipment menu
+extern int32_t INVRPM_MAXNUM;    // gears the inventory builder numbered (checked lookups)
+extern int32_t EQPRPM_MAXNUM;    // the same for the equipment builder
+extern bool FORCEQUIT;           // an operation closes the whole screen
+extern GAMEBOARD* INFOGB;        // the board drawn behind (nil outside a scene)
+extern GEAR* INFOGEAR;           // the master shown (read by the field-wargear redraw)
+extern GEAR* BP_SOURCE;          // the master whose tree the menu values number
+extern GEAR* BP_FOCUS;           // the item whose action menu is open
+extern RPGMENU* BP_ACTIVEMENU;   // the menu whose highlighted item the redraw describes
+extern bool BP_SEEKSIBS;         // values are positions in BP_SOURCE's sibling list
 extern std::string BPRD_CAPTION; // caption of the field-wargear and transfer redraws
 
 // Menu values of the two backpack menus.

@@ -505,8 +505,8 @@ void INSTALLAMMOFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* AMMO) {
             DIALOGMSG(msg("InstallAmmoFrontend", "You can not install to it"));
         } else if (n >= 0) {
             GEAR* gun = bp_locate(PC, n, count, "InstallAmmoFrontend");
-            const std::string loaded = REPLACEHASH(msg("InstallAmmoFrontend", "You load"),
-                                                   GEARNAME(gun), GEARNAME(AMMO));
+            const std::string loaded =
+                REPLACEHASH(msg("InstallAmmoFrontend", "You load"), GEARNAME(gun), GEARNAME(AMMO));
             if (INSTALLAMMO(GB, PC, gun, AMMO))
                 DIALOGMSG(loaded);
             else
@@ -564,14 +564,13 @@ GEAR* TRADEFRONTEND_GETDEST(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM, GEAR* LLIST) {
         if (!ISMASTERGEAR(m)) continue;
         bool receiver = m != PC && side_of(m) == team;
         if (receiver && limited)
-            receiver = ONTHEMAP(m) &&
-                       RANGE(cx, cy, NATTVALUE(m, NAG_LOCATION, NAS_X),
-                             NATTVALUE(m, NAG_LOCATION, NAS_Y)) <= UNSAFE_TRANSFER_RANGE;
+            receiver =
+                ONTHEMAP(m) && RANGE(cx, cy, NATTVALUE(m, NAG_LOCATION, NAS_X),
+                                     NATTVALUE(m, NAG_LOCATION, NAS_Y)) <= UNSAFE_TRANSFER_RANGE;
         if (CHEAT_TRADE_NOTSAFEAREA) receiver = true;
         if (!receiver) continue;
-        ADDRPGMENUITEM(menu, CHEAT_TRADE_LANCEMATEMENUNAME ? LANCEMATEMENUNAME(LLIST, m)
-                                                           : GEARNAME(m),
-                       pos);
+        ADDRPGMENUITEM(
+            menu, CHEAT_TRADE_LANCEMATEMENUNAME ? LANCEMATEMENUNAME(LLIST, m) : GEARNAME(m), pos);
     }
     ALPHAKEYMENU(menu);
     if (menu->NUMITEM < 1) ADDRPGMENUITEM(menu, msg("TradeFrontEnd", "CannotTrade"), -1);
@@ -643,8 +642,8 @@ void USESKILLONITEM(GAMEBOARD* GB, GEAR* LLIST, GEAR* TRUEPC, GEAR* ITEM) {
                            (LLIST && TEAMHASSKILL(LLIST, sk));
         if (!known) continue;
         ADDRPGMENUITEM(menu,
-                       REPLACEHASH(msg("BACKPACK", "ClueSkillPrompt"), I18N_NAME("SkillMan", d->NAME),
-                                   GEARNAME(ITEM)),
+                       REPLACEHASH(msg("BACKPACK", "ClueSkillPrompt"),
+                                   I18N_NAME("SkillMan", d->NAME), GEARNAME(ITEM)),
                        sk);
     }
     ADDRPGMENUITEM(menu, MSGSTRING("BACKPACK_CancelSkillUse"), -1);

@@ -117,25 +117,14 @@ GEAR* highlighted_part(const char* source) {
     return g ? g : BP_SOURCE;
 }
 
-// Steps from the highlighted line (forward or backward, wrapping) to the next whose text
-// holds the search text; stays put when no line does.
 void search_menu(RPGMENU* menu, std::string& last, bool forward) {
     bool cancelled = false;
-    const std::string prompt = msg("MechaPartBrowser", forward ? "Search String Forward"
-                                                               : "Search String Backward");
+    const std::string prompt =
+        msg("MechaPartBrowser", forward ? "Search String Forward" : "Search String Backward");
     const std::string text = GETSTRINGFROMUSER(prompt, {}, last, &cancelled);
-    if (cancelled || menu->NUMITEM < 1) return;
+    if (cancelled) return;
     last = text;
-    const int start = menu->SELECTITEM;
-    int pos = start;
-    do {
-        pos = forward ? (pos >= menu->NUMITEM ? 1 : pos + 1) : (pos <= 1 ? menu->NUMITEM : pos - 1);
-        RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, pos);
-        if (item && item->MSG.find(text) != std::string::npos) {
-            SETITEMBYPOSITION(menu, pos);
-            return;
-        }
-    } while (pos != start);
+    search_menu_lines(menu, text, forward);
 }
 
 // The preselected line of a file menu: the one naming the current file.
@@ -153,6 +142,21 @@ int64_t gender(GEAR* m) {
 }
 
 } // namespace
+
+bool search_menu_lines(RPGMENU* MENU, const std::string& TEXT, bool FORWARD) {
+    if (!MENU || MENU->NUMITEM < 1) return false;
+    const int start = std::clamp<int>(MENU->SELECTITEM, 1, MENU->NUMITEM);
+    int pos = start;
+    do {
+        pos = FORWARD ? (pos >= MENU->NUMITEM ? 1 : pos + 1) : (pos <= 1 ? MENU->NUMITEM : pos - 1);
+        RPGMENUITEM* item = RPMLOCATEBYPOSITION(MENU, pos);
+        if (item && item->MSG.find(TEXT) != std::string::npos) {
+            SETITEMBYPOSITION(MENU, pos);
+            return true;
+        }
+    } while (pos != start);
+    return false;
+}
 
 // ---- Redraws ----
 
@@ -448,9 +452,9 @@ void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK) {
     INFOGB = GB;
     const std::string desig = GEARDESIG(MEK);
     bool cancelled = false;
-    const std::string answer = clean_answer(GETSTRINGFROMUSER(
-        REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig), gfx_only(PLAINREDRAW), desig,
-        &cancelled));
+    const std::string answer =
+        clean_answer(GETSTRINGFROMUSER(REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig),
+                                       gfx_only(PLAINREDRAW), desig, &cancelled));
     if (!cancelled) SETSATT(MEK, "desig_redesig <" + answer + ">");
 }
 

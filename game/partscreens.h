@@ -10,17 +10,22 @@
 #include "frontend/menus.h"
 #include "world/board.h"
 
+#include <string>
+
 namespace zk {
 
-extern GEAR* MPB_GEAR;     // the gear last chosen in the part browser
-extern Redraw MPB_REDRAW;  // the caller's redraw, run first by the browser's
-extern GAMEBOARD* SP_GB;   // board and character of the portrait menu while it runs
+extern GEAR* MPB_GEAR;    // the gear last chosen in the part browser
+extern Redraw MPB_REDRAW; // the caller's redraw, run first by the browser's
+extern GAMEBOARD* SP_GB;  // board and character of the portrait menu while it runs
 extern GEAR* SP_M;
 
 // Browses the tree of MEK; DEBUGMODE lists gears marked for disposal too and offers
 // search and deletion keys.
 void MECHAPARTBROWSER(GEAR* MEK, const Redraw& REDRAW);
 void MECHAPARTBROWSER(GEAR* MEK, bool DEBUGMODE, const Redraw& REDRAW);
+// Moves the highlight from its line forward (or backward), wrapping, to the next line
+// whose text holds TEXT (case counts); false, the highlight unmoved, when none does.
+bool search_menu_lines(RPGMENU* MENU, const std::string& TEXT, bool FORWARD);
 // The item action menu on any part of the mecha, for the acting character PC.
 void MECHAPARTEDITOR(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* MEK);
 

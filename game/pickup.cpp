@@ -200,8 +200,8 @@ void DOFIELDREPAIR(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM, int SKILL) {
         return;
     }
     const std::string skill = BSTR(SKILL);
-    const int32_t n =
-        USEREPAIRSKILL(GB, PC, ITEM, static_cast<int16_t>(SKILL), clamp32(int64_t{mek_fuel} + pilot_fuel));
+    const int32_t n = USEREPAIRSKILL(GB, PC, ITEM, static_cast<int16_t>(SKILL),
+                                     clamp32(int64_t{mek_fuel} + pilot_fuel));
     std::string report = with_gear_name(MSGSTRING("PCREPAIR_UseSkill" + skill), ITEM);
     GEAR* root = FINDROOT(ITEM);
     if (root->G == GG_CHARACTER && DESTROYED(root)) {
@@ -219,7 +219,8 @@ void DOFIELDREPAIR(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM, int SKILL) {
     const int32_t from_mek = mek != pilot ? std::min(n, mek_fuel) : 0;
     std::string spent;
     if (from_mek > 0) CHECKANDDEPLETE_REPAIRFUEL(mek, SKILL, from_mek, used_up, spent);
-    if (pilot && n > from_mek) CHECKANDDEPLETE_REPAIRFUEL(pilot, SKILL, n - from_mek, used_up, spent);
+    if (pilot && n > from_mek)
+        CHECKANDDEPLETE_REPAIRFUEL(pilot, SKILL, n - from_mek, used_up, spent);
     if (!spent.empty()) DIALOGMSG(spent);
 }
 

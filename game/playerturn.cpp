@@ -13,8 +13,8 @@
 #include "game/backpack.h"
 #include "game/lookcursor.h"
 #include "game/partscreens.h"
-#include "game/pickup.h"
 #include "game/pcredraw.h"
+#include "game/pickup.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
@@ -216,7 +216,8 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_FORCEPLOT)) return command_not_available("FORCEPLOT"), false;
     if (key_is(key, KMC_MECHAPARTBROWSER)) {
         // The whole tree the scene belongs to, every gear shown.
-        if (gb->SCENE) MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+        if (gb->SCENE)
+            MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
         return false;
     }
     static const Unbuilt debug_commands[] = {
@@ -373,13 +374,8 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {"",
-                                           "SETPLAYOPTIONS",
-                                           "",
-                                           "",
-                                           "PCENTER",
-                                           "PCACTIVATESKILL",
-                                           "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {
+        "", "SETPLAYOPTIONS", "", "", "PCENTER", "PCACTIVATESKILL", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu);
