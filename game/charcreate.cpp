@@ -120,15 +120,6 @@ std::string job_display_name(const RcJob& job) {
     return I18N_NAME("Jobs", job.name);
 }
 
-std::string skill_name(int skill) {
-    const auto* d = skill_desc(skill);
-    return d ? I18N_NAME("SkillMan", d->NAME) : "";
-}
-
-std::string stat_name(int stat) {
-    return I18N_NAME("StatName", STAT_NAME(stat));
-}
-
 std::string gender_menu_text(const char* word) {
     return I18N_NAME("GenderName", word);
 }
@@ -234,6 +225,15 @@ std::string job_description(const RcJob& job) {
     const int32_t bonus = job_cash_bonus(job);
     if (bonus > 0) d += std::string(job.skills.empty() ? "" : ", ") + "+$" + BSTR(bonus);
     return d;
+}
+
+std::string skill_name(int skill) {
+    const auto* d = skill_desc(skill);
+    return d ? I18N_NAME("SkillMan", d->NAME) : "";
+}
+
+std::string stat_name(int stat) {
+    return I18N_NAME("StatName", STAT_NAME(stat));
 }
 
 std::string SKILLDESC(int N) {

@@ -11,7 +11,10 @@
 #include "game/playerturn.h"
 #include "game/savefiles.h"
 #include "game/talk.h"
+#include "game/training.h"
+#include "game/transform.h"
 #include "game/unitfile.h"
+#include "world/ai_equipment.h"
 #include "world/playservices.h"
 
 namespace zk {
@@ -34,6 +37,13 @@ void start_game_mode_modules() {
     play_services().PCSAVECAMPAIGN = [](CAMPAIGN* camp, GEAR* pc, bool printmsg) {
         PCSAVECAMPAIGN(camp, pc, printmsg);
     };
+    brask_services().DOTRAINING = [](GEAR* pc) { DOTRAINING(nullptr, pc); };
+    // The AI changes form and purges parts with the player's own routines.
+    AiServices ai = ai_services();
+    ai.CHECKCONVERSIONSYSTEM = CHECKCONVERSIONSYSTEM;
+    ai.DOTRANSFORMATION = DOTRANSFORMATION;
+    ai.DOPURGEPARTS = DOPURGEPARTS;
+    install_ai_services(ai);
 }
 
 } // namespace zk

@@ -13,6 +13,9 @@
 #include "game/campaignfile.h"
 #include "game/lookcursor.h"
 #include "game/navigator.h"
+#include "game/pcredraw.h"
+#include "game/training.h"
+#include "game/transform.h"
 #include "rules/ability.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
@@ -153,13 +156,9 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         int command;
         const char* name;
     };
-    // Commands whose screens live in modules this build does not have yet, in the
-    // order the dispatch tries them.
-    static const Unbuilt before_look[] = {{KMC_SHIFTGEARS, "SHIFTGEARS"},
-                                          {KMC_TRANSFORMATION, "USERTRANSFORMATION"},
-                                          {KMC_PURGEPARTS, "USERPURGEPARTS"}};
-    for (const Unbuilt& u : before_look)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SHIFTGEARS)) return SHIFTGEARS(gb, mek), false;
+    if (key_is(key, KMC_TRANSFORMATION)) return USERTRANSFORMATION(gb, mek, false), false;
+    if (key_is(key, KMC_PURGEPARTS)) return USERPURGEPARTS(gb, mek), false;
     if (key_is(key, KMC_EXAMINEMAP)) return LOOKAROUND(gb, mek), false;
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
@@ -179,19 +178,19 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         {KMC_ENTER, "PCENTER"},
         {KMC_ENTER2, "PCENTER"},
         {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
-        {KMC_LEARNSKILLS, "DOTRAINING"},
     };
     for (const Unbuilt& u : later)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
         {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
         {KMC_APPLYSKILL, "PCACTIVATESKILL"},
-        {KMC_EJECT, "DOEJECTION"},
-        {KMC_REST, "DOREST"},
     };
     for (const Unbuilt& u : after_save)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
+    if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
     static const Unbuilt rest[] = {
         {KMC_FIELDHQ, "PCFIELDHQ"},
@@ -377,7 +376,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
         if (n >= 1 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
-            command_not_available("DOEJECTION");
+            DOEJECTION(GB, MEK);
         } else if (n == -2) {
             QUIT_CAMPAIGN(GB);
         }
@@ -550,6 +549,7 @@ void PCRUNTOGGLE() {
 void playerturn_init() {
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;
+    pcredraw_reset();
     ATTACH_SMARTPOINTER("PCACTIONRD_PC: GearPtr", &PCACTIONRD_PC);
     play_services().GETPLAYERINPUT = GETPLAYERINPUT;
 }
@@ -559,6 +559,7 @@ void playerturn_fini() {
     DETACH_SMARTPOINTER(&PCACTIONRD_PC);
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;
+    pcredraw_reset();
 }
 
 } // namespace zk
