@@ -10,8 +10,10 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
+#include "game/campaignfile.h"
 #include "game/charview.h"
 #include "game/lookcursor.h"
+#include "game/navigator.h"
 #include "game/pcredraw.h"
 #include "game/skillactions.h"
 #include "game/training.h"
@@ -22,6 +24,7 @@
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/grab.h"
 #include "story/interpreter.h"
 #include "world/ai_hotmaps.h"
 #include "world/movecost.h"
@@ -112,19 +115,15 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     }
 }
 
-// Saves through the campaign file module when one is installed.
-void save_campaign(CAMPAIGN* camp, GEAR* mek) {
-    const PlayServices& s = play_services();
-    if (!s.PCSAVECAMPAIGN) return command_not_available("PCSAVECAMPAIGN");
-    GEAR* pc = s.GG_LOCATEPC ? s.GG_LOCATEPC(camp->GB) : nullptr;
-    if (!is_live(pc)) pc = LOCATEPILOT(mek) ? LOCATEPILOT(mek) : mek;
-    s.PCSAVECAMPAIGN(camp, pc, true);
+// The save is filed under the player character, whichever gear is acting.
+void save_campaign(CAMPAIGN* camp) {
+    PCSAVECAMPAIGN(camp, GG_LOCATEPC(camp->GB), true);
 }
 
-void quit_game(CAMPAIGN* camp, GEAR* mek) {
-    // A failed or missing save never keeps the player from quitting.
-    if (DOAUTOSAVE) save_campaign(camp, mek);
-    camp->GB->QUITTHEGAME = true;
+void quit_game(CAMPAIGN* camp) {
+    // A failed save never keeps the player from quitting.
+    if (DOAUTOSAVE) save_campaign(camp);
+    QUIT_CAMPAIGN(camp->GB);
 }
 
 bool key_is(int key, int command) {
@@ -165,7 +164,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_EXAMINEMAP)) return LOOKAROUND(gb, mek), false;
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
-    if (key_is(key, KMC_QUITGAME)) return quit_game(camp, mek), false;
+    if (key_is(key, KMC_QUITGAME)) return quit_game(camp), false;
     static const Unbuilt middle[] = {
         {KMC_TALK, "PCTALK"},
         {KMC_TELEPHONE, "PCTELEPHONE"},
@@ -185,7 +184,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     for (const Unbuilt& u : later)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
-    if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp, mek), false;
+    if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
         {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
     };
@@ -263,6 +262,7 @@ void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
         }
     } else {
         if (CHEAT_PRINT_TIMESTRING) DIALOGMSG(TIMESTRING(gb->COMTIME));
+        if (CHEAT_AUTOSAVE_TRACE) PCSAVECAMPAIGN_FOR_TRACE(CAMP, GG_LOCATEPC(gb));
         bool walked = false;
         do {
             if (TextFrontEnd* text = text_frontend()) {
@@ -379,7 +379,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
         } else if (n == -2) {
-            GB->QUITTHEGAME = true;
+            QUIT_CAMPAIGN(GB);
         }
     } while (n >= 0 && is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
              !(CHEAT_AVOID_ZOMBIE && !GEAROPERATIONAL(MEK)));
