@@ -82,7 +82,7 @@ TEST_F(PartScreens, RenamingToTheDesignNameRemovesTheRename) {
     fe.type("NIGHTJAR").type("Kestrel");
     RENAME_MECHA(gb, other.mek);
     EXPECT_EQ(GEARNAME(other.mek), "Kestrel");
-    EXPECT_TRUE(said("That name is taken.")) << fe.transcript_text();
+    EXPECT_TRUE(said("That name is already in use.")) << fe.transcript_text();
     fe.type("testBED");
     RENAME_MECHA(gb, m.mek);
     done();

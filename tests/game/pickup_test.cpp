@@ -132,7 +132,7 @@ TEST_F(PickUp, FieldRepairWithoutFuelOrDamageChangesNothing) {
     Mecha m = mecha(10, 10, 1);
     SETNATT(m.pilot, NAG_SKILL, NAS_MECHAREPAIR, 10);
     DOFIELDREPAIR(gb, m.pilot, m.legs[0], NAS_MECHAREPAIR);
-    EXPECT_TRUE(said("nothing there that repair could mend")) << fe.transcript_text();
+    EXPECT_TRUE(said("nothing there that your skill can mend")) << fe.transcript_text();
     SETNATT(m.legs[0], NAG_DAMAGE, NAS_STRUCDAMAGE, 4);
     DOFIELDREPAIR(gb, m.pilot, m.legs[0], NAS_MECHAREPAIR);
     EXPECT_TRUE(said("You have no supplies for that repair.")) << fe.transcript_text();
