@@ -12,6 +12,7 @@
 #include "rules/weapons.h"
 #include "world/combatglue.h"
 #include "world/monsters.h"
+#include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -198,7 +199,7 @@ void CHECKMEKS(CAMPAIGN* CAMP) {
          m = m->NEXT, ++walked) {
         if (!is_live(m) || !ISMASTERGEAR(m)) continue;
         if (NOTDESTROYED(m) && ONTHEMAP(m) && gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_MOVEETA))
-            PROCESSMOVEMENT(gb, m);
+            carry_out_move(gb, m);
         if (GEARACTIVE(m) && ONTHEMAP(m) && gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_CALLTIME))
             GETMEKINPUT(m, CAMP, false);
     }
@@ -257,7 +258,7 @@ void TACTICSTURN(CAMPAIGN* CAMP, GEAR* M, bool ISPLAYERMEK) {
     // Each pass either moves the clock or hands out a turn; a turn that leaves the call
     // time where it was costs a second too, so the slice always ends.
     for (int pass = 0; pass < 4 * r + 4; ++pass) {
-        if (gb->COMTIME >= NATTVALUE(M, NAG_ACTION, NAS_MOVEETA)) PROCESSMOVEMENT(gb, M);
+        if (gb->COMTIME >= NATTVALUE(M, NAG_ACTION, NAS_MOVEETA)) carry_out_move(gb, M);
         const int32_t call = NATTVALUE(M, NAG_ACTION, NAS_CALLTIME);
         if (gb->COMTIME >= call && CANTAKETURN(M)) {
             if (first && ISPLAYERMEK) {
