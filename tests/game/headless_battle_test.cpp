@@ -19,33 +19,39 @@ std::string describe(const BattleSetup& s, const BattleResult& r) {
 }
 
 // Each battle ends (one side has no active master left, or the cap stops it) and the
-// same seed plays the same battle to the same second.
-TEST(HeadlessBattle, EveryMapStyleEndsAndRepeatsFromItsSeed) {
+// same seed plays the same battle to the same second. One seed a test, so that the
+// seeds run side by side.
+class HeadlessBattle : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(HeadlessBattle, EveryMapStyleEndsAndRepeatsFromItsSeed) {
     HeadlessGame game;
     const std::vector<int32_t> styles = game.map_styles();
     ASSERT_FALSE(styles.empty());
-    for (int32_t style : styles)
-        for (uint32_t seed : {11u, 12u}) {
-            BattleSetup setup;
-            setup.map_style = style;
-            setup.seed = seed;
-            setup.mecha_per_side = 3;
-            setup.cap = 4 * 3600;
-            const BattleResult first = game.play(setup);
-            const std::string what = describe(setup, first);
-            SCOPED_TRACE(what);
-            EXPECT_LE(first.clock, setup.cap);
-            if (first.capped) {
-                EXPECT_EQ(first.outcome, 0);
-            } else {
-                EXPECT_TRUE(first.team1_left == 0 || first.team2_left == 0);
-                EXPECT_EQ(first.outcome,
-                          first.team1_left > 0 ? 1 : (first.team2_left > 0 ? -1 : 0));
-            }
-            const BattleResult again = game.play(setup);
-            EXPECT_TRUE(first.same_battle(again)) << describe(setup, again);
-        }
+    const uint32_t seed = GetParam();
+    for (int32_t style : styles) {
+        BattleSetup setup;
+        setup.map_style = style;
+        setup.seed = seed;
+        setup.mecha_per_side = 3;
+        setup.cap = 4 * 3600;
+        const BattleResult first = game.play(setup);
+        const std::string what = describe(setup, first);
+        SCOPED_TRACE(what);
+        if (first.capped)
+            EXPECT_EQ(first.clock, setup.cap);
+        else
+            EXPECT_TRUE(first.team1_left == 0 || first.team2_left == 0);
+        EXPECT_LE(first.clock, setup.cap);
+        const int16_t by_count = first.team2_left == 0 && first.team1_left > 0   ? 1
+                                 : first.team1_left == 0 && first.team2_left > 0 ? -1
+                                                                                 : 0;
+        EXPECT_EQ(first.outcome, by_count);
+        const BattleResult again = game.play(setup);
+        EXPECT_TRUE(first.same_battle(again)) << describe(setup, again);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessBattle, ::testing::Values(11u, 12u, 13u));
 
 } // namespace
 } // namespace zk
