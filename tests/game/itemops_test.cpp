@@ -10,7 +10,6 @@
 #include "rules/legality.h"
 #include "rules/mass.h"
 #include "rules/pilots.h"
-#include "world/ai_equipment.h"
 
 #include <algorithm>
 
@@ -155,16 +154,15 @@ TEST_F(ItemOps, ReloadFromTheInventory) {
     EXPECT_TRUE(said("You load the Carbine with Full Clip.")) << fe.transcript_text();
 }
 
-TEST_F(ItemOps, TheAiReloadsThroughTheInstalledServices) {
-    install_backpack_services();
+TEST_F(ItemOps, TheReloadOfTheAiLoadsAClipFromTheInventory) {
     Mecha m = mecha(10, 10, 2);
     GEAR* gun = gun_for(arm_of(m.mek), "Rifle");
     GEAR* clip = clip_for(m.mek, gun, 10, "Magazine");
     GEAR* beam = CombatBoard::weapon(arm_of(m.mek), GS_BEAMGUN, 3);
-    ASSERT_TRUE(ai_services().NEEDAMMO);
-    EXPECT_FALSE(ai_services().NEEDAMMO(beam));
-    EXPECT_FALSE(ai_services().RELOADAMMO(gb, m.mek, beam)) << "a beam gun loads nothing";
-    EXPECT_TRUE(ai_services().RELOADAMMO(gb, m.mek, gun));
+    EXPECT_TRUE(NEEDAMMO(gun));
+    EXPECT_FALSE(NEEDAMMO(beam));
+    EXPECT_FALSE(RELOADAMMO(gb, m.mek, beam)) << "a beam gun loads nothing";
+    EXPECT_TRUE(RELOADAMMO(gb, m.mek, gun));
     EXPECT_EQ(clip->PARENT, gun);
     EXPECT_TRUE(said("reloads the Rifle with Magazine")) << fe.transcript_text();
     // A loaded gun stays as it is.
