@@ -22,6 +22,7 @@
 #include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/combatglue.h"
 #include "world/moveexec.h"
 #include "world/teams.h"
 
@@ -418,11 +419,8 @@ void PROCESSMAGICMAP(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
             GB->MAP(x, y).VISIBLE = true;
 }
 
-void PROCESSBOMB(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
-    if (story_services().RANDOMEXPLOSION)
-        story_services().RANDOMEXPLOSION(GB);
-    else
-        unavailable("BOMB", SOURCE, E);
+void PROCESSBOMB(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
+    RANDOMEXPLOSION(GB);
 }
 
 void PROCESSSOUNDEFFECT(std::string& E, GAMEBOARD*, GEAR*, std::string&) {

@@ -2,13 +2,16 @@
 
 #include "story/grab.h"
 #include "story/interpreter.h"
+#include "story/phrases.h"
+#include "story/reaction.h"
 #include "world/playservices.h"
+#include "world/storyhooks.h"
 
 #include <string>
 
 namespace zk {
 
-void install_story_play_services() {
+void install_story_services() {
     PlayServices& s = play_services();
     s.HANDLETRIGGERS = [](GAMEBOARD* gb) { HANDLETRIGGERS(gb); };
     s.CHECKTRIGGERALONGPATH = [](const std::string& trigger, GAMEBOARD* gb, GEAR* list, bool all) {
@@ -20,6 +23,12 @@ void install_story_play_services() {
     s.clear_redraw_request = [] { REQUIRE_GFCOMBATDISPLAY = false; };
     s.grabbed_gear = [] { return GRABBED_GEAR; };
     s.clear_grabbed_gear = [] { GRABBED_GEAR = nullptr; };
+
+    StoryHooks& h = story_hooks();
+    h.PERSONALITYCOMPATABILITY = [](GEAR* pc, GEAR* npc) {
+        return int{PERSONALITYCOMPATABILITY(pc, npc)};
+    };
+    h.FORMATCHATSTRINGBYGENDER = FORMATCHATSTRINGBYGENDER;
 }
 
 } // namespace zk

@@ -1,11 +1,22 @@
 #include "story/services.h"
 
+#include "core/hooktables.h"
+
 namespace zk {
 
 StoryServices& story_services() {
     static StoryServices services;
     return services;
 }
+
+namespace {
+const bool registered = register_hooks<StoryServices>(
+    "StoryServices", []() -> const StoryServices& { return story_services(); },
+    {ZK_HOOK(StoryServices, ISARCHENEMY), ZK_HOOK(StoryServices, ISARCHALLY),
+     ZK_HOOK(StoryServices, SCENEDESC), ZK_HOOK(StoryServices, ELEMENTNAME),
+     ZK_HOOK(StoryServices, ELEMENTLOCATION), ZK_HOOK(StoryServices, FORCEINTERACT),
+     ZK_HOOK(StoryServices, CHECKMECHAEQUIPPED), ZK_HOOK(StoryServices, REMOVELANCEMATE)});
+} // namespace
 
 namespace {
 // The hook's answer, or the neutral value when nobody installed it.

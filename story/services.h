@@ -20,9 +20,6 @@
 namespace zk {
 
 struct StoryServices {
-    // ---- World: explosions ----
-    std::function<void(GAMEBOARD*)> RANDOMEXPLOSION;
-
     // ---- Story modules: arch enemies, plots ----
     std::function<bool(GEAR*, GEAR*)> ISARCHENEMY; // adventure, gear
     std::function<bool(GEAR*, GEAR*)> ISARCHALLY;

@@ -19,6 +19,7 @@
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/readiness.h"
+#include "world/taunts.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -43,7 +44,7 @@ int32_t team_of(GEAR* MEK) {
 }
 
 void taunt(GAMEBOARD* GB, GEAR* speaker, const char* label) {
-    if (ai_services().NPC_COMBATTAUNT) ai_services().NPC_COMBATTAUNT(GB, speaker, label);
+    NPC_COMBATTAUNT(GB, speaker, label);
 }
 
 bool chatter_ready(GAMEBOARD* GB, GEAR* MEK) {

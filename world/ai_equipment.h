@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 namespace zk {
 
@@ -17,15 +16,14 @@ namespace zk {
 extern const int16_t FORMVOLUME[9];
 
 // Installed at start-up by the game modes (transformation, purging, ammunition) and by the
-// lancemate module (useful actions and taunts). Until then a gear never transforms,
-// purges or reloads, never taunts, and a lancemate with nothing to fight wanders.
+// lancemate module (useful actions). Until then a gear never transforms, purges or
+// reloads, and a lancemate with nothing to fight wanders.
 struct AiServices {
     std::function<bool(GEAR* MEK, bool FLAG)> CHECKCONVERSIONSYSTEM;
     std::function<void(GAMEBOARD* GB, GEAR* MEK, int16_t N)> DOTRANSFORMATION;
     std::function<void(GAMEBOARD* GB, GEAR* MEK, int16_t N)> DOPURGEPARTS;
     std::function<bool(GEAR* WEAPON)> NEEDAMMO;
     std::function<bool(GAMEBOARD* GB, GEAR* USER, GEAR* WEAPON)> RELOADAMMO;
-    std::function<void(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL)> NPC_COMBATTAUNT;
     std::function<void(GEAR* MEK, GAMEBOARD* GB)> LANCEMATEUSEFULACTION;
 };
 void install_ai_services(AiServices services);
