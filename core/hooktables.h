@@ -26,10 +26,10 @@ template <class T> struct NamedHook {
     const char* name;
     bool (*is_set)(const T&);
 };
-#define ZK_HOOK(Table, member)                                                                     \
-    ::zk::NamedHook<Table> {                                                                       \
-#member, [](const Table& t) { return static_cast<bool>(t.member); }                        \
-    }
+// clang-format off
+#define ZK_HOOK(Table, member) \
+    ::zk::NamedHook<Table>{#member, [](const Table& t) { return static_cast<bool>(t.member); }}
+// clang-format on
 
 namespace detail {
 struct AnyMember {
