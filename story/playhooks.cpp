@@ -1,5 +1,6 @@
 #include "story/playhooks.h"
 
+#include "story/elements.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
 #include "story/phrases.h"
@@ -23,6 +24,7 @@ void install_story_services() {
     s.clear_redraw_request = [] { REQUIRE_GFCOMBATDISPLAY = false; };
     s.grabbed_gear = [] { return GRABBED_GEAR; };
     s.clear_grabbed_gear = [] { GRABBED_GEAR = nullptr; };
+    s.CHOOSETEAM = CHOOSETEAM;
 
     StoryHooks& h = story_hooks();
     h.PERSONALITYCOMPATABILITY = [](GEAR* pc, GEAR* npc) {

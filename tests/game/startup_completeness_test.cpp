@@ -31,7 +31,6 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
      {
          {"PCSAVECAMPAIGN", "campaign"},
          {"SHAKEDOWN", "items"},
-         {"CHOOSETEAM", "story"},
      }},
     {"GameStartServices",
      {
@@ -52,14 +51,15 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
      }},
     {"StoryServices",
      {
-         {"ISARCHENEMY", "story"},
-         {"ISARCHALLY", "story"},
-         {"SCENEDESC", "story"},
-         {"ELEMENTNAME", "story"},
-         {"ELEMENTLOCATION", "story"},
-         {"FORCEINTERACT", "story"},
-         {"CHECKMECHAEQUIPPED", "story"},
-         {"REMOVELANCEMATE", "story"},
+         {"OPENSHOP", "campaign"},
+         {"OPENSCHOOL", "campaign"},
+         {"EXPRESSDELIVERY", "campaign"},
+         {"OPENSHUTTLE", "campaign"},
+         {"GIVEPARTTOPC", "items"},
+         {"CANBEEXTRACTED", "items"},
+         {"FHQ_SELECTMECHAFORPILOT", "items"},
+         {"SELECTPORTRAIT", "items"},
+         {"RENAME_MECHA", "items"},
      }},
 };
 

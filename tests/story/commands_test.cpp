@@ -360,12 +360,12 @@ TEST_F(GrabbedConditions, StateOfTheGrabbedGear) {
 
 TEST_F(GrabbedConditions, QuestionsForTheStoryModules) {
     GEAR* pc = testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
-    testing::character(gb->MEKS, 2, 5, "Guard");
+    GEAR* guard = testing::character(gb->MEKS, 2, 5, "Guard");
     EXPECT_FALSE(holds("IFGSEXY")) << "a player attracted to no one";
     EXPECT_FALSE(holds("IFSCENE Where"));
     SETNATT(pc, NAG_CHARDESCRIPTION, NAS_ROMANCETYPE, NAV_RT_ANYONE);
-    story_services().ISARCHENEMY = [&](GEAR* a, GEAR*) { return a == adv; };
-    story_services().SCENEDESC = [](GAMEBOARD*, GEAR*) { return std::string("NIGHT HARBOUR"); };
+    SETNATT(guard, NAG_RELATIONSHIP, 0, NAV_ARCHENEMY);
+    SETSATT(scene->SA, "TYPE <Night Harbour>");
     EXPECT_TRUE(holds("IFGSEXY"));
     EXPECT_TRUE(holds("IFGARCHENEMY"));
     EXPECT_FALSE(holds("IFGARCHALLY"));
