@@ -2,10 +2,12 @@
 
 #include "story/elements.h"
 #include "story/grab.h"
+#include "story/identifiers.h"
 #include "story/interpreter.h"
 #include "story/phrases.h"
 #include "story/reaction.h"
 #include "world/playservices.h"
+#include "world/robotics.h"
 #include "world/storyhooks.h"
 
 #include <string>
@@ -31,6 +33,7 @@ void install_story_services() {
         return int{PERSONALITYCOMPATABILITY(pc, npc)};
     };
     h.FORMATCHATSTRINGBYGENDER = FORMATCHATSTRINGBYGENDER;
+    install_new_cid_hook([](GAMEBOARD* gb, GEAR* adventure) { return NEWCID(gb, adventure); });
 }
 
 } // namespace zk
