@@ -20,22 +20,16 @@ namespace {
 const std::map<std::string, std::map<std::string, std::string>> PENDING = {
     {"AiServices",
      {
-         {"CHECKCONVERSIONSYSTEM", "fieldcmds"},
-         {"DOTRANSFORMATION", "fieldcmds"},
-         {"DOPURGEPARTS", "fieldcmds"},
          {"NEEDAMMO", "items"},
          {"RELOADAMMO", "items"},
          {"LANCEMATEUSEFULACTION", "story"},
      }},
     {"PlayServices",
      {
-         {"PCSAVECAMPAIGN", "campaign"},
          {"SHAKEDOWN", "items"},
      }},
     {"GameStartServices",
      {
-         {"RESTORECAMPAIGN", "campaign"},
-         {"NAVIGATOR", "campaign"},
          {"EDITMAP", "gfxpanels"},
          {"MECHAPARTBROWSER", "items"},
          {"MECHADESCRIPTION", "gfxpanels"},
@@ -47,7 +41,6 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
          {"MECHAPARTEDITOR", "items"},
          {"SELECTCOLORS", "items"},
          {"SWAPMENU", "items"},
-         {"DOTRAINING", "fieldcmds"},
      }},
     {"StoryServices",
      {
