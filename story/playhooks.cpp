@@ -1,5 +1,6 @@
 #include "story/playhooks.h"
 
+#include "story/chat.h"
 #include "story/elements.h"
 #include "story/grab.h"
 #include "story/identifiers.h"
@@ -32,6 +33,8 @@ void install_story_services() {
     h.PERSONALITYCOMPATABILITY = [](GEAR* pc, GEAR* npc) {
         return int{PERSONALITYCOMPATABILITY(pc, npc)};
     };
+    h.ISSEXY = ISSEXY;
+    h.CREATERUMORLIST = CREATERUMORLIST;
     h.FORMATCHATSTRINGBYGENDER = FORMATCHATSTRINGBYGENDER;
     install_new_cid_hook([](GAMEBOARD* gb, GEAR* adventure) { return NEWCID(gb, adventure); });
 }

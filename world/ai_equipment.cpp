@@ -21,7 +21,7 @@ const bool registered = register_hooks<AiServices>(
     "AiServices", []() -> const AiServices& { return SERVICES; },
     {ZK_HOOK(AiServices, CHECKCONVERSIONSYSTEM), ZK_HOOK(AiServices, DOTRANSFORMATION),
      ZK_HOOK(AiServices, DOPURGEPARTS), ZK_HOOK(AiServices, NEEDAMMO),
-     ZK_HOOK(AiServices, RELOADAMMO), ZK_HOOK(AiServices, LANCEMATEUSEFULACTION)});
+     ZK_HOOK(AiServices, RELOADAMMO)});
 
 // Mode counts come from data files; more modes than this is no design anyone made.
 constexpr int MAX_MODES = 100;

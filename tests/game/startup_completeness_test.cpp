@@ -22,7 +22,6 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
      {
          {"NEEDAMMO", "items"},
          {"RELOADAMMO", "items"},
-         {"LANCEMATEUSEFULACTION", "story"},
      }},
     {"PlayServices",
      {
