@@ -19,6 +19,7 @@
 #include "rules/mass.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/services.h"
 #include "story/storydefs.h"
 #include "world/ai_equipment.h"
 #include "world/playservices.h"
@@ -582,6 +583,13 @@ void install_backpack_services() {
     game_start_services().MECHAPARTBROWSER = [](GEAR* gear, const Redraw& redraw) {
         MECHAPARTBROWSER(gear, redraw);
     };
+    // The scripts' gifts, salvage test, mecha choice and a conversation's editor keys.
+    StoryServices& story = story_services();
+    story.GIVEPARTTOPC = GIVEPARTTOPC;
+    story.CANBEEXTRACTED = CANBEEXTRACTED;
+    story.FHQ_SELECTMECHAFORPILOT = FHQ_SELECTMECHAFORPILOT;
+    story.SELECTPORTRAIT = SELECTPORTRAIT;
+    story.RENAME_MECHA = RENAME_MECHA;
 }
 
 void backpack_init() {
