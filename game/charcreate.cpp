@@ -121,15 +121,6 @@ std::string job_display_name(const RcJob& job) {
     return I18N_NAME("Jobs", job.name);
 }
 
-std::string skill_name(int skill) {
-    const auto* d = skill_desc(skill);
-    return d ? I18N_NAME("SkillMan", d->NAME) : "";
-}
-
-std::string stat_name(int stat) {
-    return I18N_NAME("StatName", STAT_NAME(stat));
-}
-
 std::string gender_menu_text(const char* word) {
     return I18N_NAME("GenderName", word);
 }
@@ -190,7 +181,6 @@ void buy_levels(GEAR* pc, int skill, int levels, int& points) {
     points -= POINTSFORLEVEL[std::min(levels, int{MAXSTARTINGSKILL})];
 }
 
-// The player's name without the brackets that would end its attribute early.
 struct JobsList {
     SATT* list = LOADSTRINGLIST(JOBS_FILE);
     ~JobsList() { DISPOSESATT(list); }
@@ -225,6 +215,19 @@ std::string job_description(const RcJob& job) {
     const int32_t bonus = job_cash_bonus(job);
     if (bonus > 0) d += std::string(job.skills.empty() ? "" : ", ") + "+$" + BSTR(bonus);
     return d;
+}
+
+std::string clean_name(const std::string& raw) {
+    return clean_save_name(raw);
+}
+
+std::string skill_name(int skill) {
+    const auto* d = skill_desc(skill);
+    return d ? I18N_NAME("SkillMan", d->NAME) : "";
+}
+
+std::string stat_name(int stat) {
+    return I18N_NAME("StatName", STAT_NAME(stat));
 }
 
 std::string SKILLDESC(int N) {

@@ -4,6 +4,7 @@
 
 #include "core/gears.h"
 #include "frontend/frontend.h"
+#include "frontend/menus.h"
 
 #include <functional>
 #include <string>
@@ -33,6 +34,9 @@ std::string ask_save_name(const std::string& prompt, const Redraw& redraw = {});
 // is nested beyond reason, holds a number out of range or holds no gear at all; the
 // player is told why with the alerting report and the file is left as it is.
 GEAR* load_saved_gears(const std::string& path);
+
+// The name on disk of the file chosen in a file menu (the menu shows it decoded).
+std::string chosen_file_raw_name(RPGMENU* menu);
 
 // Runs the save until it succeeds or the player gives up after a failure (the failure
 // itself is reported by the save); on giving up the player is told not_saved with

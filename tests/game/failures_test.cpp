@@ -139,8 +139,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
         const std::string before = test::read_bytes(saves + c.file);
         c.open();
         done();
-        EXPECT_TRUE(
-            transcript_has(std::string("ALERT Saved file \"") + saves + c.file + "\" " + c.told))
+        EXPECT_TRUE(told_since(mark, "ALERT Saved file \"" + saves + c.file + "\" " + c.told))
             << fe.transcript_text();
         EXPECT_TRUE(in_hq.empty());
         EXPECT_EQ(test::read_bytes(saves + c.file), before);
