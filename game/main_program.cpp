@@ -37,7 +37,7 @@ void set_startup_alert(AlertHook hook) {
     g_startup_alert = std::move(hook);
 }
 
-int run_program(const BuildInfo& info, int argc, char** argv) {
+void start_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
     set_program_arguments(argc, argv);
     if (g_startup_alert) set_alert_hook(g_startup_alert);
@@ -68,6 +68,10 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     install_story_play_services();
     start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
+}
+
+int run_program(const BuildInfo& info, int argc, char** argv) {
+    start_program(info, argc, argv);
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

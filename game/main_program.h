@@ -18,6 +18,11 @@ void set_frontend_module(const Module& module);
 // graphical builds' message box needs no window).
 void set_startup_alert(AlertHook hook);
 
+// Every module started in order, the front end's among them when one was stated; the
+// programs run their main menu after it, the headless battle harnesses a battle.
+// finish_modules() undoes it.
+void start_program(const BuildInfo& info, int argc, char** argv);
+
 int run_program(const BuildInfo& info, int argc, char** argv);
 
 } // namespace zk
