@@ -76,10 +76,10 @@ TEST_F(Loop, BattleIsDecidedByCountingActiveMasters) {
         const char* message;
     };
     const Case cases[] = {
-        {Ending::EnemyFalls, 1, "The battle is won!"},
-        {Ending::PlayerFalls, -1, "The battle is lost."},
-        {Ending::PlayerQuits, 0, "The battle ends in a draw."},
-        {Ending::BothFall, 0, "The battle ends in a draw."},
+        {Ending::EnemyFalls, 1, "Player won"},
+        {Ending::PlayerFalls, -1, "Computer won"},
+        {Ending::PlayerQuits, 0, "Draw"},
+        {Ending::BothFall, 0, "Draw"},
     };
     for (const Case& c : cases) {
         DISPOSEGEAR(gb->MEKS);
