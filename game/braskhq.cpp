@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/protolists.h"
@@ -67,6 +68,16 @@ BraskServices world_services() {
 }
 
 BraskServices g_services = world_services();
+const bool g_services_registered = register_hooks<BraskServices>(
+    "BraskServices", []() -> const BraskServices& { return g_services; },
+    {ZK_HOOK(BraskServices, FINDPILOTSMECHA), ZK_HOOK(BraskServices, ASSOCIATEPILOTMEK),
+     ZK_HOOK(BraskServices, EXTRACTPILOT), ZK_HOOK(BraskServices, RANDOMMAP),
+     ZK_HOOK(BraskServices, DEPLOYMEK), ZK_HOOK(BraskServices, GENERATEMECHALIST),
+     ZK_HOOK(BraskServices, SELECTENEMYFORCES), ZK_HOOK(BraskServices, COMBATMAIN),
+     ZK_HOOK(BraskServices, STANDARD_PARAM_LIST), ZK_HOOK(BraskServices, REALBACKPACK),
+     ZK_HOOK(BraskServices, RENAME_MECHA), ZK_HOOK(BraskServices, MECHAPARTEDITOR),
+     ZK_HOOK(BraskServices, SELECTCOLORS), ZK_HOOK(BraskServices, DOTRAINING),
+     ZK_HOOK(BraskServices, SWAPMENU)});
 
 // The unit the headquarters redraw shows.
 GEAR* g_hq_unit = nullptr;

@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/texutil.h"
@@ -45,6 +46,14 @@ GameStartServices default_services() {
 }
 
 GameStartServices g_services = default_services();
+const bool g_services_registered = register_hooks<GameStartServices>(
+    "GameStartServices", []() -> const GameStartServices& { return g_services; },
+    {ZK_HOOK(GameStartServices, RESTORECAMPAIGN), ZK_HOOK(GameStartServices, GENERATENEWPC),
+     ZK_HOOK(GameStartServices, EDITMAP), ZK_HOOK(GameStartServices, CHARACTERCREATOR),
+     ZK_HOOK(GameStartServices, NAVIGATOR), ZK_HOOK(GameStartServices, HQMAIN),
+     ZK_HOOK(GameStartServices, SAVEUNIT), ZK_HOOK(GameStartServices, READCGEARS),
+     ZK_HOOK(GameStartServices, LOADFILE), ZK_HOOK(GameStartServices, EXPANDCHARACTER),
+     ZK_HOOK(GameStartServices, MECHAPARTBROWSER), ZK_HOOK(GameStartServices, MECHADESCRIPTION)});
 
 RPGMENU* new_menu(Zone zone) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);

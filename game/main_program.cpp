@@ -17,6 +17,7 @@
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/elements.h"
 #include "story/interpreter.h"
 #include "story/phrases.h"
 #include "story/playhooks.h"
@@ -65,7 +66,8 @@ void start_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
-    install_story_play_services();
+    start_module({"playwright", playwright_init, playwright_fini});
+    install_story_services();
     start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
 }
