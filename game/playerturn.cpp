@@ -214,7 +214,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return false;
     }
     if (key_is(key, KMC_TOGGLESKIPANIM)) return SKIPANIM = !SKIPANIM, false;
-    if (key_is(key, KMC_FORCEPLOT)) return command_not_available("FORCEPLOT"), false;
+    if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
     if (key_is(key, KMC_MECHAPARTBROWSER)) {
         // The whole tree the scene belongs to, every gear shown.
         if (gb->SCENE)
