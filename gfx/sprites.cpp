@@ -336,6 +336,11 @@ void DRAWANIMIMAGERGBA(SDL_Surface* img, int w, int h, int frame, Rect at) {
     SDL_BlitSurface(img, &src, SPRITE_TARGET, &dst);
 }
 
+Sprite* load_sheet(const std::string& name, int w, int h) {
+    Sprite* s = CONFIRMSPRITE(name, "", w, h);
+    return s && s->IMG ? s : nullptr;
+}
+
 void DRAWSPRITE(Sprite* s, Rect at, int frame) {
     if (!s || !s->IMG) return;
     DRAWANIMIMAGE(s->IMG, s->W, s->H, frame, at);

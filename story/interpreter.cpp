@@ -47,6 +47,7 @@ GEAR* ASRD_INFOGEAR = nullptr;
 std::string ASRD_MEMOMESSAGE;
 GEAR* LANCEMATE_TACTICS_PERSONA = nullptr;
 std::string CHAT_MESSAGE;
+int16_t CHAT_REACT = 0;
 
 namespace {
 

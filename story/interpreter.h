@@ -42,6 +42,8 @@ extern std::string ASRD_MEMOMESSAGE;
 extern GEAR* LANCEMATE_TACTICS_PERSONA; // owned
 // What the conversation partner has just said; the interaction displays show it.
 extern std::string CHAT_MESSAGE;
+// The reaction score the conversation status box shows.
+extern int16_t CHAT_REACT;
 
 // How much one outermost run may do before it is stopped: words taken (across every
 // nested run, so that jumps, self-expanding macros and conditions that ask for their

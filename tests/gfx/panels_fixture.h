@@ -1,0 +1,97 @@
+// The graphical front end with the gear rules started, the message tables loaded and the
+// tree's designs at hand: the information panels, portraits and pages draw real gears.
+#pragma once
+
+#include "gfx_fixture.h"
+
+#include "core/designfile.h"
+#include "core/gears.h"
+#include "core/messages.h"
+#include "core/modules.h"
+#include "core/protolists.h"
+#include "rules/ability.h"
+#include "rules/damage.h"
+#include "rules/descriptions.h"
+#include "rules/gearkinds.h"
+#include "rules/pilots.h"
+#include "rules/ruledefs.h"
+#include "rules/startup.h"
+#include "world/board.h"
+
+#include <SDL_image.h>
+
+namespace zk::testing_gfx {
+
+class PanelWindow : public GfxWindow {
+  protected:
+    void prepare(const fs::path& dir) override {
+        fs::create_directory_symlink(source_dir() / "data" / "Design", dir / "Design");
+        fs::create_directory_symlink(source_dir() / "data" / "Series", dir / "Series");
+    }
+    void SetUp() override {
+        GfxWindow::SetUp();
+        DEBUG_MEMORYLEAK = false;
+        i18nmsg_init();
+        start_gear_rule_modules();
+        start_module({"zkparser", zkparser_init, zkparser_fini});
+        start_module({"ability", ability_init, ability_fini});
+        start_module({"damage", damage_init, damage_fini});
+        clear_console_history();
+        log.clear();
+    }
+    void TearDown() override {
+        DISPOSEGEAR(owned_);
+        finish_modules();
+        i18nmsg_fini();
+        DEBUG_MEMORYLEAK = true;
+        GfxWindow::TearDown();
+    }
+    // The first mecha of a design file; freed with the fixture.
+    GEAR* mecha(const char* file) {
+        GEAR* list = LOADFILE(file, "Design/");
+        GEAR* m = list;
+        while (m && m->G != GG_MECHA)
+            m = m->NEXT;
+        GEAR* copy = m ? CLONEGEAR(m) : nullptr;
+        DISPOSEGEAR(list);
+        if (copy) APPENDGEAR(owned_, copy);
+        return copy;
+    }
+    // A character with a full body; freed with the fixture.
+    GEAR* character(const char* name, int gender) {
+        GEAR* pc = NEWGEAR(nullptr);
+        pc->G = GG_CHARACTER;
+        INITGEAR(pc);
+        for (int s = 1; s <= NUM_CHAR_STATS; ++s)
+            pc->STAT[s] = 12;
+        SETSATT(pc, std::string("name <") + name + ">");
+        SETSATT(pc, "JOB <Mecha Pilot>");
+        SETNATT(pc, NAG_CHARDESCRIPTION, NAS_GENDER, gender);
+        SETNATT(pc, NAG_CHARDESCRIPTION, NAS_DAGE, 5);
+        EXPANDCHARACTER(pc);
+        APPENDGEAR(owned_, pc);
+        return pc;
+    }
+    // The back buffer as a PNG under the build tree, for a person to look at.
+    void shot(const std::string& name) {
+        const fs::path dir =
+            fs::path(std::getenv("ZK_BINARY_DIR") ? std::getenv("ZK_BINARY_DIR") : "build") /
+            "Testing" / "screenshots";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        IMG_SavePNG(sdl::GAME_SCREEN, (dir / (name + ".png")).string().c_str());
+    }
+    void clear() { SDL_FillRect(sdl::GAME_SCREEN, nullptr, 0); }
+    // Log lines of messages that no table defines.
+    std::vector<std::string> missing_messages() const {
+        std::vector<std::string> out;
+        for (const auto& l : log)
+            if (l.find("not found") != std::string::npos) out.push_back(l);
+        return out;
+    }
+
+  private:
+    GEAR* owned_ = nullptr;
+};
+
+} // namespace zk::testing_gfx
