@@ -175,6 +175,8 @@ extern int32_t OPENING_LAST_ANIM_PHASE; // the frame clock at the last step
 void PREPOPENING();
 // Moves the view one step when the frame clock has ticked and paints the whole window.
 void REDRAWOPENING();
+// Frees the painted title field (module end).
+void release_opening();
 
 // Module start and end: the view state reset and the sheets loaded; the end forgets
 // the sheets (the cache frees them).

@@ -436,6 +436,7 @@ void sdlmap_init() {
 }
 
 void sdlmap_fini() {
+    release_opening();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
     forget_sheets();
