@@ -10,12 +10,13 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
+#include "game/campaignfile.h"
+#include "game/savefiles.h"
+#include "game/talk.h"
 #include "rules/characters.h"
 #include "rules/gearfile.h"
 #include "rules/gearkinds.h"
 #include "world/board.h"
-
-#include <cstdio>
 
 namespace zk {
 
@@ -46,12 +47,6 @@ GameStartServices g_services = default_services();
 
 RPGMENU* new_menu(Zone zone) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
-}
-
-// The raw file name behind the highlighted item of a file menu.
-std::string chosen_raw_name(RPGMENU* menu) {
-    RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
-    return item ? item->DESC : "";
 }
 
 // Shows a text in the menu zone and waits for the player.
@@ -108,7 +103,7 @@ void LOADUNIT() {
     const std::string fname = SELECTFILE(menu, gfx_only(LOADUNITREDRAW));
     if (!fname.empty()) {
         ERRORMESSAGE_FORK("LoadUnit: \"" + fname + "\".");
-        const std::string path = SAVE_GAME_DIRECTORY + chosen_raw_name(menu);
+        const std::string path = SAVE_GAME_DIRECTORY + chosen_file_raw_name(menu);
         CAMPAIGN* camp = NEWCAMPAIGN();
         if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
         // A file that vanished or cannot be read since the listing opens nothing.
@@ -175,9 +170,7 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
                 DISPOSERPGMENU(ask);
             }
             if (answer == 0) {
-                // The character file goes only once its adventure has loaded, so a
-                // campaign that cannot start loses no character.
-                ENTERCAMPAIGN(pc, [path] { std::remove(path.c_str()); });
+                ENTERCAMPAIGN(pc, path);
             } else {
                 DISPOSEGEAR(pc);
             }
@@ -186,15 +179,16 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     DISPOSERPGMENU(menu);
 }
 
-void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
+void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file) {
     CAMPAIGN* camp = NEWCAMPAIGN();
+    clear_address_book();
     RPGMENU* menu = new_menu(ZONE_HQMENU);
     BUILDFILEMENU(menu, std::string(ADVENTURE_FILE_BASE) + DEFAULT_SEARCH_PATTERN);
     std::string raw;
     if (menu->NUMITEM > 1) {
         RPMSORTALPHA(menu);
         DIALOGMSG(MSGSTRING("SelectCampaignFile"));
-        if (!SELECTFILE(menu).empty()) raw = chosen_raw_name(menu);
+        if (!SELECTFILE(menu).empty()) raw = chosen_file_raw_name(menu);
     } else if (menu->NUMITEM == 1) {
         raw = menu->FIRSTITEM->DESC;
     }
@@ -206,8 +200,11 @@ void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
         for (GEAR* g = pc; g; g = g->NEXT)
             if (g->G == GG_CHARACTER && !g->SUBCOM && g_services.EXPANDCHARACTER)
                 g_services.EXPANDCHARACTER(g);
-        if (before_play) before_play();
+        // The character file goes only once a campaign save holds the character, so
+        // a campaign that cannot start or save loses no character.
+        erase_after_first_save(character_file);
         if (g_services.NAVIGATOR) g_services.NAVIGATOR(camp, camp->SOURCE->SUBCOM, pc);
+        erase_after_first_save("");
     }
     DISPOSECAMPAIGN(camp);
     DISPOSEGEAR(pc);
@@ -277,7 +274,7 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
     ADDRPGMENUITEM(menu, "  Exit", -1);
     while (!SELECTFILE(menu).empty()) {
         GEAR* list = g_services.LOADFILE
-                         ? g_services.LOADFILE(chosen_raw_name(menu), DESIGN_DIRECTORY)
+                         ? g_services.LOADFILE(chosen_file_raw_name(menu), DESIGN_DIRECTORY)
                          : nullptr;
         if (list && list->NEXT)
             BROWSEDESIGNFILE(list);

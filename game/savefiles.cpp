@@ -32,6 +32,11 @@ GEAR* load_saved_gears(const std::string& path) {
     return nullptr;
 }
 
+std::string chosen_file_raw_name(RPGMENU* menu) {
+    RPGMENUITEM* item = menu ? RPMLOCATEBYPOSITION(menu, menu->SELECTITEM) : nullptr;
+    return item ? item->DESC : "";
+}
+
 bool save_or_give_up(const std::function<bool()>& save) {
     while (!save()) {
         RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);

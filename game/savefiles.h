@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/gears.h"
+#include "frontend/menus.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@ std::string saved_file_path(const std::string& base, const std::string& name);
 // is nested beyond reason or holds no gear at all; the reason is logged and the file
 // is left as it is.
 GEAR* load_saved_gears(const std::string& path);
+
+// The name on disk of the file chosen in a file menu (the menu shows it decoded).
+std::string chosen_file_raw_name(RPGMENU* menu);
 
 // Runs the save until it succeeds or the player gives up after a failure (the failure
 // itself is reported by the save); true when it was saved.

@@ -1,8 +1,10 @@
 #include "story/playhooks.h"
 
 #include "story/grab.h"
+#include "story/identifiers.h"
 #include "story/interpreter.h"
 #include "world/playservices.h"
+#include "world/robotics.h"
 
 #include <string>
 
@@ -20,6 +22,7 @@ void install_story_play_services() {
     s.clear_redraw_request = [] { REQUIRE_GFCOMBATDISPLAY = false; };
     s.grabbed_gear = [] { return GRABBED_GEAR; };
     s.clear_grabbed_gear = [] { GRABBED_GEAR = nullptr; };
+    install_new_cid_hook([](GAMEBOARD* gb, GEAR* adventure) { return NEWCID(gb, adventure); });
 }
 
 } // namespace zk
