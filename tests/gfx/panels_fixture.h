@@ -46,19 +46,22 @@ class PanelWindow : public GfxWindow {
         DEBUG_MEMORYLEAK = true;
         GfxWindow::TearDown();
     }
-    // The first mecha of a design file; freed with the fixture.
-    GEAR* mecha(const char* file) {
-        GEAR* list = LOADFILE(file, "Design/");
-        GEAR* m = list;
+    // The first mecha of a design file, appended to the list (by default the fixture's,
+    // freed with it).
+    GEAR* mecha(const char* file) { return mecha(file, owned_); }
+    GEAR* mecha(const char* file, GEAR*& list) {
+        GEAR* designs = LOADFILE(file, "Design/");
+        GEAR* m = designs;
         while (m && m->G != GG_MECHA)
             m = m->NEXT;
         GEAR* copy = m ? CLONEGEAR(m) : nullptr;
-        DISPOSEGEAR(list);
-        if (copy) APPENDGEAR(owned_, copy);
+        DISPOSEGEAR(designs);
+        if (copy) APPENDGEAR(list, copy);
         return copy;
     }
-    // A character with a full body; freed with the fixture.
-    GEAR* character(const char* name, int gender) {
+    // A character with a full body, appended like a mecha.
+    GEAR* character(const char* name, int gender) { return character(name, gender, owned_); }
+    GEAR* character(const char* name, int gender, GEAR*& list) {
         GEAR* pc = NEWGEAR(nullptr);
         pc->G = GG_CHARACTER;
         INITGEAR(pc);
@@ -69,7 +72,7 @@ class PanelWindow : public GfxWindow {
         SETNATT(pc, NAG_CHARDESCRIPTION, NAS_GENDER, gender);
         SETNATT(pc, NAG_CHARDESCRIPTION, NAS_DAGE, 5);
         EXPANDCHARACTER(pc);
-        APPENDGEAR(owned_, pc);
+        APPENDGEAR(list, pc);
         return pc;
     }
     // The back buffer as a PNG under the build tree, for a person to look at.
@@ -82,6 +85,9 @@ class PanelWindow : public GfxWindow {
         IMG_SavePNG(sdl::GAME_SCREEN, (dir / (name + ".png")).string().c_str());
     }
     void clear() { SDL_FillRect(sdl::GAME_SCREEN, nullptr, 0); }
+    // How many pixels of the rectangle have exactly the configured colour.
+    int count(Rect r, Colour c) { return GfxWindow::count(r, sdl::sdl_colour(c)); }
+    using GfxWindow::count;
     // Log lines of messages that no table defines.
     std::vector<std::string> missing_messages() const {
         std::vector<std::string> out;
