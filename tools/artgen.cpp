@@ -791,7 +791,7 @@ void paint_swatch(Canvas& cv, int, int x, int y) {
 
 void paint_colour_menu(Canvas& cv, int, int x, int y) {
     // Frames over the side colour the selector fills the panel with: the picture well,
-    // the "OK" button, and for each colour box a light label strip over its swatches.
+    // the "OK" button, and for each colour box a label strip over its swatches.
     cv.frame(x, y, 600, 456, FRAME_LIGHT);
     cv.frame(x + 2, y + 2, 596, 452, FRAME_MID);
     cv.rect(x + 20, y + 20, 211, 308, rgb(16, 24, 40));
@@ -800,7 +800,9 @@ void paint_colour_menu(Canvas& cv, int, int x, int y) {
     cv.frame(x + 20, y + 348, 211, 88, FRAME_LIGHT);
     for (int k = 0; k < 3; ++k) {
         const int top = y + 11 + 145 * k;
-        cv.rect(x + 250, top, 340, 18, rgb(170, 186, 206));
+        // The set's name (in black) on a light ground, the colour's name on a dark one.
+        cv.rect(x + 250, top, 120, 18, rgb(170, 186, 206));
+        cv.rect(x + 370, top, 220, 18, rgb(24, 40, 64));
         cv.rect(x + 250, top + 18, 328, 124, rgb(20, 28, 44));
         cv.frame(x + 252, top + 19, 322, 122, FRAME_MID);
     }

@@ -68,6 +68,7 @@ class Panels : public PanelWindow {
         return m;
     }
     int pixels(Rect r, const std::function<bool(SDL_Color)>& test) {
+        r = visible(r);
         int n = 0;
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x)
@@ -150,7 +151,7 @@ TEST_F(Panels, TheModuleDiagramPlacesEveryModuleInItsSlot) {
 TEST_F(Panels, TheCombatDisplayShowsThePanelOfTheGearInPlay) {
     GEAR* mek = place(mecha("Bastion.txt", gb->MEKS), 10, 10, NAV_DEFPLAYERTEAM);
     ASSERT_NE(mek, nullptr);
-    const Rect z = sdl::GETRECT(ZONE_PCINFO);
+    const Rect z = visible(sdl::GETRECT(ZONE_PCINFO));
     sdl::SDLCOMBATDISPLAY(gb);
     const int names_without = count(z, ColourName::INFOHILIGHT);
     sdl::COMDISPLAY_PC = mek;

@@ -20,6 +20,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace zk::testing_gfx {
 
 class PanelWindow : public GfxWindow {
@@ -85,8 +87,15 @@ class PanelWindow : public GfxWindow {
         IMG_SavePNG(sdl::GAME_SCREEN, (dir / (name + ".png")).string().c_str());
     }
     void clear() { SDL_FillRect(sdl::GAME_SCREEN, nullptr, 0); }
+    // The part of a rectangle inside the window (zones may reach past its edge).
+    static Rect visible(Rect r) {
+        const int x2 = std::min(r.x + r.w, sdl::screen_w()),
+                  y2 = std::min(r.y + r.h, sdl::screen_h());
+        r.x = std::max(r.x, 0), r.y = std::max(r.y, 0);
+        return {r.x, r.y, std::max(0, x2 - r.x), std::max(0, y2 - r.y)};
+    }
     // How many pixels of the rectangle have exactly the configured colour.
-    int count(Rect r, Colour c) { return GfxWindow::count(r, sdl::sdl_colour(c)); }
+    int count(Rect r, Colour c) { return GfxWindow::count(visible(r), sdl::sdl_colour(c)); }
     using GfxWindow::count;
     // Log lines of messages that no table defines.
     std::vector<std::string> missing_messages() const {

@@ -1,6 +1,5 @@
 #include "core/config.h"
 #include "core/encoding.h"
-#include "core/messages.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
 #include "text/text_frontend.h"
@@ -104,7 +103,6 @@ TEST(CellSheets, CharacterSheetRanksAndPilot) {
 // The line under the name, as the sheet, the conversation status and the victory
 // history show it: age, gender (none when undefined) and the job.
 TEST(CellSheets, JobAgeAndGenderLine) {
-    i18nmsg_init();
     struct Case {
         int gender, dage;
         const char* job;
@@ -126,7 +124,6 @@ TEST(CellSheets, JobAgeAndGenderLine) {
         EXPECT_NE(rig.block().find(c.line), std::string::npos) << rig.block();
     }
     EXPECT_EQ(JOBAGEGENDERDESC(nullptr), "");
-    i18nmsg_fini();
 }
 
 TEST(CellSheets, InjuryList) {
