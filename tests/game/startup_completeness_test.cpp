@@ -29,9 +29,7 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
      }},
     {"GameStartServices",
      {
-         {"EDITMAP", "gfxpanels"},
          {"MECHAPARTBROWSER", "items"},
-         {"MECHADESCRIPTION", "gfxpanels"},
      }},
     {"BraskServices",
      {
