@@ -36,6 +36,8 @@ void PCRLHELP(GAMEBOARD* GB);
 void KEYMAPDISPLAY();
 void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+// The memo, e-mail and news browser, as the gear's communicator allows.
+void MEMOBROWSER(GAMEBOARD* GB, GEAR* PC);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 
 // A command whose screens this build does not have: says so and spends no time.
