@@ -90,6 +90,12 @@ std::string text(const char* group, const char* key) {
     return I18N_MSGSTRING(group, key);
 }
 
+// Saves the unit, offering the save again after a failure until it works or the
+// player gives up (and is told that the unit's latest changes are not saved).
+bool save_unit(GEAR* unit) {
+    return save_or_give_up([unit] { return SAVEUNIT(unit); }, text("HQMain", "Not saved"));
+}
+
 // A message with its first "#" as the name and its second as the number; "#1" and
 // "#2" where the message numbers them.
 std::string name_and_number(const std::string& msg, const std::string& name, int64_t n) {
@@ -347,7 +353,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
         if (raw.empty()) break;
 
         const std::string path = SAVE_GAME_DIRECTORY + raw;
-        GEAR* list = load_saved_gears(path);
+        GEAR* list = character_file_list(load_saved_gears(path), path);
         if (!list) {
             DIALOGMSG(text("AddPilotToUnit", "Corrupt File"));
             continue;
@@ -358,7 +364,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
         }
         DETACHMEKCHAR(UNIT, list);
         // The character file goes only once the unit that now holds it is saved.
-        if (SAVEUNIT(UNIT)) std::remove(path.c_str());
+        if (save_unit(UNIT)) std::remove(path.c_str());
         UPDATEHQDISPLAY(UNIT);
     }
     DISPOSERPGMENU(confirm);
@@ -544,7 +550,7 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                         INSERTSUBCOM(UNIT, pc);
                         DIALOGMSG(text("ExamineUnitPilots", "Not saved"));
                     } else {
-                        SAVEUNIT(UNIT);
+                        save_unit(UNIT);
                         DISPOSEGEAR(pc);
                     }
                 }
@@ -619,8 +625,7 @@ void HQMAIN(CAMPAIGN* CAMP) {
             break;
         case HQ_EXIT:
             // A failed save is offered again until it works or the player gives up.
-            if (!save_or_give_up([unit] { return SAVEUNIT(unit); }))
-                DIALOGMSG(text("HQMain", "Not saved"));
+            save_unit(unit);
             break;
         default:
             break;

@@ -27,15 +27,21 @@ namespace zk {
 
 namespace {
 Module g_frontend_module{"frontend", nullptr, nullptr};
-}
+AlertHook g_startup_alert;
+} // namespace
 
 void set_frontend_module(const Module& module) {
     g_frontend_module = module;
 }
 
+void set_startup_alert(AlertHook hook) {
+    g_startup_alert = std::move(hook);
+}
+
 void start_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
     set_program_arguments(argc, argv);
+    if (g_startup_alert) set_alert_hook(g_startup_alert);
     // Start-up order; every module may use those above it. Finalizations run in reverse.
     start_module({"errmsg", errmsg_init, errmsg_fini, true});
     start_module({"version", version_init, nullptr});
