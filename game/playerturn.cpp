@@ -138,6 +138,12 @@ void quit_game(CAMPAIGN* camp) {
     QUIT_CAMPAIGN(camp->GB);
 }
 
+// The character view of the gear's pilot, with the way to the field headquarters.
+void character_info(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* pilot = LOCATEPILOT(mek);
+    FHQ_THISLANCEMATEWASSELECTED(gb, pilot, pilot, true);
+}
+
 bool key_is(int key, int command) {
     const uint8_t code = KEYMAP[command].KCODE;
     return code != 0 && key == code;
@@ -198,16 +204,12 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
-    static const Unbuilt after_save[] = {
-        {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-    };
-    for (const Unbuilt& u : after_save)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
     if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
     if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
-    if (key_is(key, KMC_FIELDHQ)) return command_not_available("PCFIELDHQ"), false;
+    if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
     if (key_is(key, KMC_VIEWMEMO)) return MEMOBROWSER(gb, mek), false;
     if (key_is(key, KMC_USEPROP)) return command_not_available("PCUSEPROP"), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
@@ -391,8 +393,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {
-        "", "", "", "", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {"", "", "", "", "PCENTER", "", ""};
     int32_t n;
     do {
         n = SELECTMENU(menu);
@@ -404,6 +405,8 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
             PCGETITEM(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
+        } else if (n == 6) {
+            character_info(GB, MEK);
         } else if (n >= 4 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
