@@ -31,7 +31,6 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
      {
          {"EDITMAP", "gfxpanels"},
          {"MECHAPARTBROWSER", "items"},
-         {"MECHADESCRIPTION", "gfxpanels"},
      }},
     {"BraskServices",
      {
