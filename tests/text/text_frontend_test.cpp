@@ -152,6 +152,27 @@ TEST(TextMessages, CentredMessageClearsItsZone) {
     EXPECT_EQ(rig.text(11), "");
 }
 
+// A centred text wider than its zone never writes beside it: it is broken into centred
+// lines as far as the zone has rows.
+TEST(TextMessages, CentredMessageStaysInItsZone) {
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::SdlGrid}) {
+        Rig rig(kind);
+        rig.fe->DRAWEXTBORDER(ZONE_CHARGENPROMPT, ColourName::BLUE); // 51..78 x 1..3
+        rig.fe->CMESSAGE("How do you want to make your character?", ZONE_CHARGENPROMPT,
+                         ColourName::INFOGREEN);
+        EXPECT_EQ(rig.text(2, 1, 51), std::string(50, ' ') + "|");
+        EXPECT_EQ(rig.text(2, 78, 80), "|");
+        EXPECT_NE(rig.text(2, 52, 77).find("How do you want"), std::string::npos) << rig.text(2);
+        EXPECT_EQ(rig.text(3, 51, 78), "+" + std::string(26, '-') + "+");
+        // The map zone, 2..48 x 2..19: a word wider than it is cut at its edge.
+        rig.fe->CMESSAGE(std::string(60, 'a') + " " + std::string(20, 'b'), ZONE_MAP,
+                         ColourName::INFOHILIGHT);
+        EXPECT_EQ(rig.text(10, 1, 49), " " + std::string(47, 'a'));
+        EXPECT_EQ(rig.text(11, 1, 49), std::string(15, ' ') + std::string(20, 'b'));
+        EXPECT_EQ(rig.text(10, 49, 80), "");
+    }
+}
+
 TEST(TextMessages, LogKeepsTheNewestLines) {
     Rig rig(ScreenKind::Console);
     rig.fe->DIALOGMSG("first");
