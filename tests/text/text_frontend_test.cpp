@@ -251,6 +251,40 @@ TEST(TextMenus, KeysMoveAndChoose) {
     }
 }
 
+// A menu over the rows of the message log stands on blank rows (no "> " of a cut log
+// line beside its items), and the log is back once the menu is gone.
+TEST(TextMenus, AMenuOverTheLogHidesItWholeAndGivesItBack) {
+    struct Peek : FakeScreen {
+        Peek() : FakeScreen(ScreenKind::Console) {}
+        std::vector<std::string> shown;
+        int read_key() override {
+            for (int y = 0; y < grid().rows(); ++y)
+                shown.push_back(grid().row_text(y));
+            return FakeScreen::read_key();
+        }
+    } screen;
+    use_utf8();
+    reset_keymap_defaults(false);
+    clear_console_history();
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    install_frontend(&fe);
+    for (const char* line : {"Select a design file.", "Drover bought.", "Select a character."})
+        DIALOGMSG(line);
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_HQMENU2);
+    ADDRPGMENUITEM(m, "Easy", 1);
+    ADDRPGMENUITEM(m, "Hard", 2);
+    screen.keys = {' '};
+    EXPECT_EQ(SELECTMENU(m), 1);
+    DISPOSERPGMENU(m);
+    ASSERT_EQ(screen.shown.size(), 25u);
+    for (int row = 21; row <= 24; ++row)
+        EXPECT_EQ(screen.shown[size_t(row - 1)].substr(0, 2), "  ") << "row " << row;
+    EXPECT_EQ(screen.grid().row_text(21).substr(0, 16), "> Drover bought."); // row 22
+    install_frontend(nullptr);
+    clear_console_history();
+}
+
 TEST(TextMenus, PageIsDrawnAndCleanedUp) {
     Rig rig(ScreenKind::Console);
     RPGMENU* m = three_item_menu();
