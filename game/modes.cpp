@@ -1,6 +1,7 @@
 #include "game/modes.h"
 
 #include "core/modules.h"
+#include "game/backpack.h"
 #include "game/braskhq.h"
 #include "game/campaignfile.h"
 #include "game/charcreate.h"
@@ -24,6 +25,8 @@ void start_game_mode_modules() {
     start_module({"braskhq", braskhq_init, nullptr});
     start_module({"pcaction", playerturn_init, playerturn_fini});
     start_module({"gflooker", lookcursor_init, lookcursor_fini});
+    start_module({"backpack", backpack_init, backpack_fini});
+    install_backpack_services();
     start_module({"talk", talk_init, talk_fini});
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;

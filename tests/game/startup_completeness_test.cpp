@@ -18,27 +18,9 @@ namespace {
 // Hooks whose provider another issue is still building, by table, with that provider.
 // Whoever installs one at start-up removes its line; the list ends empty.
 const std::map<std::string, std::map<std::string, std::string>> PENDING = {
-    {"AiServices",
-     {
-         {"NEEDAMMO", "items"},
-         {"RELOADAMMO", "items"},
-     }},
-    {"PlayServices",
-     {
-         {"SHAKEDOWN", "items"},
-     }},
     {"GameStartServices",
      {
          {"EDITMAP", "gfxpanels"},
-         {"MECHAPARTBROWSER", "items"},
-     }},
-    {"BraskServices",
-     {
-         {"REALBACKPACK", "items"},
-         {"RENAME_MECHA", "items"},
-         {"MECHAPARTEDITOR", "items"},
-         {"SELECTCOLORS", "items"},
-         {"SWAPMENU", "items"},
      }},
     {"StoryServices",
      {
@@ -46,11 +28,6 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
          {"OPENSCHOOL", "campaign"},
          {"EXPRESSDELIVERY", "campaign"},
          {"OPENSHUTTLE", "campaign"},
-         {"GIVEPARTTOPC", "items"},
-         {"CANBEEXTRACTED", "items"},
-         {"FHQ_SELECTMECHAFORPILOT", "items"},
-         {"SELECTPORTRAIT", "items"},
-         {"RENAME_MECHA", "items"},
      }},
 };
 
