@@ -43,7 +43,7 @@ GameStartServices default_services() {
     s.EXPANDCHARACTER = [](GEAR* pc) {
         if (design_rules().EXPANDCHARACTER) design_rules().EXPANDCHARACTER(pc);
     };
-    s.MECHADESCRIPTION = [](GEAR* mek) { return zk::MECHADESCRIPTION(mek); };
+    s.MECHADESCRIPTION = [](GEAR* mecha) { return zk::MECHADESCRIPTION(mecha); };
     return s;
 }
 

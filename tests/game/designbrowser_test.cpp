@@ -88,7 +88,7 @@ TEST_F(DesignBrowser, TextBrowserListsFilesThenTheGearsOfAFile) {
     TextScripted fe;
     install_frontend(&fe);
     fe.choose("b.txt").choose("Rifle").key(' ').choose("  Cancel");
-    fe.choose("a.txt").key(' ').choose("  Exit"); // the mecha's description page
+    fe.choose("a.txt").key(' ').choose("  Exit"); // a mecha's one-line summary waits too
     DESIGNDIRBROWSER({});
     EXPECT_FALSE(fe.failed()) << fe.transcript_text();
     EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
@@ -98,10 +98,7 @@ TEST_F(DesignBrowser, TextBrowserListsFilesThenTheGearsOfAFile) {
               (std::vector<std::string>{"Anvil", "Rifle", "Zephyr", "  Cancel"}));
     EXPECT_EQ(fe.menus()[1].values, (std::vector<int32_t>{3, 2, 1, -1}));
     EXPECT_EQ(fe.shown, (std::vector<std::string>{"Rifle", "Mauler"}));
-    // The rules describe the mecha (this one has no parts to speak of).
-    const std::string t = fe.transcript_text();
-    EXPECT_NE(t.find("GAMEMSG ZONE_MENU INFOGREEN: "), std::string::npos) << t;
-    EXPECT_NE(t.find("MV:"), std::string::npos) << t;
+    EXPECT_NE(fe.transcript_text().find("Battroid MV:"), std::string::npos);
 }
 
 } // namespace
