@@ -137,6 +137,12 @@ void quit_game(CAMPAIGN* camp) {
     QUIT_CAMPAIGN(camp->GB);
 }
 
+// The character view of the gear's pilot, with the way to the field headquarters.
+void character_info(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* pilot = LOCATEPILOT(mek);
+    FHQ_THISLANCEMATEWASSELECTED(gb, pilot, pilot, true);
+}
+
 bool key_is(int key, int command) {
     const uint8_t code = KEYMAP[command].KCODE;
     return code != 0 && key == code;
@@ -197,17 +203,13 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
-    static const Unbuilt after_save[] = {
-        {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-    };
-    for (const Unbuilt& u : after_save)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
     if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
     if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
+    if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
     static const Unbuilt rest[] = {
-        {KMC_FIELDHQ, "PCFIELDHQ"},
         {KMC_VIEWMEMO, "MEMOBROWSER"},
         {KMC_USEPROP, "PCUSEPROP"},
     };
@@ -394,8 +396,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {
-        "", "", "", "", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {"", "", "", "", "PCENTER", "", ""};
     int32_t n;
     do {
         n = SELECTMENU(menu);
@@ -407,6 +408,8 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
             PCGETITEM(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
+        } else if (n == 6) {
+            character_info(GB, MEK);
         } else if (n >= 4 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
