@@ -105,7 +105,6 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
     deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFENEMYTEAM);
     {
         BorrowedServices borrowed;
-        if (setup.prepare) setup.prepare(camp);
         PlayServices& s = play_services();
         // The tactical AI sits in the player's seat too.
         s.GETPLAYERINPUT = [](GEAR* mek, CAMPAIGN* c) {
@@ -119,6 +118,8 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
                 result.capped = true;
             }
         };
+        // Last, so that it may change or wrap any of the services above.
+        if (setup.prepare) setup.prepare(camp);
         const auto start = std::chrono::steady_clock::now();
         result.outcome = COMBATMAIN(camp);
         result.loop_seconds =
