@@ -11,6 +11,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textlayout.h"
 #include "gfx/zones.h"
@@ -182,6 +183,9 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    // The window surface goes to the screen as it is, without an OpenGL texture: loading
+    // the GL driver alone took longer than the whole start-up may.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
     // Alerts from here on show a message box, the start-up failures included.
@@ -235,14 +239,14 @@ void sdlgfx_init() {
     if (TRANSPARENT_INTERFACE && INFOBOX_BACKDROP->IMG)
         SDL_SetSurfaceAlphaMod(INFOBOX_BACKDROP->IMG, 224);
     SETUPWIZARDDISPLAY();
-    g_mixer_open = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
-    if (g_mixer_open) Mix_AllocateChannels(16);
+    g_mixer_open = open_mixer(AUDIO_S16LSB);
     LOAD_SOUNDEFFECT();
 }
 
 void sdlgfx_fini() {
+    if (g_mixer_open) Mix_HaltChannel(-1);
     DISPOSE_SOUNDEFFECT();
-    if (g_mixer_open) Mix_CloseAudio();
+    if (g_mixer_open) close_mixer();
     g_mixer_open = false;
     DISPOSESPRITELIST(GAME_SPRITES);
     INFOBOX_BORDER = INFOBOX_BACKDROP = nullptr;
