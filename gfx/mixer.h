@@ -7,9 +7,9 @@
 namespace zk::sdl {
 
 // SDL lets a closing device drain its queued buffers first, about three buffers' worth,
-// so the buffer is kept small enough for the program to quit at once: 512 samples,
-// 23 ms at 22050 Hz.
-constexpr int MIXER_BUFFER_SAMPLES = 512;
+// so the buffer is kept small enough for the program to quit at once: 256 samples,
+// 12 ms at 22050 Hz (the 4096 of old took half a second).
+constexpr int MIXER_BUFFER_SAMPLES = 256;
 
 // Opens the audio device (its subsystem started) and allocates the channels; false when
 // there is no device.
