@@ -183,8 +183,9 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-    // The window surface goes to the screen as it is, without an OpenGL texture: loading
-    // the GL driver alone took longer than the whole start-up may.
+    // The window surface is shown by copying it to the window: handing every frame to
+    // an OpenGL texture costs far more where OpenGL is drawn in software (and loading
+    // the GL driver alone took longer than the whole start-up may).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device

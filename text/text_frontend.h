@@ -90,6 +90,9 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void SETUPYESNODISPLAY() override;
     void SETUPINTERACTDISPLAY(Colour team_colour) override;
     void ZKFLIP() override;
+    // The alerting error routine's box: the message in a frame over the screen until
+    // the player presses a key; then the screen is as it was.
+    void show_alert(const std::string& message);
 
     // ---- Keys ----
     int RPGKEY() override;
@@ -158,7 +161,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void CHARACTERDISPLAY(GEAR* pc, GAMEBOARD* gb, const Area& area) override;
     void INJURYVIEWER(GEAR* pc, const Redraw& redraw) override;
     void DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react, int16_t endurance) override;
-    std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
+    std::string JOBAGEGENDERDESC(GEAR* npc) override;
     void MAPEDITINFO(int pen, int palette, int x, int y) override;
 
   private:
