@@ -34,7 +34,8 @@ struct BattleResult {
     int32_t clock = 0;   // the game clock at the end
     int team1_left = 0;  // active masters of each side at the end
     int team2_left = 0;
-    double loop_seconds = 0; // wall time of the combat loop alone
+    double loop_seconds = 0;     // wall time of the combat loop alone
+    double loop_cpu_seconds = 0; // its processor time (what a busy machine does not stretch)
     // The same battle: everything but the wall time.
     bool same_battle(const BattleResult& o) const {
         return outcome == o.outcome && capped == o.capped && clock == o.clock &&
