@@ -477,7 +477,11 @@ void EXAMINEUNITMECHA(GEAR* UNIT) {
                 default:
                     break;
                 }
-                UPDATEHQDISPLAY(UNIT);
+                // The backpack, the question and the editor cover the whole text screen.
+                if (a >= 4)
+                    REDRAWHQDISPLAY(UNIT);
+                else
+                    UPDATEHQDISPLAY(UNIT);
             }
         } else if (n == EDIT_ORDER) {
             if (g_services.SWAPMENU) {
@@ -543,6 +547,7 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                     if (!missing(g_services.REALBACKPACK))
                         on_joined_list(UNIT, true,
                                        [&](GEAR*& list) { g_services.REALBACKPACK(list, pc, pc); });
+                    REDRAWHQDISPLAY(UNIT);
                 } else if (a == -2) {
                     DELINKGEAR(UNIT->SUBCOM, pc);
                     // A character that cannot be written to its own file stays.

@@ -207,11 +207,11 @@ void DOFIELDREPAIR(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM, int SKILL) {
     if (root->G == GG_CHARACTER && DESTROYED(root)) {
         SETNATT(root, NAG_DAMAGE, NAS_STRUCDAMAGE,
                 int64_t{NATTVALUE(root, NAG_DAMAGE, NAS_STRUCDAMAGE)} + 30);
-        report += " " + with_gear_name(MSGSTRING("PCREPAIR_DEAD"), root);
+        report.append(" ").append(with_gear_name(MSGSTRING("PCREPAIR_DEAD"), root));
     } else if (n > 0) {
-        report += " " + BSTR(n) + MSGSTRING("PCREPAIR_Success" + skill);
+        report.append(" ").append(BSTR(n)).append(MSGSTRING("PCREPAIR_Success" + skill));
     } else {
-        report += " " + MSGSTRING("PCREPAIR_Failure" + skill);
+        report.append(" ").append(MSGSTRING("PCREPAIR_Failure" + skill));
     }
     DIALOGMSG(report);
     // The fuel is spent from the mecha first, the rest from the pilot.

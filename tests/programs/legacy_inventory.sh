@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The plain-console game in a terminal, as a player meets it: found a unit, create and
-# hire a pilot, buy a mecha, go into battle, open the inventory from the options menu,
-# take the rifle off its hand and equip it again; the screen shows each step and the
-# battle map comes back when the inventory closes.
+# hire a pilot, buy a mecha, rename it and look into its part editor from the
+# headquarters (with the option that offers them there), go into battle, open the
+# inventory from the options menu, take the rifle off its hand and equip it again; the
+# screen shows each step, and the headquarters and the battle map come back when those
+# screens close.
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
@@ -17,6 +19,7 @@ trap cleanup EXIT
 mkdir -p "$work/generated"
 bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
 mkdir "$work/config"
+printf 'CHEAT_BRASKMODE_FIELDHQINHQ TRUE\r\n' >"$work/config/zkbrask.cfg"
 
 screen() { tmux -L "$sock" capture-pane -t "$session" -p "$@"; }
 fail() {
@@ -79,9 +82,21 @@ wait_for "Halberd bought."
 keys Escape
 choose "Examine Mecha"
 choose "Halberd"
+choose "Rename"
+wait_for "New name for Halberd:"
+keys C-u Lancer Enter
+wait_for "Lancer"
+screen | grep -qF "New name for" && fail "the renaming question stays on the screen"
+choose "Part Editor"
+# The editor heads its list with the mecha's designation and summary, beside the
+# mecha's information block.
+wait_for "HB-5 Lancer 45.0t Battroid"
+keys Escape
+wait_for "Assign Pilot"
+screen | grep -qF "Battroid" && fail "the part editor stays on the screen"
 choose "Assign Pilot"
 choose "Vera"
-wait_for "Halberd (Vera)"
+wait_for "Lancer (Vera)"
 # Out of the action menu and the mecha menu (one key at a time: two quick escapes read as
 # one escape sequence).
 keys Escape
@@ -89,7 +104,7 @@ sleep 0.5
 keys Escape
 choose "Enter Combat"
 choose "Easy"
-choose "Halberd (Vera)"
+choose "Lancer (Vera)"
 
 # The battle: the action menu beside the map.
 choose "Options Menu"
