@@ -96,22 +96,33 @@ POINT MOUSEMAPPOS() {
 }
 
 // ---- Overlay slots --------------------------------------------------------------------
+namespace {
+
+void clear_slot(OVERLAY_DESCRIPTION& s) {
+    s.SPRITE = nullptr;
+    s.SUBICON = 0;
+    s.USEALPHA = false;
+    s.NAME.clear();
+}
+
+} // namespace
+
 void CLEAROVERLAYLAYER(int layer) {
     if (layer < 0 || layer >= NUMOVERLAYS) return;
     for (auto& column : OVERLAY_MAP)
         for (auto& tile : column)
-            for (auto& alt : tile) {
-                OVERLAY_DESCRIPTION& s = alt[layer];
-                s.SPRITE = nullptr;
-                s.SUBICON = 0;
-                s.USEALPHA = false;
-                s.NAME.clear();
-            }
+            for (auto& alt : tile)
+                clear_slot(alt[layer]);
 }
 
+// One pass in memory order over the whole overlay map: the full repaint does this at
+// every frame, and a pass per layer walks the map seven times.
 void forget_rebuilt_layers() {
-    for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
-        CLEAROVERLAYLAYER(l);
+    for (auto& column : OVERLAY_MAP)
+        for (auto& tile : column)
+            for (auto& alt : tile)
+                for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
+                    clear_slot(alt[l]);
 }
 
 void ADDINSTANTOVERLAY(int x, int y, int z, int layer, int frame, Sprite* sheet) {

@@ -97,7 +97,8 @@ int nearest(const SDL_Color* pal, uint8_t r, uint8_t g, uint8_t b) {
 
 void free_entry(Sprite* s) {
     if (s->IMG) SDL_FreeSurface(s->IMG);
-    s->IMG = nullptr;
+    if (s->FADED) SDL_FreeSurface(s->FADED);
+    s->IMG = s->FADED = nullptr;
     s->NAME = s->COLOR = "";
     delete s;
 }
@@ -245,6 +246,19 @@ Sprite* ADDSPRITE(const std::string& name, const std::string& color, int w, int 
                 out = MAKESWAPBITMAPBA(img);
             SDL_FreeSurface(img);
             img = out;
+            // Blended into the screen by SDL's fast path, which takes the screen's own
+            // channel order (any other order is blended pixel by pixel, many times
+            // slower), run-length coded so that clear runs are skipped and opaque ones
+            // copied.
+            if (img && SPRITE_TARGET) {
+                SDL_Surface* fast = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (fast) {
+                    SDL_SetSurfaceBlendMode(fast, SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceRLE(fast, 1);
+                    SDL_FreeSurface(img);
+                    img = fast;
+                }
+            }
         } else {
             SDL_SetColorKey(img, SDL_TRUE | SDL_RLEACCEL, SDL_MapRGB(img->format, 0, 0, 255));
             if (!color.empty()) {
@@ -347,9 +361,18 @@ void DRAWALPHASPRITE(Sprite* s, Rect at, int frame) {
         DRAWANIMIMAGERGBA(s->IMG, s->W, s->H, frame, at);
         return;
     }
-    SDL_SetSurfaceAlphaMod(s->IMG, ALPHA_LEVEL);
-    DRAWANIMIMAGE(s->IMG, s->W, s->H, frame, at);
-    SDL_SetSurfaceAlphaMod(s->IMG, 255);
+    draw_faded(s, at, frame);
+}
+
+// A faded twin of the sheet rather than a change of the sheet's own fading for each
+// drawing: every change sets its blits up again, and a run-length coded sheet is coded
+// anew each time, which costs more than the drawing.
+void draw_faded(Sprite* s, Rect at, int frame) {
+    if (!s || !s->IMG) return;
+    if (!s->FADED) s->FADED = SDL_DuplicateSurface(s->IMG);
+    if (!s->FADED) return;
+    SDL_SetSurfaceAlphaMod(s->FADED, ALPHA_LEVEL);
+    DRAWANIMIMAGE(s->FADED, s->W, s->H, frame, at);
 }
 
 std::string RANDOMCOLORSTRING(int colour_set) {
