@@ -10,6 +10,7 @@
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
+#include "game/zkbrask.h"
 #include "rules/characters.h"
 #include "rules/gearfile.h"
 #include "rules/gearkinds.h"
@@ -92,7 +93,10 @@ void CREATENEWUNIT() {
 }
 
 void LOADUNITREDRAW() {
-    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    title_screen_redraw();
+    gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
 }
 
 void LOADUNIT() {
@@ -122,7 +126,10 @@ void LOADUNIT() {
 }
 
 void SRPGCREDRAW() {
-    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    title_screen_redraw();
+    gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
 }
 
 void STARTRPGCAMPAIGN(const Redraw& redraw) {

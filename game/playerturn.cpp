@@ -11,6 +11,7 @@
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
 #include "game/lookcursor.h"
+#include "game/pcredraw.h"
 #include "rules/ability.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
@@ -127,6 +128,18 @@ bool key_is(int key, int command) {
     return code != 0 && key == code;
 }
 
+// The turn's screen at every frame of the graphical build: the acting gear marked, the
+// tile under the mouse highlighted and described, the combat display current.
+void show_turn(GfxFrontEnd* g, GAMEBOARD* gb, GEAR* mek) {
+    INDICATETILE(gb, mek, true);
+    const TilePos m = g->MOUSEMAPPOS();
+    const bool mouse = MOUSE_ACTIVE && ONTHEMAP(m.X, m.Y);
+    if (mouse) g->MOUSEATTILE(gb, m.X, m.Y);
+    SDLCOMBATDISPLAY(gb);
+    if (mouse) DISPLAYTILEINFO(gb, m.X, m.Y, false);
+    ZKFLIP();
+}
+
 // Runs the command bound to the key; true when it was a walking command, which ends
 // the key loop.
 bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
@@ -203,6 +216,8 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         if (key_is(key, u.command)) return command_not_available(u.name), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
+    if (GfxFrontEnd* g = gfx_frontend(); g && (key == RPK_TIMEEVENT || key == RPK_MOUSEMOTION))
+        return show_turn(g, gb, mek), false;
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
         if (DRAWWALLMODE > 4) DRAWWALLMODE = 0;
@@ -323,7 +338,7 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
             CLRZONE(Area(ZONE_MENU));
         }
         INDICATETILE(GB, MEK, true);
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n >= 0 && n < 100) {
             PREPACTION(GB, MEK, n);
         } else if (n / 100 == 1) {
@@ -373,7 +388,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
                                            "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n >= 1 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
@@ -397,7 +412,7 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
     DIALOGMSG(msg("Information Menu"));
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n == 1)
             LOOKAROUND(GB, MEK);
         else if (n == 3)
@@ -507,7 +522,7 @@ void KEYMAPDISPLAY() {
     for (int i = 1; i <= KEYMAPALIASMAX; ++i)
         if (!I18N_HELP_KEYMAP_NAME_STRING(KEYMAPALIAS[i].CMDALIAS).empty())
             add(KEYMAPALIAS[i].CMDALIAS, i);
-    SELECTMENU(menu);
+    SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));
     DISPOSERPGMENU(menu);
     if (text_frontend()) CLRZONE(Area(ZONE_MENU));
 }
@@ -516,7 +531,7 @@ void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
     SATT* lines = LOADSTRINGLIST(FNAME);
     if (!lines) return;
     PCACTIONRD_GB = GB;
-    MORETEXT(lines, 1);
+    MORETEXT(lines, 1, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     DISPOSESATT(lines);
     if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
 }
@@ -533,7 +548,7 @@ void PCRLHELP(GAMEBOARD* GB) {
                                            "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));
         if (n == 1)
             KEYMAPDISPLAY();
         else if (n >= 2 && n <= 4)

@@ -182,6 +182,10 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    // Every frame is drawn in software; the window shows it straight from shared memory
+    // instead of uploading it to an OpenGL texture each time (which a machine without a
+    // GPU renders in software too, at several times the cost).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
     // Alerts from here on show a message box, the start-up failures included.
@@ -461,6 +465,13 @@ void QUICKTINYTEXT(const std::string& msg, int x, int y, SDL_Color c) {
 void CMESSAGE(const std::string& msg, Rect z, SDL_Color c) {
     SDL_Surface* s = PRETTYPRINT(msg, z.w, c, true, GAME_FONT);
     if (!s) return;
+    // A text too tall for its box is cut at both ends, unreadable; the small font
+    // keeps it whole where it fits.
+    if (s->h > z.h && INFO_FONT != GAME_FONT) {
+        SDL_Surface* small = PRETTYPRINT(msg, z.w, c, true, INFO_FONT);
+        if (small && small->h < s->h) std::swap(s, small);
+        if (small) SDL_FreeSurface(small);
+    }
     set_clip(&z);
     blit(s, z.x, z.y + (z.h - s->h) / 2);
     set_clip(nullptr);
@@ -482,10 +493,15 @@ void gfx_DIALOGMSG(const std::string& msg) {
     size_t start = msg.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     add_console_history("> " + msg.substr(start));
+    // The screen shows it at its next frame, which is handed out at once.
+    KEYS.request_frame();
 }
 
 void REDRAWCONSOLE() {
-    Rect z = GETRECT(ZONE_DIALOG);
+    draw_console(GETRECT(ZONE_DIALOG));
+}
+
+void draw_console(Rect z) {
     int skip = line_skip(GAME_FONT);
     int n = z.h / skip + 1;
     int total = NUMSATTS(CONSOLE_HISTORY);
@@ -510,11 +526,15 @@ std::string MSGSTRING(const std::string& label) {
     return SATTVALUE(TEXT_MESSAGES, label);
 }
 
-void ENDOFGAMEMOREKEY() {
+void ENDOFGAMEMOREKEY(const Redraw& redraw) {
     gfx_DIALOGMSG(I18N_MSGSTRING("EndOfGameMoreKey", "Hit space bar"));
     for (;;) {
         int a = RPGKEY();
         if (a == ' ' || a == 27 || a == 8 || a == RPK_RIGHTBUTTON) return;
+        if (redraw && (a == RPK_TIMEEVENT || a == RPK_MOUSEMOTION)) {
+            redraw();
+            ZKFLIP();
+        }
     }
 }
 
@@ -564,7 +584,9 @@ void MORETEXT(SATT* list, int first_line, const Redraw& redraw) {
             int lx = TERMINAL_BIDIRTL ? x + w - TEXTLENGTH(GAME_FONT, l) : x;
             QUICKTEXT(l, lx, t.y + i * skip, sdl_colour(ColourName::NEUTRALGREY));
         }
-        if ((KEYS.ANIMATION_PHASE / 10) % 2 == 1) {
+        const bool marks = first_line > 1 || first_line - 1 + t.h / skip < count;
+        if (marks) KEYS.animates(10);
+        if (marks && (KEYS.ANIMATION_PHASE / 10) % 2 == 1) {
             if (first_line > 1)
                 QUICKTEXT("+", t.x + t.w - 16, t.y, sdl_colour(ColourName::MENUSELECT));
             if (first_line - 1 + t.h / skip < count)
