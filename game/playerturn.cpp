@@ -128,13 +128,14 @@ bool key_is(int key, int command) {
     return code != 0 && key == code;
 }
 
-// The turn's screen at every frame of the graphical build: the acting gear marked, the
-// tile under the mouse highlighted and described, the combat display current.
+// The turn's screen at every frame of the graphical build: the tile under the mouse
+// highlighted and described, the acting gear marked, the combat display current. The
+// gear is marked after the mouse, whose marker takes every other marker off the map.
 void show_turn(GfxFrontEnd* g, GAMEBOARD* gb, GEAR* mek) {
-    INDICATETILE(gb, mek, true);
     const TilePos m = g->MOUSEMAPPOS();
     const bool mouse = MOUSE_ACTIVE && ONTHEMAP(m.X, m.Y);
     if (mouse) g->MOUSEATTILE(gb, m.X, m.Y);
+    INDICATETILE(gb, mek, true);
     SDLCOMBATDISPLAY(gb);
     if (mouse) DISPLAYTILEINFO(gb, m.X, m.Y, false);
     ZKFLIP();

@@ -299,6 +299,17 @@ void CLEAREXTENDEDBORDER(Rect r) {
 
 void FILLRECTWITHSPRITE(Rect r, Sprite* s, int frame, int offx, int offy) {
     if (!s || !s->IMG || s->W <= 0 || s->H <= 0) return;
+    // One blit of the frame repeated, placed as the cells drawn one by one would be.
+    if (SDL_Surface* t = GAME_SCREEN && r.w > 0 && r.h > 0
+                             ? tiled_frame(s, frame, r.w + s->W, r.h + s->H)
+                             : nullptr) {
+        SDL_Rect src{((s->W - offx % s->W) % s->W + s->W) % s->W,
+                     ((s->H - offy % s->H) % s->H + s->H) % s->H, r.w, r.h};
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        set_clip(nullptr);
+        SDL_BlitSurface(t, &src, GAME_SCREEN, &dst);
+        return;
+    }
     set_clip(&r);
     int cols = r.w / s->W + 1, rows = r.h / s->H + 1;
     int x0 = r.x + offx % s->W - s->W, y0 = r.y + offy % s->H - s->H;

@@ -26,9 +26,17 @@ const char* const FORM_DEFAULT[9] = {"btr_buruburu.png", "zoa_scylla.png",   "gh
                                      "ara_kojedo.png",   "aer_wraith.png",   "orn_wasp.png",
                                      "ger_harpy.png",    "aer_bluebird.png", "gca_rover.png"};
 
+namespace {
+// The tiles and altitudes whose rebuilt layers may have been set since they were last
+// cleared. Every slot is reached through overlay(), so the full repaint at each frame
+// clears only these, not the whole map.
+bool g_rebuilt_in_use[XMAX][YMAX][HIALT - LOWALT + 1];
+} // namespace
+
 OVERLAY_DESCRIPTION* overlay(int x, int y, int z, int layer) {
     if (!ONTHEMAP(x, y) || z < LOWALT || z > HIALT || layer < 0 || layer >= NUMOVERLAYS)
         return nullptr;
+    if (layer <= NUMCONSTANTLAYERS) g_rebuilt_in_use[x - 1][y - 1][z - LOWALT] = true;
     return &OVERLAY_MAP[x - 1][y - 1][z - LOWALT][layer];
 }
 
@@ -115,14 +123,15 @@ void CLEAROVERLAYLAYER(int layer) {
                 clear_slot(alt[layer]);
 }
 
-// One pass in memory order over the whole overlay map: the full repaint does this at
-// every frame, and a pass per layer walks the map seven times.
 void forget_rebuilt_layers() {
-    for (auto& column : OVERLAY_MAP)
-        for (auto& tile : column)
-            for (auto& alt : tile)
+    for (int x = 0; x < XMAX; ++x)
+        for (int y = 0; y < YMAX; ++y)
+            for (int z = 0; z <= HIALT - LOWALT; ++z) {
+                if (!g_rebuilt_in_use[x][y][z]) continue;
+                g_rebuilt_in_use[x][y][z] = false;
                 for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
-                    clear_slot(alt[l]);
+                    clear_slot(OVERLAY_MAP[x][y][z][l]);
+            }
 }
 
 void ADDINSTANTOVERLAY(int x, int y, int z, int layer, int frame, Sprite* sheet) {
