@@ -30,6 +30,9 @@ class ScriptedFrontEnd : public FrontEnd {
     const std::string& failure() const { return failure_; }
     const std::vector<std::string>& transcript() const { return transcript_; }
     std::string transcript_text() const; // one line per entry
+    // The alerting error routine's box, for a test that hands the alert hook here:
+    // noted as "ALERT " + the message; it takes nothing from the script.
+    void alert(const std::string& message) { note("ALERT " + message); }
 
     // Every menu shown, as it was when it was run.
     struct MenuShot {
@@ -84,7 +87,7 @@ class ScriptedFrontEnd : public FrontEnd {
     std::string TIMESTRING(int32_t comtime) override;
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
     void DISPLAYCONSOLEHISTORY(GAMEBOARD*) override { note("CONSOLEHISTORY"); }
-    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
+    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*, const MoveReport&) override { return false; }
     void BEGINTURN(GAMEBOARD*, GEAR*) override { note("BEGINTURN"); }
 
     void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}

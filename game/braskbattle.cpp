@@ -7,6 +7,7 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/braskhq.h"
+#include "game/savefiles.h"
 #include "game/unitfile.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
@@ -251,7 +252,7 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     DISPOSEMAP(CAMP->GB);
 
     ADDNATT(unit, NAG_EXPERIENCE, NAS_CREDITS, pay);
-    SAVEUNIT(unit);
+    save_or_give_up([unit] { return SAVEUNIT(unit); }, I18N_MSGSTRING("HQMain", "Not saved"));
     SETUPHQDISPLAY();
     SDLCOMBATDISPLAY(nullptr);
     FIXENTIREUNIT(unit);

@@ -1,4 +1,5 @@
 #include "game/charcreate.h"
+#include "game/savefiles.h"
 
 #include "core/gears_base.h"
 #include "core/keymap.h"
@@ -120,15 +121,6 @@ std::string job_display_name(const RcJob& job) {
     return I18N_NAME("Jobs", job.name);
 }
 
-std::string skill_name(int skill) {
-    const auto* d = skill_desc(skill);
-    return d ? I18N_NAME("SkillMan", d->NAME) : "";
-}
-
-std::string stat_name(int stat) {
-    return I18N_NAME("StatName", STAT_NAME(stat));
-}
-
 std::string gender_menu_text(const char* word) {
     return I18N_NAME("GenderName", word);
 }
@@ -189,17 +181,6 @@ void buy_levels(GEAR* pc, int skill, int levels, int& points) {
     points -= POINTSFORLEVEL[std::min(levels, int{MAXSTARTINGSKILL})];
 }
 
-// The player's name without the brackets that would end its attribute early.
-std::string clean_name(const std::string& raw) {
-    std::string s;
-    for (char c : raw)
-        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
-    DELETEWHITESPACE(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
-}
-
 struct JobsList {
     SATT* list = LOADSTRINGLIST(JOBS_FILE);
     ~JobsList() { DISPOSESATT(list); }
@@ -234,6 +215,19 @@ std::string job_description(const RcJob& job) {
     const int32_t bonus = job_cash_bonus(job);
     if (bonus > 0) d += std::string(job.skills.empty() ? "" : ", ") + "+$" + BSTR(bonus);
     return d;
+}
+
+std::string clean_name(const std::string& raw) {
+    return clean_save_name(raw);
+}
+
+std::string skill_name(int skill) {
+    const auto* d = skill_desc(skill);
+    return d ? I18N_NAME("SkillMan", d->NAME) : "";
+}
+
+std::string stat_name(int stat) {
+    return I18N_NAME("StatName", STAT_NAME(stat));
 }
 
 std::string SKILLDESC(int N) {
@@ -558,8 +552,8 @@ GEAR* CHARACTERCREATOR() {
 
     set_texts("", "");
     if (!gfx_frontend()) draw_chargen(false);
-    const std::string name = clean_name(GETSTRINGFROMUSER(
-        MSGSTRING("RANDCHAR_GetName"), gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw()));
+    const std::string name = ask_save_name(MSGSTRING("RANDCHAR_GetName"),
+                                           gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw());
     RCPC = nullptr;
     if (name.empty()) {
         DISPOSEGEAR(pc);

@@ -42,6 +42,13 @@ extern int RC_NUMPICKEDSKILLS;
 // A new character, or nil when the player cancels the mode, the gender or the name.
 GEAR* CHARACTERCREATOR();
 
+// A name typed by the player without the brackets and line breaks that would end its
+// attribute early, without surrounding blanks, and short enough to name a save file
+// (clean_save_name).
+std::string clean_name(const std::string& raw);
+// The translated names of a skill (1..41) and a statistic (1..8); empty outside.
+std::string skill_name(int skill);
+std::string stat_name(int stat);
 // "[" + governing statistic + "] " + the skill's help text; empty outside 1..41.
 std::string SKILLDESC(int N);
 

@@ -5,18 +5,21 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
+#include "game/campaignfile.h"
+#include "game/charfile.h"
+#include "game/savefiles.h"
+#include "game/talk.h"
 #include "game/zkbrask.h"
 #include "rules/characters.h"
 #include "rules/gearfile.h"
 #include "rules/gearkinds.h"
 #include "world/board.h"
-
-#include <cstdio>
 
 namespace zk {
 
@@ -44,15 +47,17 @@ GameStartServices default_services() {
 }
 
 GameStartServices g_services = default_services();
+const bool g_services_registered = register_hooks<GameStartServices>(
+    "GameStartServices", []() -> const GameStartServices& { return g_services; },
+    {ZK_HOOK(GameStartServices, RESTORECAMPAIGN), ZK_HOOK(GameStartServices, GENERATENEWPC),
+     ZK_HOOK(GameStartServices, EDITMAP), ZK_HOOK(GameStartServices, CHARACTERCREATOR),
+     ZK_HOOK(GameStartServices, NAVIGATOR), ZK_HOOK(GameStartServices, HQMAIN),
+     ZK_HOOK(GameStartServices, SAVEUNIT), ZK_HOOK(GameStartServices, READCGEARS),
+     ZK_HOOK(GameStartServices, LOADFILE), ZK_HOOK(GameStartServices, EXPANDCHARACTER),
+     ZK_HOOK(GameStartServices, MECHAPARTBROWSER), ZK_HOOK(GameStartServices, MECHADESCRIPTION)});
 
 RPGMENU* new_menu(Zone zone) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
-}
-
-// The raw file name behind the highlighted item of a file menu.
-std::string chosen_raw_name(RPGMENU* menu) {
-    RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
-    return item ? item->DESC : "";
 }
 
 // Shows a text in the menu zone and waits for the player.
@@ -79,7 +84,7 @@ void CREATENEWUNIT() {
     SETNATT(unit, CREDITS_G, CREDITS_S, NAV_STARTINGCASH);
     SETSATT(unit, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
 
-    const std::string name = GETSTRINGFROMUSER(I18N_MSGSTRING("CreateNewUnit", "Enter a Name"));
+    const std::string name = ask_save_name(I18N_MSGSTRING("CreateNewUnit", "Enter a Name"));
     if (name.empty()) {
         DISPOSECAMPAIGN(camp);
         return;
@@ -87,7 +92,9 @@ void CREATENEWUNIT() {
     ERRORMESSAGE_FORK("CreateNewUnit: \"" + name + "\".");
     SETSATT(unit, "name <" + name + ">");
     SET_CHECK_DUPLICATENAMES(name);
-    if (g_services.SAVEUNIT) g_services.SAVEUNIT(unit);
+    if (g_services.SAVEUNIT)
+        save_or_give_up([&] { return g_services.SAVEUNIT(unit); },
+                        I18N_MSGSTRING("HQMain", "Not saved"));
     if (g_services.HQMAIN) g_services.HQMAIN(camp);
     DISPOSECAMPAIGN(camp);
 }
@@ -112,12 +119,13 @@ void LOADUNIT() {
     const std::string fname = SELECTFILE(menu, gfx_only(LOADUNITREDRAW));
     if (!fname.empty()) {
         ERRORMESSAGE_FORK("LoadUnit: \"" + fname + "\".");
-        const std::string path = SAVE_GAME_DIRECTORY + chosen_raw_name(menu);
+        const std::string path = SAVE_GAME_DIRECTORY + chosen_file_raw_name(menu);
         CAMPAIGN* camp = NEWCAMPAIGN();
         if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
-        // A file that vanished or cannot be read since the listing opens nothing.
+        // A file that vanished or cannot be read since the listing opens nothing; the
+        // reader has told the player why.
         if (!camp->SOURCE)
-            ERRORMESSAGE("LoadUnit: \"" + path + "\" could not be read.");
+            ERRORMESSAGE_FORK("LoadUnit: \"" + path + "\" could not be read.");
         else if (g_services.HQMAIN)
             g_services.HQMAIN(camp);
         DISPOSECAMPAIGN(camp);
@@ -157,8 +165,9 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     } else if (item) {
         const std::string path = SAVE_GAME_DIRECTORY + item->DESC;
         GEAR* pc = g_services.READCGEARS ? g_services.READCGEARS(path) : nullptr;
+        pc = character_file_list(pc, path);
         if (!pc) {
-            ERRORMESSAGE("StartRPGCampaign: \"" + path + "\" could not be read.");
+            ERRORMESSAGE_FORK("StartRPGCampaign: \"" + path + "\" could not be read.");
         } else {
             SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
             const std::string save =
@@ -182,9 +191,7 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
                 DISPOSERPGMENU(ask);
             }
             if (answer == 0) {
-                // The character file goes only once its adventure has loaded, so a
-                // campaign that cannot start loses no character.
-                ENTERCAMPAIGN(pc, [path] { std::remove(path.c_str()); });
+                ENTERCAMPAIGN(pc, path);
             } else {
                 DISPOSEGEAR(pc);
             }
@@ -193,15 +200,16 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     DISPOSERPGMENU(menu);
 }
 
-void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
+void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file) {
     CAMPAIGN* camp = NEWCAMPAIGN();
+    clear_address_book();
     RPGMENU* menu = new_menu(ZONE_HQMENU);
     BUILDFILEMENU(menu, std::string(ADVENTURE_FILE_BASE) + DEFAULT_SEARCH_PATTERN);
     std::string raw;
     if (menu->NUMITEM > 1) {
         RPMSORTALPHA(menu);
         DIALOGMSG(MSGSTRING("SelectCampaignFile"));
-        if (!SELECTFILE(menu).empty()) raw = chosen_raw_name(menu);
+        if (!SELECTFILE(menu).empty()) raw = chosen_file_raw_name(menu);
     } else if (menu->NUMITEM == 1) {
         raw = menu->FIRSTITEM->DESC;
     }
@@ -213,8 +221,11 @@ void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play) {
         for (GEAR* g = pc; g; g = g->NEXT)
             if (g->G == GG_CHARACTER && !g->SUBCOM && g_services.EXPANDCHARACTER)
                 g_services.EXPANDCHARACTER(g);
-        if (before_play) before_play();
+        // The character file goes only once a campaign save holds the character, so
+        // a campaign that cannot start or save loses no character.
+        erase_after_first_save(character_file);
         if (g_services.NAVIGATOR) g_services.NAVIGATOR(camp, camp->SOURCE->SUBCOM, pc);
+        erase_after_first_save("");
     }
     DISPOSECAMPAIGN(camp);
     DISPOSEGEAR(pc);
@@ -284,7 +295,7 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
     ADDRPGMENUITEM(menu, "  Exit", -1);
     while (!SELECTFILE(menu).empty()) {
         GEAR* list = g_services.LOADFILE
-                         ? g_services.LOADFILE(chosen_raw_name(menu), DESIGN_DIRECTORY)
+                         ? g_services.LOADFILE(chosen_file_raw_name(menu), DESIGN_DIRECTORY)
                          : nullptr;
         if (list && list->NEXT)
             BROWSEDESIGNFILE(list);

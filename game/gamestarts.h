@@ -56,8 +56,9 @@ void LOADUNITREDRAW();
 void STARTRPGCAMPAIGN(const Redraw& redraw);
 void SRPGCREDRAW();
 // Picks an adventure file and plays it with the characters of pc; pc is disposed.
-// before_play runs right before the first scene (after the adventure has loaded).
-void ENTERCAMPAIGN(GEAR* pc, const std::function<void()>& before_play = {});
+// The character file the characters came from (if any) is erased after the first
+// campaign save that succeeds.
+void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file = "");
 void DESIGNDIRBROWSER(const Redraw& redraw);
 void BROWSEDESIGNFILE(GEAR* list);
 void VIEWMECHADESIGN(GEAR* gear);

@@ -2,13 +2,20 @@
 
 #include "core/modules.h"
 #include "game/braskhq.h"
+#include "game/campaignfile.h"
 #include "game/charcreate.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/lookcursor.h"
+#include "game/navigator.h"
 #include "game/playerturn.h"
 #include "game/savefiles.h"
+#include "game/talk.h"
+#include "game/training.h"
+#include "game/transform.h"
 #include "game/unitfile.h"
+#include "world/ai_equipment.h"
+#include "world/playservices.h"
 
 namespace zk {
 
@@ -17,6 +24,7 @@ void start_game_mode_modules() {
     start_module({"braskhq", braskhq_init, nullptr});
     start_module({"pcaction", playerturn_init, playerturn_fini});
     start_module({"gflooker", lookcursor_init, lookcursor_fini});
+    start_module({"talk", talk_init, talk_fini});
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;
     s.GENERATENEWPC = GENERATENEWPC;
@@ -24,6 +32,18 @@ void start_game_mode_modules() {
     s.READCGEARS = load_saved_gears;
     s.HQMAIN = HQMAIN;
     s.SAVEUNIT = SAVEUNIT;
+    s.NAVIGATOR = [](CAMPAIGN* camp, GEAR* scene, GEAR*& pc) { NAVIGATOR(camp, scene, pc); };
+    s.RESTORECAMPAIGN = RESTORECAMPAIGN;
+    play_services().PCSAVECAMPAIGN = [](CAMPAIGN* camp, GEAR* pc, bool printmsg) {
+        PCSAVECAMPAIGN(camp, pc, printmsg);
+    };
+    brask_services().DOTRAINING = [](GEAR* pc) { DOTRAINING(nullptr, pc); };
+    // The AI changes form and purges parts with the player's own routines.
+    AiServices ai = ai_services();
+    ai.CHECKCONVERSIONSYSTEM = CHECKCONVERSIONSYSTEM;
+    ai.DOTRANSFORMATION = DOTRANSFORMATION;
+    ai.DOPURGEPARTS = DOPURGEPARTS;
+    install_ai_services(ai);
 }
 
 } // namespace zk

@@ -1,21 +1,48 @@
-// The screens behind the menus, pagers and questions of the player's commands in the
-// graphical build: each repaints the combat display of the current board and frames
-// the zone its menu stands in, so that every frame starts from the whole battle and
-// nothing closed stays on it. The text builds draw their screen once and pass none.
+// The screens behind the menus of the player's commands in the graphical build: each
+// redraw routine paints the combat display and the boxes of its menu from the module
+// state below, so a menu never leaves a closed screen visible behind it. The text
+// builds draw each screen once before its menu and take no redraw routine.
 #pragma once
 
+#include "core/gears.h"
 #include "frontend/frontend.h"
+
+#include <string>
 
 namespace zk {
 
-// The mouse highlight, the combat display and the information on the acting gear.
-void PCACTIONREDRAW_WO_FLIP();
-// The combat display with a box over the zone of the menu.
-void MENUCONTROLREDRAW();           // ZONE_MENU
-void MENURIGHTCONTROLREDRAW();      // ZONE_MENURIGHT
-void GAMEOPTIONMENUCONTROLREDRAW(); // ZONE_GAMEOPTIONMENU
+struct RPGMENU;
 
-// The redraw in the graphical build, none in the text builds.
-Redraw pc_redraw(void (*redraw)());
+// Module state read by the redraw routines (besides PCACTIONRD_PC and PCACTIONRD_GB of
+// the player's turn). A command sets what its screen shows before it runs the menu
+// and clears it afterwards.
+extern GEAR* PCACTIONRD_SOURCE;        // first gear of the list behind the field headquarters
+extern std::string PCACTIONRD_CAPTION; // caption of the character view and field headquarters
+extern RPGMENU* PCACTIONRD_MENU;       // the menu whose current item is described
+extern GEAR* PCACTIONRD_MENUMEK;       // first gear of the list PCACTIONRD_MENU's values count in
+// Whose colours preview the sprite named by the description of PCACTIONRD_MENU's
+// current item (the sprite choice sets both).
+extern GEAR* PCACTIONRD_SPRITE;
+
+// The live gear at position N (1-based) of the list, counting live gears only; nil
+// for a position that is not there.
+GEAR* live_gear_at(GEAR* list, int32_t N);
+
+// The redraw to pass to a menu: the routine in the graphical build, none elsewhere.
+Redraw pc_redraw(void (*routine)());
+
+void PCACTIONREDRAW();
+void PCACTIONREDRAW_WO_FLIP();
+void MENUCONTROLREDRAW();
+void MENURIGHTCONTROLREDRAW();
+void GAMEOPTIONMENUCONTROLREDRAW();
+void CENTERMENUREDRAW();
+void CHARVIEWREDRAW();
+void THISLANCEMATEWASSELECTEDREDRAW();
+void FIELDHQREDRAW();
+void TRANSFORMATIONREDRAW();
+
+// Clears the state above (module start-up and shut-down).
+void pcredraw_reset();
 
 } // namespace zk

@@ -10,14 +10,21 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
+#include "game/campaignfile.h"
+#include "game/charview.h"
 #include "game/lookcursor.h"
+#include "game/navigator.h"
 #include "game/pcredraw.h"
+#include "game/skillactions.h"
+#include "game/training.h"
+#include "game/transform.h"
 #include "rules/ability.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/grab.h"
 #include "story/interpreter.h"
 #include "world/ai_hotmaps.h"
 #include "world/movecost.h"
@@ -108,19 +115,15 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     }
 }
 
-// Saves through the campaign file module when one is installed.
-void save_campaign(CAMPAIGN* camp, GEAR* mek) {
-    const PlayServices& s = play_services();
-    if (!s.PCSAVECAMPAIGN) return command_not_available("PCSAVECAMPAIGN");
-    GEAR* pc = s.GG_LOCATEPC ? s.GG_LOCATEPC(camp->GB) : nullptr;
-    if (!is_live(pc)) pc = LOCATEPILOT(mek) ? LOCATEPILOT(mek) : mek;
-    s.PCSAVECAMPAIGN(camp, pc, true);
+// The save is filed under the player character, whichever gear is acting.
+void save_campaign(CAMPAIGN* camp) {
+    PCSAVECAMPAIGN(camp, GG_LOCATEPC(camp->GB), true);
 }
 
-void quit_game(CAMPAIGN* camp, GEAR* mek) {
-    // A failed or missing save never keeps the player from quitting.
-    if (DOAUTOSAVE) save_campaign(camp, mek);
-    camp->GB->QUITTHEGAME = true;
+void quit_game(CAMPAIGN* camp) {
+    // A failed save never keeps the player from quitting.
+    if (DOAUTOSAVE) save_campaign(camp);
+    QUIT_CAMPAIGN(camp->GB);
 }
 
 bool key_is(int key, int command) {
@@ -168,17 +171,13 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         int command;
         const char* name;
     };
-    // Commands whose screens live in modules this build does not have yet, in the
-    // order the dispatch tries them.
-    static const Unbuilt before_look[] = {{KMC_SHIFTGEARS, "SHIFTGEARS"},
-                                          {KMC_TRANSFORMATION, "USERTRANSFORMATION"},
-                                          {KMC_PURGEPARTS, "USERPURGEPARTS"}};
-    for (const Unbuilt& u : before_look)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SHIFTGEARS)) return SHIFTGEARS(gb, mek), false;
+    if (key_is(key, KMC_TRANSFORMATION)) return USERTRANSFORMATION(gb, mek, false), false;
+    if (key_is(key, KMC_PURGEPARTS)) return USERPURGEPARTS(gb, mek), false;
     if (key_is(key, KMC_EXAMINEMAP)) return LOOKAROUND(gb, mek), false;
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
-    if (key_is(key, KMC_QUITGAME)) return quit_game(camp, mek), false;
+    if (key_is(key, KMC_QUITGAME)) return quit_game(camp), false;
     static const Unbuilt middle[] = {
         {KMC_TALK, "PCTALK"},
         {KMC_TELEPHONE, "PCTELEPHONE"},
@@ -194,19 +193,19 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         {KMC_ENTER, "PCENTER"},
         {KMC_ENTER2, "PCENTER"},
         {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
-        {KMC_LEARNSKILLS, "DOTRAINING"},
     };
     for (const Unbuilt& u : later)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
-    if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp, mek), false;
+    if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
+    if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
         {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-        {KMC_APPLYSKILL, "PCACTIVATESKILL"},
-        {KMC_EJECT, "DOEJECTION"},
-        {KMC_REST, "DOREST"},
     };
     for (const Unbuilt& u : after_save)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
+    if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
+    if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
     static const Unbuilt rest[] = {
         {KMC_FIELDHQ, "PCFIELDHQ"},
@@ -278,6 +277,7 @@ void RLPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
         }
     } else {
         if (CHEAT_PRINT_TIMESTRING) DIALOGMSG(TIMESTRING(gb->COMTIME));
+        if (CHEAT_AUTOSAVE_TRACE) PCSAVECAMPAIGN_FOR_TRACE(CAMP, GG_LOCATEPC(gb));
         bool walked = false;
         do {
             if (TextFrontEnd* text = text_frontend()) {
@@ -380,22 +380,21 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {"",
-                                           "SETPLAYOPTIONS",
-                                           "PCBACKPACKMENU",
-                                           "PCGETITEM",
-                                           "PCENTER",
-                                           "PCACTIVATESKILL",
-                                           "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {
+        "", "", "PCBACKPACKMENU", "PCGETITEM", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
-        if (n >= 1 && n <= 6) {
+        if (n == 1) {
+            SETPLAYOPTIONS(GB, MEK);
+        } else if (n == 5) {
+            PCACTIVATESKILL(GB, MEK);
+        } else if (n >= 2 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
-            command_not_available("DOEJECTION");
+            DOEJECTION(GB, MEK);
         } else if (n == -2) {
-            GB->QUITTHEGAME = true;
+            QUIT_CAMPAIGN(GB);
         }
     } while (n >= 0 && is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
              !(CHEAT_AVOID_ZOMBIE && !GEAROPERATIONAL(MEK)));
@@ -471,10 +470,7 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
     const int cd = static_cast<int>((NATTVALUE(MEK, NAG_LOCATION, NAS_D) % 8 + 8) % 8);
     const int64_t sd = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTACTION);
     if (sd == NAV_SMARTATTACK) return RLSMARTATTACK(GB, MEK);
-    if (sd == NAV_USEITEM) {
-        clear_order(MEK);
-        return command_not_available("CONTINUOUSITEMUSE");
-    }
+    if (sd == NAV_USEITEM) return CONTINUOUSITEMUSE(GB, MEK);
     if (sd == NAV_SMARTGO) return RLSMARTGO(GB, MEK);
     if (sd < 1 || sd > 9 || sd == 5) {
         // Not an order this module sets: dropped so that the turn reads keys again.
@@ -566,6 +562,7 @@ void PCRUNTOGGLE() {
 void playerturn_init() {
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;
+    pcredraw_reset();
     ATTACH_SMARTPOINTER("PCACTIONRD_PC: GearPtr", &PCACTIONRD_PC);
     play_services().GETPLAYERINPUT = GETPLAYERINPUT;
 }
@@ -575,6 +572,7 @@ void playerturn_fini() {
     DETACH_SMARTPOINTER(&PCACTIONRD_PC);
     PCACTIONRD_PC = nullptr;
     PCACTIONRD_GB = nullptr;
+    pcredraw_reset();
 }
 
 } // namespace zk

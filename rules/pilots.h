@@ -31,6 +31,8 @@ constexpr int16_t PCC_COMM = 3;
 constexpr int16_t PCC_PHONE = 3;
 constexpr int16_t PCC_NEWS = 5;
 constexpr int16_t NUMREPAIRSKILLS = 6;
+// The skills that repair things, in the order the repair menus list them (index 0 unused).
+constexpr int16_t REPAIRSKILLINDEX[NUMREPAIRSKILLS + 1] = {0, 15, 16, 20, 22, 23, 24};
 constexpr int16_t NO_REPAIR_SKILL = 32766; // also PITFIX's answer for a missing gear
 
 // The ability messages (GameData/ability.txt), loaded by the ability module at start-up.

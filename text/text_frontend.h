@@ -90,6 +90,9 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void SETUPYESNODISPLAY() override;
     void SETUPINTERACTDISPLAY(Colour team_colour) override;
     void ZKFLIP() override;
+    // The alerting error routine's box: the message in a frame over the screen until
+    // the player presses a key; then the screen is as it was.
+    void show_alert(const std::string& message);
 
     // ---- Keys ----
     int RPGKEY() override;
@@ -137,7 +140,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     std::string TIMESTRING(int32_t comtime) override;
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) override;
     void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
-    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) override;
+    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) override;
     void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
     void UPDATECOMBATDISPLAY(GAMEBOARD* gb) override;
     void DISPLAYMAP(GAMEBOARD* gb) override;

@@ -149,6 +149,9 @@ void DISPOSECAMPAIGN(CAMPAIGN*& campaign) {
     CAMPAIGN* c = campaign;
     campaign = nullptr;
     if (!c) return; // nil is refused quietly rather than crashing
+    // A board's scene from the adventure goes with the adventure, not twice.
+    if (c->GB && c->GB->SCENE && c->SOURCE && FINDROOT(c->GB->SCENE) == c->SOURCE)
+        c->GB->SCENE = nullptr;
     DISPOSEGEAR(c->SOURCE);
     DISPOSEMAP(c->GB);
     DISPOSEFROZENLOCATION(c->MAPS);

@@ -73,12 +73,14 @@ bool is_dynamic_scene(const GEAR* scene) {
 bool in_tree(GEAR* list, const GEAR* find) {
     std::vector<GEAR*> todo{list};
     int walked = 0;
-    while (!todo.empty() && walked < 4 * MAX_LIST_WALK) {
-        for (GEAR* g = todo.back(); todo.pop_back(), g; g = g->NEXT) {
+    while (!todo.empty()) {
+        GEAR* g = todo.back();
+        todo.pop_back();
+        for (; g; g = g->NEXT) {
             if (g == find) return true;
             if (++walked >= 4 * MAX_LIST_WALK) return false;
-            todo.push_back(g->SUBCOM);
-            todo.push_back(g->INVCOM);
+            if (g->SUBCOM) todo.push_back(g->SUBCOM);
+            if (g->INVCOM) todo.push_back(g->INVCOM);
             if (todo.size() > size_t(MAX_LIST_WALK)) return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/gears_base.h"
 #include "frontend/scripted.h"
+#include "game/campaignfile.h"
 #include "game/gamestarts.h"
 #include "rules/gearfile.h"
 #include "tests/core/files_fixtures.h"
@@ -33,6 +34,7 @@ class GameStarts : public ::testing::Test {
     std::vector<std::string> played; // "adventure:character" per navigator run
     std::vector<std::string> hq;     // names of the units in the headquarters
     std::vector<std::string> saved_units;
+    bool autosaves = true; // the played campaign's first scene saves it
     std::string old_dir, old_cha, old_rpg, old_zku;
     fs::path old_cwd = fs::current_path();
     GameStartServices saved_services = game_start_services();
@@ -68,6 +70,7 @@ class GameStarts : public ::testing::Test {
         s.NAVIGATOR = [this](CAMPAIGN* camp, GEAR* scene, GEAR*& pc) {
             EXPECT_EQ(scene, camp->SOURCE->SUBCOM);
             played.push_back(SATTVALUE(camp->SOURCE->SA, "name") + ":" + SATTVALUE(pc->SA, "name"));
+            if (autosaves) campaign_save_succeeded();
         };
         s.HQMAIN = [this](CAMPAIGN* camp) { hq.push_back(SATTVALUE(camp->SOURCE->SA, "name")); };
         s.SAVEUNIT = [this](GEAR* unit) {
@@ -124,6 +127,20 @@ TEST_F(GameStarts, ASavedCharacterWithoutCampaignIsPlayedAndItsFileErased) {
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
     EXPECT_FALSE(fs::exists(saves + "CHAAnna.txt"));
+}
+
+// The character file goes only once a campaign save holds the character.
+TEST_F(GameStarts, ACampaignThatNeverSavedKeepsTheCharacterFile) {
+    adventure("ADV_Only.txt", "Only");
+    test::write_bytes(saves + "CHAAnna.txt", "Anna");
+    autosaves = false;
+    fe.choose("CHAAnna.txt");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+    campaign_save_succeeded(); // a save after the campaign ended erases nothing
+    EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
 }
 
 TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {

@@ -2,6 +2,9 @@
 // walking orders, the look cursor and the attack commands.
 #include "tests/world/combat_fixtures.h"
 
+#include "core/gears_base.h"
+#include "tests/core/files_fixtures.h"
+
 #include "core/config.h"
 #include "core/keycodes.h"
 #include "core/keymap.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace zk {
@@ -116,25 +120,24 @@ TEST_F(PlayerTurn, UnknownKeysDoNothingAndQuitSetsTheFlag) {
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), 0);
 }
 
-TEST_F(PlayerTurn, QuitSavesFirstWhenAutosaveIsOnAndTheLoopHasTheTurnHook) {
+TEST_F(PlayerTurn, QuitSavesFirstUnderThePlayerCharacterWhenAutosaveIsOn) {
     EXPECT_TRUE(static_cast<bool>(play_services().GETPLAYERINPUT)) << "installed at start-up";
+    test::TempFolder dir;
+    const std::string old_base = SAVE_CAMPAIGN_BASE, old_book = SAVE_CAMPAIGN_ADDRESSBOOK_BASE;
+    SAVE_CAMPAIGN_BASE = dir / "RPG";
+    SAVE_CAMPAIGN_ADDRESSBOOK_BASE = dir / "PHONE";
+    gb->SCENE = NEWGEAR(nullptr);
+    gb->SCENE->G = GG_SCENE;
     Mecha m = unit(10, 10, 1, 1, 0);
-    int saves = 0;
-    GEAR* saved_pc = nullptr;
-    play_services().PCSAVECAMPAIGN = [&](CAMPAIGN* c, GEAR* pc, bool printmsg) {
-        EXPECT_EQ(c, &camp);
-        EXPECT_TRUE(printmsg);
-        saved_pc = pc;
-        ++saves;
-    };
+    SETSATT(m.pilot, "name <Quitter>");
     DOAUTOSAVE = true;
     fe.key(key_of(KMC_QUITGAME));
     play_services().GETPLAYERINPUT(m.mek, &camp);
-    play_services().PCSAVECAMPAIGN = nullptr;
+    SAVE_CAMPAIGN_BASE = old_base;
+    SAVE_CAMPAIGN_ADDRESSBOOK_BASE = old_book;
     done();
     EXPECT_TRUE(gb->QUITTHEGAME);
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(saved_pc, m.pilot);
+    EXPECT_TRUE(std::filesystem::exists(dir / "RPGQuitter.txt"));
 }
 
 TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {

@@ -5,6 +5,9 @@
 #include "core/gears.h"
 #include "gfx/sprites.h"
 
+#include <set>
+#include <string>
+
 namespace zk::testing_gfx {
 namespace {
 
@@ -125,6 +128,18 @@ TEST(ColourList, RandomPickFromASet) {
     EXPECT_EQ(sdl::RANDOMCOLORSTRING(2), "10 20 30");
     EXPECT_EQ(sdl::RANDOMCOLORSTRING(1), "100 100 100");
     DISPOSESATT(sdl::MASTERCOLORLIST);
+}
+
+// The graphical start-up reads the shipped list, so new characters and machines get
+// colours of their sets instead of the "100 100 100" of an empty list.
+TEST_F(GfxWindow, ShippedColourListGivesEverySetRandomColours) {
+    for (int set = 1; set <= 6; ++set) {
+        std::set<std::string> picks;
+        for (int i = 0; i < 40; ++i)
+            picks.insert(sdl::RANDOMCOLORSTRING(set));
+        EXPECT_EQ(picks.count("100 100 100"), 0u) << "set " << set;
+        EXPECT_GT(picks.size(), 3u) << "set " << set;
+    }
 }
 
 } // namespace

@@ -131,6 +131,20 @@ TEST_F(ScenePlay, RestoreModeFollowsTheAutoSaveMark) {
     }
 }
 
+// A dynamic scene the navigator keeps in the adventure's inventory belongs to the
+// adventure: the board gives it back instead of freeing it.
+TEST_F(ScenePlay, ADynamicSceneInTheAdventuresInventoryOutlivesItsBoard) {
+    pc();
+    GEAR* ambush = NEWGEAR(nullptr);
+    ambush->G = GG_SCENE;
+    SETSATT(ambush, "NAME <Ambush>");
+    INSERTINVCOM(camp->SOURCE, ambush);
+    EXPECT_EQ(SCENEPLAYER(camp, ambush, forces, false), 5);
+    ASSERT_EQ(camp->SOURCE->INVCOM, ambush);
+    EXPECT_EQ(GEARNAME(ambush), "Ambush");
+    EXPECT_NE(FINDFROZENLOCATION("Ambush", camp->MAPS), nullptr);
+}
+
 // A scene without a player character still plays; the turnless board is ended by the
 // scripts.
 TEST_F(ScenePlay, SceneWithoutPlayerCharacterStillPlays) {

@@ -1,0 +1,25 @@
+// Talking to the people of a scene, face to face or by telephone, the address book of
+// telephone contacts that travels with the saved campaign, and the use of props
+// (doors, stairs, terminals, the ways out of a scene).
+#pragma once
+
+#include "core/gears.h"
+#include "world/board.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zk {
+
+// The address book: lines of name + " <" + description + ">", in the order added.
+extern SATT* PHONE_NAME_LIST;
+
+// Replaces the address book with the list of the file (empty when there is none).
+void LOADADDRESSBOOK(const std::string& FNAME);
+// Empties the address book (a campaign starts or is restored).
+void clear_address_book();
+
+void talk_init();
+void talk_fini();
+
+} // namespace zk
