@@ -253,6 +253,14 @@ int KeyReader::RPGKEY() {
     }
 }
 
+void KeyReader::discard_keys() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL);
+    translator_ = KeyTranslator();
+    forget_held();
+}
+
 void KeyReader::CHECKSLEEPGRANULARITY() {
     if (SLEEPGRANULARITY >= 0) return;
     int64_t overshoot = 0;

@@ -69,6 +69,8 @@ class KeyReader {
     void CHECKSLEEPGRANULARITY();
     // Forgets the held key (a modal loop that read the events itself saw it go up).
     void forget_held() { held_ = SDL_SCANCODE_UNKNOWN; }
+    // Drops the keys and clicks typed ahead, which were meant for the screen before.
+    void discard_keys();
 
     // The screen changed outside the wait: the next tick is handed out.
     void request_frame() { frame_wanted_ = true; }

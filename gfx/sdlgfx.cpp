@@ -539,6 +539,8 @@ std::string MSGSTRING(const std::string& label) {
 
 void ENDOFGAMEMOREKEY(const Redraw& redraw) {
     gfx_DIALOGMSG(I18N_MSGSTRING("EndOfGameMoreKey", "Hit space bar"));
+    // As in the text builds, keys typed ahead for the screen before do not answer it.
+    KEYS.discard_keys();
     for (;;) {
         int a = RPGKEY();
         if (a == ' ' || a == 27 || a == 8 || a == RPK_RIGHTBUTTON) return;

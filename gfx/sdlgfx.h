@@ -82,8 +82,8 @@ void REDRAWCONSOLE();
 // The newest console lines in a rectangle, the last at its bottom.
 void draw_console(Rect z);
 std::string MSGSTRING(const std::string& label);
-// Adds the key prompt to the console and waits for space, escape or backspace; the
-// redraw (when given) repaints the screen behind at every frame.
+// Adds the key prompt to the console and waits for space, escape or backspace typed from
+// then on; the redraw (when given) repaints the screen behind at every frame.
 void ENDOFGAMEMOREKEY(const Redraw& redraw);
 void MORETEXT(SATT* lines, int first_line, const Redraw& redraw);
 

@@ -266,6 +266,19 @@ TEST_F(Reader, UnpaintedTickDoesNotStallTheClockWithoutFrameSkip) {
     EXPECT_LE(waits, 10);
 }
 
+// Keys and clicks typed before a prompt appears do not answer it; the next one does.
+TEST_F(Reader, DiscardedKeysAreNotRead) {
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+    push(text(" "));
+    r.discard_keys();
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    int a = RPK_TIMEEVENT;
+    while (a == RPK_TIMEEVENT)
+        a = r.RPGKEY();
+    EXPECT_EQ(a, 9);
+}
+
 TEST_F(Reader, AnimationPhaseWraps) {
     r.ANIMATION_PHASE = 5999;
     EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
