@@ -26,7 +26,7 @@ CONSOLE_LAST=540x16+238+573     # the newest console line
 SELECTED=80FFE6                 # the highlighted item of the standard menus
 WHITE=FFFFFF                    # the highlighted item of the battle's menus
 INFOGREEN=32C800                # console text
-IDLE_LIMIT=100                  # tenths of a percent of one core
+IDLE_LIMIT=$(gfx_idle_limit)
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 idle() {
   local cpu
   cpu=$(gfx_cpu 4)
-  echo "idle $1: $((cpu / 10)).$((cpu % 10))% of a core"
+  echo "idle $1: $((cpu / 10)).$((cpu % 10))% of a core (at most $((IDLE_LIMIT / 10))%)"
   [ "$cpu" -le $IDLE_LIMIT ] || fail "the idle $1 costs too much"
 }
 

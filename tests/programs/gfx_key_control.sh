@@ -17,13 +17,13 @@ MAP=600x400+20+20
 CLOCK=220x20+10+572
 SELECTED=80FFE6
 NEUTRALGREY=969696
-IDLE_LIMIT=100 # tenths of a percent of one core
+IDLE_LIMIT=$(gfx_idle_limit)
 
 failed=0
 idle() {
   local cpu
   cpu=$(gfx_cpu 4)
-  echo "idle $1: $((cpu / 10)).$((cpu % 10))% of a core"
+  echo "idle $1: $((cpu / 10)).$((cpu % 10))% of a core (at most $((IDLE_LIMIT / 10))%)"
   [ "$cpu" -le $IDLE_LIMIT ] || { echo "FAIL: the idle $1 costs too much"; failed=1; }
 }
 

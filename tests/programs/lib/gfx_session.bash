@@ -111,6 +111,18 @@ gfx_until() {
   done
 }
 
+# gfx_idle_limit: the most processor time an unchanged screen may take, in tenths of a
+# percent of one core: a tenth of a core, three times that in an unoptimised or
+# sanitizer build, whose drawing is that much slower (a screen that spins on its wait
+# still takes far more).
+gfx_idle_limit() {
+  if grep -qE '^(CMAKE_BUILD_TYPE:STRING=Debug|ZK_SANITIZE:BOOL=ON)$' "$build/CMakeCache.txt"; then
+    echo 300
+  else
+    echo 100
+  fi
+}
+
 # gfx_cpu SECONDS: the game's processor time over that many seconds, in tenths of a
 # percent of one core.
 gfx_cpu() {
