@@ -1,12 +1,14 @@
 #include "game/modes.h"
 
 #include "core/modules.h"
+#include "game/backpack.h"
 #include "game/braskhq.h"
 #include "game/campaignfile.h"
 #include "game/charcreate.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/lookcursor.h"
+#include "game/mapedit.h"
 #include "game/navigator.h"
 #include "game/playerturn.h"
 #include "game/savefiles.h"
@@ -24,10 +26,13 @@ void start_game_mode_modules() {
     start_module({"braskhq", braskhq_init, nullptr});
     start_module({"pcaction", playerturn_init, playerturn_fini});
     start_module({"gflooker", lookcursor_init, lookcursor_fini});
+    start_module({"backpack", backpack_init, backpack_fini});
+    install_backpack_services();
     start_module({"talk", talk_init, talk_fini});
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;
     s.GENERATENEWPC = GENERATENEWPC;
+    s.EDITMAP = EDITMAP;
     // Saved characters and units that are damaged are refused, not half-loaded.
     s.READCGEARS = load_saved_gears;
     s.HQMAIN = HQMAIN;

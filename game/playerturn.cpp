@@ -10,15 +10,20 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
+#include "game/backpack.h"
 #include "game/campaignfile.h"
 #include "game/charview.h"
 #include "game/lookcursor.h"
+#include "game/menugear.h"
 #include "game/navigator.h"
+#include "game/partscreens.h"
 #include "game/pcredraw.h"
+#include "game/pickup.h"
 #include "game/skillactions.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
+#include "rules/damage.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
@@ -30,6 +35,7 @@
 #include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
+#include "world/readiness.h"
 #include "world/spots.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -81,6 +87,11 @@ void swap_with_lancemate(GAMEBOARD* gb, GEAR* mek, GEAR* mate) {
     clear_order(mek);
 }
 
+// A conversation with a character met on the map.
+void talk_with(GAMEBOARD*, GEAR*, GEAR*) {
+    command_not_available("DOTALKINGWITHNPC");
+}
+
 void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     GEAR* m = FINDVISIBLEBLOCKERATSPOT(gb, px, py);
     if (!m || !GEAROPERATIONAL(m)) {
@@ -101,7 +112,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
         RLBUMPATTACK(gb, mek, m);
     } else if (NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == NAV_LANCEMATETEAM) {
         if (on_map_tile(px, py) && ISOBSTACLE(gb, mek, gb->MAP(px, py).TERR)) {
-            command_not_available("DOTALKINGWITHNPC");
+            talk_with(gb, mek, m);
             clear_order(mek);
         } else if (!on_map_tile(px, py)) {
             clear_order(mek);
@@ -110,7 +121,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
             swap_with_lancemate(gb, mek, m);
         }
     } else {
-        command_not_available("DOTALKINGWITHNPC");
+        talk_with(gb, mek, m);
         clear_order(mek);
     }
 }
@@ -185,17 +196,18 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     for (const Unbuilt& u : middle)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
     if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
-    if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
+    if (key_is(key, KMC_GET)) return PCGETITEM(gb, mek), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
+    if (key_is(key, KMC_INVENTORY)) return PCBACKPACKMENU(gb, mek, true), false;
+    if (key_is(key, KMC_EQUIPMENT)) return PCBACKPACKMENU(gb, mek, false), false;
     static const Unbuilt later[] = {
-        {KMC_INVENTORY, "PCBACKPACKMENU"},
-        {KMC_EQUIPMENT, "PCBACKPACKMENU"},
         {KMC_ENTER, "PCENTER"},
         {KMC_ENTER2, "PCENTER"},
-        {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
     };
     for (const Unbuilt& u : later)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_PARTBROWSER))
+        return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
@@ -216,8 +228,17 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         if (key_is(key, u.command)) return command_not_available(u.name), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
-    if (GfxFrontEnd* g = gfx_frontend(); g && (key == RPK_TIMEEVENT || key == RPK_MOUSEMOTION))
-        return show_turn(g, gb, mek), false;
+    if (GfxFrontEnd* gfx = gfx_frontend()) {
+        if (key == RPK_MOUSEBUTTON) {
+            if (MOUSE_ACTIVE && gfx->ISMOUSEONMAP() && !ISMENUACTIVE) PCLEFTBUTTON(gb, mek);
+            return false;
+        }
+        if (key == RPK_RIGHTBUTTON) {
+            if (MOUSE_ACTIVE) GAMEOPTIONMENU(mek, gb);
+            return false;
+        }
+        if (key == RPK_TIMEEVENT || key == RPK_MOUSEMOTION) return show_turn(gfx, gb, mek), false;
+    }
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
         if (DRAWWALLMODE > 4) DRAWWALLMODE = 0;
@@ -225,9 +246,16 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return false;
     }
     if (key_is(key, KMC_TOGGLESKIPANIM)) return SKIPANIM = !SKIPANIM, false;
+    if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
+    if (key_is(key, KMC_MECHAPARTBROWSER)) {
+        // The whole tree the scene belongs to, every gear shown.
+        if (gb->SCENE)
+            MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+        return false;
+    }
     static const Unbuilt debug_commands[] = {
-        {KMC_FORCEPLOT, "FORCEPLOT"},       {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
-        {KMC_SHOWREP, "SHOWREP"},           {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
+        {KMC_SHOWREP, "SHOWREP"},
+        {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
         {KMC_ADDRESSBOOK, "PCADDRESSBOOK"},
     };
     for (const Unbuilt& u : debug_commands)
@@ -381,15 +409,19 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
     static const char* const unbuilt[7] = {
-        "", "", "PCBACKPACKMENU", "PCGETITEM", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
+        "", "", "", "", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n == 1) {
             SETPLAYOPTIONS(GB, MEK);
+        } else if (n == 2) {
+            PCBACKPACKMENU(GB, MEK, true);
+        } else if (n == 3) {
+            PCGETITEM(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
-        } else if (n >= 2 && n <= 6) {
+        } else if (n >= 4 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
@@ -416,9 +448,82 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
         if (n == 1)
             LOOKAROUND(GB, MEK);
         else if (n == 3)
-            command_not_available("MECHAPARTBROWSER");
+            MECHAPARTBROWSER(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     } while (n >= 0);
     DISPOSERPGMENU(menu);
+}
+
+namespace {
+
+// The weapon a click attacks with: of the ready modules and weapons, depth first, the one
+// that reaches farthest, then the one that hits hardest; the first found wins ties.
+GEAR* best_click_weapon(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* best = nullptr;
+    int16_t best_range = 0, best_dc = 0;
+    auto walk = [&](auto& self, GEAR* part) -> void {
+        for (; part; part = part->NEXT) {
+            if (!is_live(part)) continue;
+            if ((part->G == GG_MODULE || part->G == GG_WEAPON) && READYTOFIRE(gb, mek, part)) {
+                const int16_t range = WEAPONRANGE(nullptr, part), dc = WEAPONDC(part, 0);
+                if (!best || range > best_range || (range == best_range && dc > best_dc))
+                    best = part, best_range = range, best_dc = dc;
+            }
+            self(self, part->SUBCOM);
+            self(self, part->INVCOM);
+        }
+    };
+    walk(walk, mek->SUBCOM);
+    walk(walk, mek->INVCOM);
+    return best;
+}
+
+} // namespace
+
+void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC) {
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!is_live(PC) || !GB || !gfx) return;
+    const POINT p1 = GEARCURRENTLOCATION(PC);
+    const TilePos p2 = gfx->MOUSEMAPPOS();
+    const int dx = p2.X - p1.X, dy = p2.Y - p1.Y;
+    if (dx == 0 && dy == 0) {
+        PREPACTION(GB, PC, NAV_STOP);
+        command_not_available("PCENTER");
+        return;
+    }
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        RLWALKER(GB, PC, WALKDIR(dx, dy));
+        return;
+    }
+    GEAR* m = FINDVISIBLEBLOCKERATSPOT(GB, p2.X, p2.Y);
+    if (m && GEAROPERATIONAL(m) && AREENEMIES(GB, PC, m)) {
+        SETNATT(PC, NAG_EPISODEDATA, NAS_TARGET, NATTVALUE(m, NAG_EPISODEDATA, NAS_UID));
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTATTACK);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTCOUNT, 0);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTTARGET, 0);
+        // Without a ready weapon the order keeps the weapon it had.
+        if (GEAR* w = best_click_weapon(GB, PC))
+            SETNATT(PC, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(PC, w));
+    } else if (m && GEAROPERATIONAL(m) && m->G == GG_CHARACTER) {
+        talk_with(GB, PC, m);
+        return;
+    } else if (!ONTHEMAP(p2.X, p2.Y)) {
+        return;
+    } else {
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTGO);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTCOUNT, 25);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTX, p2.X);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTY, p2.Y);
+    }
+    RLSMARTACTION(GB, PC);
+}
+
+void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV) {
+    if (!is_live(PC)) return;
+    BACKPACKMENU(GB, PC, STARTWITHINV);
+    if (TextFrontEnd* text = text_frontend()) {
+        GFCOMBATDISPLAY(GB);
+        if (is_live(PC)) text->DISPLAYGEARINFO(PC, GB, Area(ZONE_INFO), false);
+    }
 }
 
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D) {

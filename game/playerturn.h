@@ -31,11 +31,15 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB);
 void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
 void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
+// A left click on the map (graphical builds): walk, attack, talk or go to the spot.
+void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC);
 void PCRUNTOGGLE();
 void PCRLHELP(GAMEBOARD* GB);
 void KEYMAPDISPLAY();
 void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+// The inventory screen of the gear, starting with its inventory or its equipment.
+void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 
 // A command whose screens this build does not have: says so and spends no time.

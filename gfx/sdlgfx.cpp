@@ -182,9 +182,8 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-    // Every frame is drawn in software; the window shows it straight from shared memory
-    // instead of uploading it to an OpenGL texture each time (which a machine without a
-    // GPU renders in software too, at several times the cost).
+    // The window surface is shown by copying it to the window: handing every frame to
+    // an OpenGL texture costs far more where OpenGL is drawn in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
