@@ -54,15 +54,8 @@ eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
 
 key() { for k in "$@"; do timeout 5 xdotool key --window "$window" "$k"; sleep 0.5; done; }
 type_text() { timeout 5 xdotool type --window "$window" "$1"; sleep 0.3; }
-shot() {
-  timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
-}
-# Pixels of exactly one colour (#RRGGBB) in a region (WxH+X+Y) of a screenshot.
-pixels() {
-  convert "$1" -crop "$2" +repage -format %c histogram:info:- |
-    grep -i "$3" | awk '{s += $1} END {print s + 0}'
-}
+# Screenshots of the window and pixel counts: gfx_shot, gfx_count.
+source "$(dirname "$0")/lib/gfx_session.bash"
 # The game's share of one core over 10 seconds, in whole percent.
 idle_cost() {
   local hz t0 t1 s0 s1
@@ -79,7 +72,7 @@ judge() { # what percent
 }
 
 # ---- The main menu with the title animation ----
-shot "$shots/battle_panels_title.png" || fail "no screenshot"
+gfx_shot "$shots/battle_panels_title.png" || fail "no screenshot"
 judge "main menu with the title animation" "$(idle_cost)"
 
 # ---- A unit, a mecha, a pilot ----
@@ -89,8 +82,8 @@ key Down Down Return Down Return Return Escape # buy a Drover
 key Down Down Return Return Down Return        # create a woman by quick start
 sleep 1
 # The creator shows her sheet: the figures in the info colour (#32C800), her portrait.
-shot "$shots/battle_panels_sheet.png"
-sheet=$(pixels "$shots/battle_panels_sheet.png" 500x420+$((WIDTH / 2 - 368))+$((HEIGHT / 2 - 210)) "#32C800")
+gfx_shot "$shots/battle_panels_sheet.png"
+sheet=$(gfx_count "$shots/battle_panels_sheet.png" 500x420+$((WIDTH / 2 - 368))+$((HEIGHT / 2 - 210)) 32C800)
 echo "character sheet: $sheet pixels of text"
 [ "$sheet" -gt 200 ] || fail "no character sheet in the creator"
 key Down Down Return                           # her portrait
@@ -100,15 +93,15 @@ key Up Up Return Return Down Return Return     # she pilots the Drover
 key Escape Escape
 key Down Down Down Down Return Return Return   # Enter Combat, easy, the Drover
 sleep 2
-shot "$shots/battle_panels_start.png"
+gfx_shot "$shots/battle_panels_start.png"
 judge "battle at rest on the action menu" "$(idle_cost)"
 
 # The look cursor over the player's mecha: its target panel, the name in the highlight
 # colour (#64FA00) in the target zone at the top right.
 key Down Down Down Down Down Down Down Return Return   # Info Menu, Examine Map
 sleep 1
-shot "$shots/battle_panels_look.png"
-name=$(pixels "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 "#64FA00")
+gfx_shot "$shots/battle_panels_look.png"
+name=$(gfx_count "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 64FA00)
 echo "target panel: $name name pixels"
 [ "$name" -gt 30 ] || fail "no target panel under the look cursor"
 kill "$game_pid" 2>/dev/null
