@@ -29,6 +29,7 @@
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/commands_msg.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
 #include "world/ai_hotmaps.h"
@@ -137,6 +138,12 @@ void quit_game(CAMPAIGN* camp) {
     QUIT_CAMPAIGN(camp->GB);
 }
 
+// The character view of the gear's pilot, with the way to the field headquarters.
+void character_info(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* pilot = LOCATEPILOT(mek);
+    FHQ_THISLANCEMATEWASSELECTED(gb, pilot, pilot, true);
+}
+
 bool key_is(int key, int command) {
     const uint8_t code = KEYMAP[command].KCODE;
     return code != 0 && key == code;
@@ -210,22 +217,14 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
-    static const Unbuilt after_save[] = {
-        {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-    };
-    for (const Unbuilt& u : after_save)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
     if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
     if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
-    static const Unbuilt rest[] = {
-        {KMC_FIELDHQ, "PCFIELDHQ"},
-        {KMC_VIEWMEMO, "MEMOBROWSER"},
-        {KMC_USEPROP, "PCUSEPROP"},
-    };
-    for (const Unbuilt& u : rest)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
+    if (key_is(key, KMC_VIEWMEMO)) return MEMOBROWSER(gb, mek), false;
+    if (key_is(key, KMC_USEPROP)) return command_not_available("PCUSEPROP"), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (GfxFrontEnd* gfx = gfx_frontend()) {
@@ -408,8 +407,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {
-        "", "", "", "", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {"", "", "", "", "PCENTER", "", ""};
     int32_t n;
     do {
         n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
@@ -421,6 +419,8 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
             PCGETITEM(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
+        } else if (n == 6) {
+            character_info(GB, MEK);
         } else if (n >= 4 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
@@ -554,6 +554,31 @@ void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {
             VISIONCHECK(GB, MEK);
         }
     }
+}
+
+void MEMOBROWSER(GAMEBOARD* GB, GEAR* PC) {
+    const int rating = PCOMMRATING(PC);
+    if (rating < 1) {
+        DIALOGMSG(MSGSTRING("MEMO_NoBrowser"));
+        return;
+    }
+    if (rating == 1) {
+        BROWSEMEMOTYPE(GB, "MEMO");
+        return;
+    }
+    SETUPMEMODISPLAY();
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MEMOTEXT);
+    ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadMemo"), 1);
+    ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadEMail"), 2);
+    if (rating >= 5) ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadNews"), 5);
+    ALPHAKEYMENU(menu);
+    for (int32_t choice = SELECTMENU(menu, pc_redraw(PCSREDRAW)); choice != -1;
+         choice = SELECTMENU(menu, pc_redraw(PCSREDRAW))) {
+        BROWSEMEMOTYPE(GB, choice == 1 ? "MEMO" : choice == 2 ? "EMAIL" : "NEWS");
+        SETUPMEMODISPLAY();
+    }
+    DISPOSERPGMENU(menu);
+    GFCOMBATDISPLAY(GB);
 }
 
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC) {
