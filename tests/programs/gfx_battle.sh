@@ -23,9 +23,9 @@ HQ_MENU_ROW=200x17+500+10       # the headquarters menu's first row
 ACTION_MENU=140x205+650+10      # the battle's menus
 MAP=600x400+20+20               # the map left of the menus, above the console
 CONSOLE_LAST=540x16+238+573     # the newest console line
-SELECTED=80FFE6                 # the highlighted item of the standard menus
-WHITE=FFFFFF                    # the highlighted item of the battle's menus
-INFOGREEN=32C800                # console text
+SELECTED="#80FFE6"               # the highlighted item of the standard menus
+WHITE="#FFFFFF"                  # the highlighted item of the battle's menus
+INFOGREEN="#32C800"              # console text
 IDLE_LIMIT=$(gfx_idle_limit)
 
 failed=0
@@ -38,7 +38,7 @@ idle() {
   [ "$cpu" -le $IDLE_LIMIT ] || fail "the idle $1 costs too much"
 }
 
-highlighted() { gfx_shot "$work/s.png" && [ "$(gfx_count "$work/s.png" "$1" "$2")" -gt 20 ]; }
+highlighted() { shot "$work/s.png" && [ "$(pixels "$work/s.png" "$1" "$2")" -gt 20 ]; }
 
 gfx_until 30 highlighted "$MAIN_MENU_ROW" "$SELECTED" ||
   { echo "no main menu"; cat "$work/out.txt"; exit 1; }
@@ -48,16 +48,16 @@ sleep 2
 idle "main menu"
 
 # Load Brask Unit, the unit, Enter Combat, Easy, its one mecha.
-gfx_keys Down Down Down Return
+key Down Down Down Return
 gfx_until 20 highlighted "$LIST_ROW" "$SELECTED" || { echo "no unit list"; exit 1; }
-gfx_keys Return
+key Return
 gfx_until 20 highlighted "$HQ_MENU_ROW" "$SELECTED" || { echo "no headquarters"; exit 1; }
 cp "$work/s.png" "$shots/gfx_battle_hq.png"
 idle headquarters
-gfx_keys Down Down Down Down Down Return Return Return
+key Down Down Down Down Down Return Return Return
 gfx_until 60 highlighted "$ACTION_MENU" "$WHITE" || { echo "no battle"; cat "$work/out.txt"; exit 1; }
 sleep 1
-gfx_shot "$work/battle.png"
+shot "$work/battle.png"
 cp "$work/battle.png" "$shots/gfx_battle_map.png"
 
 # The map is drawn: many colours where the headquarters has its plain panels.
@@ -69,43 +69,43 @@ echo "colours behind the action menu: $colours (headquarters: $hq_colours)"
 
 idle "battle menu"
 # It still animates: the water changes between two pictures of the idle menu.
-gfx_shot "$work/later.png"
+shot "$work/later.png"
 moved=$(gfx_differ "$work/battle.png" "$work/later.png" "$MAP")
 echo "map pixels changed while idle: $moved"
 [ "$moved" -gt 50 ] || fail "the idle map does not animate"
 
 # "Options Menu" (the ninth item) says so on the console as it opens: the first picture
 # that shows the new menu shows the line too.
-gfx_keys Down Down Down Down Down Down Down Down
-gfx_shot "$work/before.png"
+key Down Down Down Down Down Down Down Down
+shot "$work/before.png"
 timeout 5 xdotool key --window "$window" Return
 menu_changed() {
-  gfx_shot "$work/options.png" &&
+  shot "$work/options.png" &&
     [ "$(gfx_differ "$work/before.png" "$work/options.png" "$ACTION_MENU")" -gt 100 ]
 }
 gfx_until 20 menu_changed || fail "the options menu did not open"
 cp "$work/options.png" "$shots/gfx_battle_options.png"
 line=$(gfx_differ "$work/before.png" "$work/options.png" "$CONSOLE_LAST")
-green=$(gfx_count "$work/options.png" "$CONSOLE_LAST" "$INFOGREEN")
+green=$(pixels "$work/options.png" "$CONSOLE_LAST" "$INFOGREEN")
 echo "newest console line: $line pixels changed, $green in console green"
 [ "$line" -gt 20 ] && [ "$green" -gt 20 ] || fail "the message was not shown with its menu"
 
 # Back, "Info Menu", back, "Options Menu" again: exactly the picture of the first time.
-gfx_keys Escape Up Return
-gfx_shot "$work/info.png"
+key Escape Up Return
+shot "$work/info.png"
 cp "$work/info.png" "$shots/gfx_battle_info.png"
-gfx_keys Escape Down Return
+key Escape Down Return
 sleep 1
-gfx_shot "$work/options2.png"
+shot "$work/options2.png"
 cp "$work/options2.png" "$shots/gfx_battle_options_after_info.png"
 ghosts=$(gfx_differ "$work/options.png" "$work/options2.png" "$ACTION_MENU")
 echo "options menu after the info menu: $ghosts pixels differ from the first time"
 [ "$ghosts" -lt 100 ] || fail "something of an earlier menu shows under the options menu"
 
 # Back, "Info Menu", "Examine Map": the look cursor.
-gfx_keys Escape Up Return Return
+key Escape Up Return Return
 sleep 1
-gfx_shot "$shots/gfx_battle_look.png"
+shot "$shots/gfx_battle_look.png"
 idle "look cursor"
 
 gfx_stop

@@ -22,40 +22,14 @@ sanitized=0
 grep -q "ZK_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null && sanitized=1
 
 work=$(mktemp -d)
-xvfb_pid= game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$work/out.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/lib/xgame.sh"
+trap 'xgame_cleanup; rm -rf "$work"' EXIT
 
 bash "$source/tools/make-run-folder.sh" "$source/data" "$build/data-generated" "$work/run" >/dev/null
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "no virtual display"
-export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZK_NO_MESSAGEBOX=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mkdir "$work/config"
-(cd "$work/run" && exec "$program" "$work/config") >"$work/out.txt" 2>&1 &
-game_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
-timeout 5 xdotool windowfocus "$window" 2>/dev/null
-sleep 2
-eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
+start_xvfb
+start_game "$program" "$work/run" "$work/config"
+sleep 0.5
 
-key() { for k in "$@"; do timeout 5 xdotool key --window "$window" "$k"; sleep 0.5; done; }
-type_text() { timeout 5 xdotool type --window "$window" "$1"; sleep 0.3; }
-# Screenshots of the window and pixel counts: gfx_shot, gfx_count.
-source "$(dirname "$0")/lib/gfx_session.bash"
 # The game's share of one core over 10 seconds, in whole percent.
 idle_cost() {
   local hz t0 t1 s0 s1
@@ -72,7 +46,7 @@ judge() { # what percent
 }
 
 # ---- The main menu with the title animation ----
-gfx_shot "$shots/battle_panels_title.png" || fail "no screenshot"
+shot "$shots/battle_panels_title.png" || fail "no screenshot"
 judge "main menu with the title animation" "$(idle_cost)"
 
 # ---- A unit, a mecha, a pilot ----
@@ -82,8 +56,8 @@ key Down Down Return Down Return Return Escape # buy a Drover
 key Down Down Return Return Down Return        # create a woman by quick start
 sleep 1
 # The creator shows her sheet: the figures in the info colour (#32C800), her portrait.
-gfx_shot "$shots/battle_panels_sheet.png"
-sheet=$(gfx_count "$shots/battle_panels_sheet.png" 500x420+$((WIDTH / 2 - 368))+$((HEIGHT / 2 - 210)) 32C800)
+shot "$shots/battle_panels_sheet.png"
+sheet=$(pixels "$shots/battle_panels_sheet.png" 500x420+$((WIDTH / 2 - 368))+$((HEIGHT / 2 - 210)) "#32C800")
 echo "character sheet: $sheet pixels of text"
 [ "$sheet" -gt 200 ] || fail "no character sheet in the creator"
 key Down Down Return                           # her portrait
@@ -93,17 +67,14 @@ key Up Up Return Return Down Return Return     # she pilots the Drover
 key Escape Escape
 key Down Down Down Down Return Return Return   # Enter Combat, easy, the Drover
 sleep 2
-gfx_shot "$shots/battle_panels_start.png"
+shot "$shots/battle_panels_start.png"
 judge "battle at rest on the action menu" "$(idle_cost)"
 
 # The look cursor over the player's mecha: its target panel, the name in the highlight
 # colour (#64FA00) in the target zone at the top right.
 key Down Down Down Down Down Down Down Return Return   # Info Menu, Examine Map
 sleep 1
-gfx_shot "$shots/battle_panels_look.png"
-name=$(gfx_count "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 64FA00)
+shot "$shots/battle_panels_look.png"
+name=$(pixels "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 "#64FA00")
 echo "target panel: $name name pixels"
 [ "$name" -gt 30 ] || fail "no target panel under the look cursor"
-kill "$game_pid" 2>/dev/null
-wait "$game_pid" 2>/dev/null
-game_pid=

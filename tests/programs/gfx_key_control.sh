@@ -15,8 +15,8 @@ LIST_ROW=220x17+10+10
 HQ_MENU_ROW=200x17+500+10
 MAP=600x400+20+20
 CLOCK=220x20+10+572
-SELECTED=80FFE6
-NEUTRALGREY=969696
+SELECTED="#80FFE6"
+NEUTRALGREY="#969696"
 IDLE_LIMIT=$(gfx_idle_limit)
 
 failed=0
@@ -27,14 +27,14 @@ idle() {
   [ "$cpu" -le $IDLE_LIMIT ] || { echo "FAIL: the idle $1 costs too much"; failed=1; }
 }
 
-highlighted() { gfx_shot "$work/s.png" && [ "$(gfx_count "$work/s.png" "$1" "$2")" -gt 20 ]; }
+highlighted() { shot "$work/s.png" && [ "$(pixels "$work/s.png" "$1" "$2")" -gt 20 ]; }
 
 config=$work/config
 gfx_config "$config"
 gfx_start "$config"
 gfx_until 30 highlighted "$MAIN_MENU_ROW" "$SELECTED" ||
   { echo "no main menu"; cat "$work/out.txt"; exit 1; }
-gfx_keys Up Return # "Quit Game"
+key Up Return # "Quit Game"
 for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 gfx_stop
 grep -q '^MECHACONTROL Menu' "$config/zkbrask.cfg" ||
@@ -43,39 +43,39 @@ sed -i 's/^MECHACONTROL Menu/MECHACONTROL Roguelike/' "$config/zkbrask.cfg"
 
 gfx_start "$config"
 gfx_until 30 highlighted "$MAIN_MENU_ROW" "$SELECTED" || { echo "no main menu"; exit 1; }
-gfx_keys Down Down Down Return
+key Down Down Down Return
 gfx_until 20 highlighted "$LIST_ROW" "$SELECTED" || { echo "no unit list"; exit 1; }
-gfx_keys Return
+key Return
 gfx_until 20 highlighted "$HQ_MENU_ROW" "$SELECTED" || { echo "no headquarters"; exit 1; }
-gfx_keys Down Down Down Down Down Return Return Return
+key Down Down Down Down Down Return Return Return
 battle() {
-  gfx_shot "$work/s.png" && [ "$(gfx_count "$work/s.png" "$CLOCK" "$NEUTRALGREY")" -gt 20 ] &&
+  shot "$work/s.png" && [ "$(pixels "$work/s.png" "$CLOCK" "$NEUTRALGREY")" -gt 20 ] &&
     [ "$(gfx_colours "$work/s.png" "$MAP")" -gt 200 ]
 }
 gfx_until 60 battle || { echo "no battle"; cat "$work/out.txt"; exit 1; }
 sleep 1
 idle "turn waiting for a key"
-gfx_shot "$work/first.png"
+shot "$work/first.png"
 cp "$work/first.png" "$shots/gfx_key_control_first.png"
 
 # "=": a step straight ahead. Nothing else is pressed.
 timeout 5 xdotool key --window "$window" equal
 next_turn() {
-  gfx_shot "$work/next.png" &&
+  shot "$work/next.png" &&
     [ "$(gfx_differ "$work/first.png" "$work/next.png" "$CLOCK")" -gt 20 ]
 }
 gfx_until 30 next_turn || { echo "FAIL: the clock did not move"; exit 1; }
 sleep 1
-gfx_shot "$work/next.png"
+shot "$work/next.png"
 cp "$work/next.png" "$shots/gfx_key_control_next.png"
 moved=$(gfx_differ "$work/first.png" "$work/next.png" "$MAP")
 echo "map pixels changed by the step: $moved"
 [ "$moved" -gt 2000 ] || { echo "FAIL: the map did not change"; exit 1; }
 
 # "V": the message history in its pager over the battle.
-gfx_keys V
+key V
 sleep 1
-gfx_shot "$shots/gfx_key_control_history.png"
+shot "$shots/gfx_key_control_history.png"
 idle "history pager"
 gfx_stop
 exit $failed

@@ -12,9 +12,9 @@ sleep 1.5
 # The highlighted line of the menu is drawn in the selection colour (128, 255, 230);
 # the menu rows are a line skip apart from the top of the menu zone (300, 350 at 800x600).
 highlight_rows() {
-  gfx_shot "$1" || return 1
+  shot "$1" || return 1
   for row in 0 1 2; do
-    echo -n "$(gfx_count "$1" "200x17+300+$((350 + row * 17))" 80FFE6) "
+    echo -n "$(pixels "$1" "200x17+300+$((350 + row * 17))" "#80FFE6") "
   done
   echo
 }

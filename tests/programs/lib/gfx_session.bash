@@ -1,10 +1,12 @@
-# Helpers of the graphical program tests (sourced): a virtual X server, the game in a
-# configuration folder of its own, keys, screenshots cut to the game window, pixel
-# counts over regions and the processor time the game uses.
+# More helpers of the graphical program tests (sourced), over those of xgame.sh: a
+# session with the program in the build's run folder, region comparisons, waiting for
+# a picture, the processor time the game uses and a configuration folder with the
+# saved unit of the fixtures.
 #
-# gfx_session BUILD_DIR PROGRAM sets $program, $run, $shots and $work (removed at exit,
-# with the game and the server stopped); it ends the test as skipped when a tool is
-# missing.
+# gfx_session BUILD_DIR PROGRAM sets $build, $program, $run, $shots and $work (removed
+# at exit, with the game and the server stopped) and starts the server; it ends the
+# test as skipped when a tool is missing.
+source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
 
 gfx_session() {
   build=$(cd "$1" && pwd)
@@ -18,74 +20,19 @@ gfx_session() {
   [ -x "$program" ] || { echo "missing $program"; exit 1; }
   [ -d "$run/Image" ] || { echo "missing run folder $run"; exit 1; }
   work=$(mktemp -d)
-  xvfb_pid= game_pid=
-  trap gfx_cleanup EXIT
-  # The server picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "no virtual display"; exit 1; }
-  export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  export ZK_NO_MESSAGEBOX=1
-  # In the sanitizer build the X and D-Bus client libraries leave allocations behind
-  # that are not the game's (some from libraries already unloaded); unit tests check ours.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  trap 'xgame_cleanup; rm -rf "$work"' EXIT
+  start_xvfb
 }
 
-gfx_cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-
-# gfx_start CONFIG_FOLDER: starts the game and waits for its window; sets $window and
-# the window's X, Y, WIDTH, HEIGHT.
+# gfx_start CONFIG_FOLDER: the program in the run folder with that configuration folder.
 gfx_start() {
-  (cd "$run" && exec "$program" "$1") >"$work/out.txt" 2>&1 &
-  game_pid=$!
-  window=
-  for _ in $(seq 200); do
-    window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" \
-             2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no game window"; cat "$work/out.txt"; exit 1; }
-  timeout 5 xdotool windowfocus "$window" 2>/dev/null
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
+  start_game "$program" "$run" "$1"
 }
 
 # gfx_stop: ends the game (it does not need to clean up after itself here).
 gfx_stop() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   game_pid=
-}
-
-# gfx_keys KEY...: one key at a time, with a pause a loaded machine can keep up with.
-gfx_keys() {
-  for k in "$@"; do
-    timeout 5 xdotool key --window "$window" "$k"
-    sleep "${GFX_KEY_PAUSE:-0.4}"
-  done
-}
-
-# gfx_type TEXT
-gfx_type() {
-  timeout 10 xdotool type --delay 100 --window "$window" "$1"
-  sleep 0.3
-}
-
-# gfx_shot FILE: the window as it is on screen. The whole screen is taken (a window
-# that is being mapped can stall a window grab) and the window's part cut out.
-gfx_shot() {
-  timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
-}
-
-# gfx_count FILE GEOMETRY HEX: pixels of that exact colour in the region (WxH+X+Y).
-gfx_count() {
-  convert "$1" -crop "$2" +repage -format %c histogram:info:- |
-    grep -i "#$3" | awk '{s+=$1} END {print s+0}'
 }
 
 # gfx_colours FILE GEOMETRY: the number of different colours in the region.
@@ -134,10 +81,8 @@ gfx_cpu() {
   echo $(( (t1 - t0) * 1000 / (hz * $1) ))
 }
 
-# gfx_config FOLDER: a configuration folder holding the Brask unit of the fixtures and
-# the game's own default configuration (written by the game at its first exit).
+# gfx_config FOLDER: a configuration folder holding the Brask unit of the fixtures.
 gfx_config() {
-  local dir=$1
-  mkdir -p "$dir/SaveGame"
-  cp "$(dirname "${BASH_SOURCE[0]}")/../fixtures/ZKUTester.txt" "$dir/SaveGame/"
+  mkdir -p "$1/SaveGame"
+  cp "$(dirname "${BASH_SOURCE[0]}")/../fixtures/ZKUTester.txt" "$1/SaveGame/"
 }
