@@ -13,10 +13,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace zk::sdl {
 
-OVERLAY_DESCRIPTION OVERLAY_MAP[XMAX][YMAX][HIALT - LOWALT + 1][NUMOVERLAYS];
+namespace {
+
+// The slots of the whole board (180,000 of them), made when the first one is asked for
+// rather than before the main menu, [X][Y][Z][layer] as overlay() indexes them.
+constexpr size_t OVERLAY_SLOTS = size_t{XMAX} * YMAX * (HIALT - LOWALT + 1) * NUMOVERLAYS;
+std::vector<OVERLAY_DESCRIPTION> g_overlay;
+
+} // namespace
+
 int32_t ORIGINX = 80;
 int32_t ORIGINY = -260;
 Rect MAP_ZONE;
@@ -36,8 +45,10 @@ bool g_rebuilt_in_use[XMAX][YMAX][HIALT - LOWALT + 1];
 OVERLAY_DESCRIPTION* overlay(int x, int y, int z, int layer) {
     if (!ONTHEMAP(x, y) || z < LOWALT || z > HIALT || layer < 0 || layer >= NUMOVERLAYS)
         return nullptr;
+    if (g_overlay.empty()) g_overlay.resize(OVERLAY_SLOTS);
     if (layer <= NUMCONSTANTLAYERS) g_rebuilt_in_use[x - 1][y - 1][z - LOWALT] = true;
-    return &OVERLAY_MAP[x - 1][y - 1][z - LOWALT][layer];
+    const size_t tile = size_t(x - 1) * YMAX + size_t(y - 1);
+    return &g_overlay[(tile * (HIALT - LOWALT + 1) + size_t(z - LOWALT)) * NUMOVERLAYS + layer];
 }
 
 // ---- Projection -----------------------------------------------------------------------
@@ -117,10 +128,8 @@ void clear_slot(OVERLAY_DESCRIPTION& s) {
 
 void CLEAROVERLAYLAYER(int layer) {
     if (layer < 0 || layer >= NUMOVERLAYS) return;
-    for (auto& column : OVERLAY_MAP)
-        for (auto& tile : column)
-            for (auto& alt : tile)
-                clear_slot(alt[layer]);
+    for (size_t i = size_t(layer); i < g_overlay.size(); i += NUMOVERLAYS)
+        clear_slot(g_overlay[i]);
 }
 
 void forget_rebuilt_layers() {
@@ -129,8 +138,9 @@ void forget_rebuilt_layers() {
             for (int z = 0; z <= HIALT - LOWALT; ++z) {
                 if (!g_rebuilt_in_use[x][y][z]) continue;
                 g_rebuilt_in_use[x][y][z] = false;
+                const size_t cell = (size_t(x) * YMAX + size_t(y)) * (HIALT - LOWALT + 1) + z;
                 for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
-                    clear_slot(OVERLAY_MAP[x][y][z][l]);
+                    clear_slot(g_overlay[cell * NUMOVERLAYS + l]);
             }
 }
 
@@ -289,6 +299,7 @@ void REDRAWTILE(GAMEBOARD* gb, GEAR* mek) {
 }
 
 void MAPEDITTILEINFO(int pen, Rect dest) {
+    load_map_sheets();
     if (pen >= 8 && pen <= 10) {
         DRAWSPRITE(pen == 8 ? HILL_1 : pen == 9 ? HILL_2 : HILL_3, dest, 0);
     } else if (pen < 0) {
