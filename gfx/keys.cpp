@@ -163,7 +163,7 @@ bool KeyReader::frame_clock() {
     const int G = SLEEPGRANULARITY;
     const uint32_t K = uint32_t(std::max<int>(1, KEYSAMPLINGINTERVAL));
     uint32_t t = now();
-    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
+    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = int64_t(t) - F;
     if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
         int64_t wait = int64_t(LAST_CLOCK_UPDATE) + F - t;
         // A held key must be able to repeat in time.

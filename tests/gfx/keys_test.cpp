@@ -193,6 +193,19 @@ TEST_F(Reader, TicksAndMouseMotion) {
     EXPECT_EQ(r.RPGKEY(), 13); // the second tick was swallowed, the key comes
 }
 
+TEST_F(Reader, TheClockTicksWhenTheFirstWaitComesRightAfterStartUp) {
+    for (uint32_t start : {0u, 1u, 20u}) {
+        KeyReader fresh;
+        clock = start;
+        fresh.now = [this] { return clock; };
+        fresh.sleep = [this](uint32_t ms) { clock += ms; };
+        int ticks = 0;
+        for (int i = 0; i < 200 && ticks < 3; ++i)
+            ticks += fresh.RPGKEY() == RPK_TIMEEVENT;
+        EXPECT_EQ(ticks, 3) << "clock started at " << start;
+    }
+}
+
 TEST_F(Reader, AnimationPhaseWraps) {
     r.ANIMATION_PHASE = 5999;
     EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
