@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include "core/errmsg.h"
+
 #include "core/gears.h"
 
 namespace zk {
@@ -134,6 +136,10 @@ TextFrontEnd* text_frontend() {
 
 SATT* CONSOLE_HISTORY = nullptr;
 
+void report_missing_screen_message(const std::string& label) {
+    ERRORMESSAGE_FORK("MSGSTRING: \"" + label + "\" not found.");
+}
+
 void add_console_history(const std::string& line) {
     if (NUMSATTS(CONSOLE_HISTORY) >= CONSOLE_HISTORY_MAX && CONSOLE_HISTORY) {
         SATT* oldest = CONSOLE_HISTORY;
@@ -187,8 +193,8 @@ int RPGKEY() {
 int16_t DIRKEY(TilePos from, const Redraw& redraw) {
     ZK_FORWARD_RESULT(DIRKEY(from, redraw), int16_t(-1));
 }
-void ENDOFGAMEMOREKEY() {
-    ZK_FORWARD(ENDOFGAMEMOREKEY());
+void ENDOFGAMEMOREKEY(const Redraw& redraw) {
+    ZK_FORWARD(ENDOFGAMEMOREKEY(redraw));
 }
 
 void DIALOGMSG(const std::string& msg) {

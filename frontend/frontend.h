@@ -263,7 +263,9 @@ class FrontEnd {
     virtual int RPGKEY() = 0;
     // A direction 0..7, 8 for the gear's own tile, -1 for cancel.
     virtual int16_t DIRKEY(TilePos from, const Redraw& redraw) = 0;
-    virtual void ENDOFGAMEMOREKEY() = 0;
+    // The key prompt in the console, then a wait for space, escape or backspace; the
+    // redraw repaints the screen behind while it waits (graphical).
+    virtual void ENDOFGAMEMOREKEY(const Redraw& redraw) = 0;
 
     // ---- Menus (the model is shared: frontend/menus.h) ----
     // Visible rows of the menu's page (never below 1).
@@ -390,6 +392,8 @@ extern SATT* CONSOLE_HISTORY;
 constexpr int CONSOLE_HISTORY_MAX = 240;
 // Appends a line, dropping the oldest one first when the history is full.
 void add_console_history(const std::string& line);
+// The log line of a label that the screen message table lacks (the text shown is empty).
+void report_missing_screen_message(const std::string& label);
 void clear_console_history();
 
 // ---- The named routines: each calls the installed front end; with none
@@ -405,7 +409,7 @@ void ZKFLIP();
 
 int RPGKEY();
 int16_t DIRKEY(TilePos from, const Redraw& redraw = {});
-void ENDOFGAMEMOREKEY();
+void ENDOFGAMEMOREKEY(const Redraw& redraw = {});
 
 void DIALOGMSG(const std::string& msg);
 std::string MSGSTRING(const std::string& label);

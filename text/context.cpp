@@ -120,7 +120,7 @@ int16_t CellFrontEnd::DIRKEY(TilePos, const Redraw&) {
     return 8;
 }
 
-void CellFrontEnd::ENDOFGAMEMOREKEY() {
+void CellFrontEnd::ENDOFGAMEMOREKEY(const Redraw&) {
     DIALOGMSG(I18N_MSGSTRING("EndOfGameMoreKey", "Hit space bar"));
     if (screen_.kind() == ScreenKind::SdlGrid)
         screen_.present();
@@ -216,6 +216,7 @@ void CellFrontEnd::GAMEMSG(const std::string& msg, const Area& area, Colour colo
 }
 
 std::string CellFrontEnd::MSGSTRING(const std::string& label) {
+    if (!FINDSATT(text_messages_, label)) report_missing_screen_message(label);
     return SATTVALUE(text_messages_, label);
 }
 
