@@ -180,17 +180,6 @@ void buy_levels(GEAR* pc, int skill, int levels, int& points) {
     points -= POINTSFORLEVEL[std::min(levels, int{MAXSTARTINGSKILL})];
 }
 
-// The player's name without the brackets that would end its attribute early.
-std::string clean_name(const std::string& raw) {
-    std::string s;
-    for (char c : raw)
-        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
-    DELETEWHITESPACE(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
-}
-
 struct JobsList {
     SATT* list = LOADSTRINGLIST(JOBS_FILE);
     ~JobsList() { DISPOSESATT(list); }
@@ -225,6 +214,16 @@ std::string job_description(const RcJob& job) {
     const int32_t bonus = job_cash_bonus(job);
     if (bonus > 0) d += std::string(job.skills.empty() ? "" : ", ") + "+$" + BSTR(bonus);
     return d;
+}
+
+std::string clean_name(const std::string& raw) {
+    std::string s;
+    for (char c : raw)
+        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
+    DELETEWHITESPACE(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
 }
 
 std::string skill_name(int skill) {

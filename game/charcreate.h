@@ -42,6 +42,9 @@ extern int RC_NUMPICKEDSKILLS;
 // A new character, or nil when the player cancels the mode, the gender or the name.
 GEAR* CHARACTERCREATOR();
 
+// A name typed by the player without the brackets and line breaks that would end its
+// attribute early, and without surrounding blanks.
+std::string clean_name(const std::string& raw);
 // The translated names of a skill (1..41) and a statistic (1..8); empty outside.
 std::string skill_name(int skill);
 std::string stat_name(int stat);

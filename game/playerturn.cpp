@@ -11,9 +11,11 @@
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
 #include "game/campaignfile.h"
+#include "game/charview.h"
 #include "game/lookcursor.h"
 #include "game/navigator.h"
 #include "game/pcredraw.h"
+#include "game/skillactions.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
@@ -185,10 +187,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
         {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-        {KMC_APPLYSKILL, "PCACTIVATESKILL"},
     };
     for (const Unbuilt& u : after_save)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
     if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
@@ -363,17 +365,16 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {"",
-                                           "SETPLAYOPTIONS",
-                                           "PCBACKPACKMENU",
-                                           "PCGETITEM",
-                                           "PCENTER",
-                                           "PCACTIVATESKILL",
-                                           "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {
+        "", "", "PCBACKPACKMENU", "PCGETITEM", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu);
-        if (n >= 1 && n <= 6) {
+        if (n == 1) {
+            SETPLAYOPTIONS(GB, MEK);
+        } else if (n == 5) {
+            PCACTIVATESKILL(GB, MEK);
+        } else if (n >= 2 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
@@ -454,10 +455,7 @@ void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK) {
     const int cd = static_cast<int>((NATTVALUE(MEK, NAG_LOCATION, NAS_D) % 8 + 8) % 8);
     const int64_t sd = NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTACTION);
     if (sd == NAV_SMARTATTACK) return RLSMARTATTACK(GB, MEK);
-    if (sd == NAV_USEITEM) {
-        clear_order(MEK);
-        return command_not_available("CONTINUOUSITEMUSE");
-    }
+    if (sd == NAV_USEITEM) return CONTINUOUSITEMUSE(GB, MEK);
     if (sd == NAV_SMARTGO) return RLSMARTGO(GB, MEK);
     if (sd < 1 || sd > 9 || sd == 5) {
         // Not an order this module sets: dropped so that the turn reads keys again.

@@ -1,0 +1,168 @@
+// The skill actions of the player's turn on small boards through the scripted front
+// end: the skill menu, picking pockets, playing an instrument round after round.
+#include "tests/world/combat_fixtures.h"
+
+#include "core/config.h"
+#include "core/keymap.h"
+#include "frontend/scripted.h"
+#include "game/menugear.h"
+#include "game/playerturn.h"
+#include "game/skillactions.h"
+#include "rules/characters.h"
+#include "rules/pilots.h"
+#include "rules/ruledefs.h"
+#include "story/storydefs.h"
+#include "tests/game/screen_messages.h"
+#include "world/teams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+constexpr int PICK_POCKETS = 41;
+constexpr int32_t TARGET_CID = 12;
+
+struct SkillActions : ::testing::Test, CombatBoard {
+    ScriptedFrontEnd fe;
+    GEAR* pc = nullptr;
+    SkillActions() {
+        test::load_screen_messages(fe);
+        install_frontend(&fe);
+        gb->COMTIME = 5000;
+        pc = character(10, 10, 1);
+        SETSATT(pc, "NAME <Ivo>");
+        SETNATT(pc, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
+    }
+    ~SkillActions() override {
+        install_frontend(nullptr);
+        clear_console_history();
+    }
+    GEAR* townsfolk(int x, int y, int perception) {
+        GEAR* npc = character(x, y, 0);
+        npc->STAT[STAT_PERCEPTION] = static_cast<int16_t>(perception);
+        SETSATT(npc, "NAME <Oda>");
+        SETNATT(npc, NAG_PERSONAL, NAS_CID, TARGET_CID);
+        return npc;
+    }
+    bool triggered(const std::string& t) const {
+        for (SATT* s = gb->TRIG; s; s = s->NEXT)
+            if (s->INFO == t) return true;
+        return false;
+    }
+    void done() {
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    }
+    bool said(const std::string& part) const {
+        return fe.transcript_text().find(part) != std::string::npos;
+    }
+};
+
+TEST_F(SkillActions, TheMenuListsSkillsOfTheWholeTeam) {
+    fe.cancel();
+    PCACTIVATESKILL(gb, pc);
+    GEAR* mate = character(30, 30, 1);
+    SETNATT(mate, NAG_SKILL, PICK_POCKETS, 3);
+    fe.cancel();
+    PCACTIVATESKILL(gb, pc);
+    done();
+    ASSERT_EQ(fe.menus().size(), 2u);
+    EXPECT_EQ(fe.menus()[0].values, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(fe.menus()[1].texts, (std::vector<std::string>{"a) Pick Pockets", "Cancel"}));
+    EXPECT_TRUE(said("Cancelled."));
+}
+
+TEST_F(SkillActions, AGoodThiefTakesCashAndAnItemAndThePocketStaysEmptyForAWhile) {
+    SETNATT(pc, NAG_SKILL, PICK_POCKETS, 80);
+    GEAR* npc = townsfolk(11, 10, 10);
+    GEAR* locket = inv(npc, GG_USABLE, 0, 1);
+    SETSATT(locket, "NAME <Locket>");
+    SETSATT(locket, "TYPE <JEWEL>");
+    SETNATT(locket, NAG_NARRATIVE, NAS_NID, 5);
+    PICKPOCKETS(gb, pc);
+    EXPECT_EQ(locket->PARENT, pc);
+    EXPECT_EQ(GEARSATTVALUE(locket, "TYPE"), "JEWEL STOLEN");
+    EXPECT_TRUE(triggered("GET5"));
+    EXPECT_GE(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS), 2);
+    EXPECT_TRUE(said("Locket unnoticed")) << fe.transcript_text();
+    EXPECT_EQ(NATTVALUE(pc, NAG_REACTIONSCORE, TARGET_CID), 0) << "a clean theft";
+    const int32_t restock = NATTVALUE(npc, NAG_PERSONAL, 5);
+    EXPECT_GE(restock, gb->COMTIME + PICKPOCKET_RESTOCK_MIN);
+    EXPECT_LT(restock, gb->COMTIME + PICKPOCKET_RESTOCK_MIN + PICKPOCKET_RESTOCK_SPREAD);
+    EXPECT_EQ(NATTVALUE(pc, NAG_CONDITION, NAS_MENTALDOWN), 5);
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), gb->COMTIME + 2 * REACTIONTIME(pc));
+    EXPECT_LT(NATTVALUE(pc, NAG_CHARDESCRIPTION, NAS_LAWFUL), 0);
+
+    // Robbed and empty: nothing more to take, and no time spent.
+    const int32_t busy = NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME);
+    PICKPOCKETS(gb, pc);
+    EXPECT_TRUE(said("Oda has nothing left worth taking."));
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), busy);
+    done();
+}
+
+TEST_F(SkillActions, AClumsyThiefIsNoticed) {
+    townsfolk(10, 11, 40); // target number 45
+    PICKPOCKETS(gb, pc);
+    EXPECT_TRUE(said("Your fingers come away empty."));
+    EXPECT_TRUE(triggered("THIEF!"));
+    EXPECT_LE(NATTVALUE(pc, NAG_REACTIONSCORE, TARGET_CID), -25);
+    EXPECT_EQ(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS), 0);
+    done();
+}
+
+TEST_F(SkillActions, WithTwoPocketsInReachThePlayerPointsAtOne) {
+    SETNATT(pc, NAG_SKILL, PICK_POCKETS, 80);
+    townsfolk(11, 10, 10);
+    GEAR* west = townsfolk(9, 10, 10);
+    inv(west, GG_USABLE, 0, 1);
+    fe.key(4); // facing 4 is west
+    PICKPOCKETS(gb, pc);
+    done();
+    EXPECT_EQ(west->INVCOM, nullptr);
+    // Nobody near: nothing to rob; too tired: no try.
+    GEAR* alone = character(40, 40, 1);
+    PICKPOCKETS(gb, alone);
+    EXPECT_TRUE(said("There is nobody here to rob."));
+    SETNATT(alone, NAG_CONDITION, NAS_MENTALDOWN, 1000);
+    PICKPOCKETS(gb, alone);
+    EXPECT_TRUE(said("You are too tired to pick a pocket."));
+}
+
+TEST_F(SkillActions, AnInstrumentPlaysRoundAfterRoundThenTheOrderEnds) {
+    GEAR* lute = inv(pc, GG_USABLE, GS_INSTRUMENT, 1);
+    SETSATT(lute, "NAME <Lute>");
+    SETNATT(pc, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
+    SETNATT(pc, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(pc, lute));
+    SETNATT(pc, NAG_LOCATION, NAS_SMARTCOUNT, 2);
+    CONTINUOUSITEMUSE(gb, pc);
+    EXPECT_TRUE(said("You play your Lute."));
+    EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), NAV_USEITEM);
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), gb->COMTIME + REACTIONTIME(pc));
+    CONTINUOUSITEMUSE(gb, pc);
+    EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0);
+    // The player's turn continues the order before it reads any key.
+    playerturn_init();
+    SETNATT(pc, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
+    SETNATT(pc, NAG_LOCATION, NAS_SMARTCOUNT, 1);
+    wreck(lute);
+    CAMPAIGN camp;
+    camp.GB = gb;
+    const uint8_t old = CHARACTERMETHOD;
+    CHARACTERMETHOD = RLBASEDINPUT;
+    GETPLAYERINPUT(pc, &camp);
+    CHARACTERMETHOD = old;
+    camp.GB = nullptr;
+    playerturn_fini();
+    EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0) << "a broken instrument ends it";
+    done();
+}
+
+} // namespace
+} // namespace zk
