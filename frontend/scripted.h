@@ -59,6 +59,7 @@ class ScriptedFrontEnd : public FrontEnd {
     void ENDOFGAMEMOREKEY() override;
 
     int MENUHEIGHT(const RPGMENU&) override { return menu_rows; }
+    int MENUWIDTH(const RPGMENU&) override { return 60; }
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
     int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;
 

@@ -16,6 +16,7 @@
 #include "game/navigator.h"
 #include "game/pcredraw.h"
 #include "game/skillactions.h"
+#include "game/talk.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
@@ -96,7 +97,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     } else if (m->G == GG_PROP || !ISMASTERGEAR(m)) {
         clear_order(mek);
         PREPACTION(gb, mek, NAV_STOP);
-        command_not_available("USEPROPFRONTEND");
+        USEPROPFRONTEND(gb, mek, m, "USE");
     } else if (AREENEMIES(gb, mek, m)) {
         RLBUMPATTACK(gb, mek, m);
     } else if (NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == NAV_LANCEMATETEAM) {
@@ -174,15 +175,14 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
     if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
-    static const Unbuilt later[] = {
+    static const Unbuilt backpack[] = {
         {KMC_INVENTORY, "PCBACKPACKMENU"},
         {KMC_EQUIPMENT, "PCBACKPACKMENU"},
-        {KMC_ENTER, "PCENTER"},
-        {KMC_ENTER2, "PCENTER"},
-        {KMC_PARTBROWSER, "MECHAPARTBROWSER"},
     };
-    for (const Unbuilt& u : later)
+    for (const Unbuilt& u : backpack)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_ENTER) || key_is(key, KMC_ENTER2)) return PCENTER(gb, mek), false;
+    if (key_is(key, KMC_PARTBROWSER)) return command_not_available("MECHAPARTBROWSER"), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
@@ -197,10 +197,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     static const Unbuilt rest[] = {
         {KMC_FIELDHQ, "PCFIELDHQ"},
         {KMC_VIEWMEMO, "MEMOBROWSER"},
-        {KMC_USEPROP, "PCUSEPROP"},
     };
     for (const Unbuilt& u : rest)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_USEPROP)) return PCUSEPROP(gb, mek), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
@@ -366,12 +366,14 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
     static const char* const unbuilt[7] = {
-        "", "", "PCBACKPACKMENU", "PCGETITEM", "PCENTER", "", "FHQ_THISLANCEMATEWASSELECTED"};
+        "", "", "PCBACKPACKMENU", "PCGETITEM", "", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu);
         if (n == 1) {
             SETPLAYOPTIONS(GB, MEK);
+        } else if (n == 4) {
+            PCENTER(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
         } else if (n >= 2 && n <= 6) {

@@ -13,11 +13,19 @@ namespace zk {
 
 // The address book: lines of name + " <" + description + ">", in the order added.
 extern SATT* PHONE_NAME_LIST;
-
 // Replaces the address book with the list of the file (empty when there is none).
 void LOADADDRESSBOOK(const std::string& FNAME);
 // Empties the address book (a campaign starts or is restored).
 void clear_address_book();
+
+// Props: the script a prop holds under the trigger, run for the player.
+void PCUSEPROP(GAMEBOARD* GB, GEAR* PC);
+void PCENTER(GAMEBOARD* GB, GEAR* PC);
+bool ACTIVATEPROPATSPOT(GAMEBOARD* GB, GEAR* PC, int X, int Y, const std::string& TRIGGER);
+GEAR* SELECTONEVISIBLEUSABLEGEAR(GAMEBOARD* GB, int X, int Y, const std::string& TRIGGER);
+// Runs the prop's script; the player spends its reaction time even when nothing
+// happens.
+void USEPROPFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* PROP, const std::string& TRIGGER);
 
 void talk_init();
 void talk_fini();

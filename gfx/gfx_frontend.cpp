@@ -74,6 +74,10 @@ void SdlFrontEnd::ENDOFGAMEMOREKEY() {
 int SdlFrontEnd::MENUHEIGHT(const RPGMENU& menu) {
     return sdl::MENUHEIGHT(menu);
 }
+
+int SdlFrontEnd::MENUWIDTH(const RPGMENU& menu) {
+    return sdl::MENUWIDTH(menu);
+}
 void SdlFrontEnd::DISPLAYMENU(RPGMENU& menu, const Redraw& r) {
     sdl::DISPLAYMENU(menu, r);
 }
