@@ -223,6 +223,13 @@ struct TilePos {
     int16_t Z = 0;
 };
 
+// One due move step as the world carried it out, for the front end to show.
+struct MoveReport {
+    int16_t result = 0; // ENACTMOVEMENT: 1 stepped or turned, 0 nothing, -1 crashed, -2 blocked
+    TilePos from;       // the tile the gear stood on before the step
+    bool was_visible = false; // the player's side saw the gear there (MEKVISIBLE)
+};
+
 // The fonts of the graphical front end, named for callers that measure or choose.
 enum class FontKind : uint8_t { Game, Info, Small };
 
@@ -299,8 +306,10 @@ class FrontEnd {
     virtual std::string TIMESTRING(int32_t comtime) = 0;
     virtual bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) = 0;
     virtual void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) = 0;
-    // Graphical: true when something visible changed; text: always false.
-    virtual bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) = 0;
+    // Shows a step the world has carried out (the world moves, sees and reports
+    // whether or not a front end is installed). Graphical: true when something visible
+    // changed; text: always false.
+    virtual bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) = 0;
     virtual void BEGINTURN(GAMEBOARD* gb, GEAR* mek) = 0;
 
     // ---- Information panels ----
@@ -424,7 +433,7 @@ void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek);
 std::string TIMESTRING(int32_t comtime);
 bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event);
 void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb);
-bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek);
+bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step);
 void BEGINTURN(GAMEBOARD* gb, GEAR* mek);
 
 void DISPLAYTARGETINFO(GEAR* part, GAMEBOARD* gb, const Area& area);

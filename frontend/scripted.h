@@ -85,7 +85,7 @@ class ScriptedFrontEnd : public FrontEnd {
     std::string TIMESTRING(int32_t comtime) override;
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD*, int16_t) override { return false; }
     void DISPLAYCONSOLEHISTORY(GAMEBOARD*) override { note("CONSOLEHISTORY"); }
-    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*) override { return false; }
+    bool PROCESSMOVEMENT(GAMEBOARD*, GEAR*, const MoveReport&) override { return false; }
     void BEGINTURN(GAMEBOARD*, GEAR*) override { note("BEGINTURN"); }
 
     void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}

@@ -32,7 +32,7 @@ void set_frontend_module(const Module& module) {
     g_frontend_module = module;
 }
 
-int run_program(const BuildInfo& info, int argc, char** argv) {
+void start_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
     set_program_arguments(argc, argv);
     // Start-up order; every module may use those above it. Finalizations run in reverse.
@@ -62,6 +62,10 @@ int run_program(const BuildInfo& info, int argc, char** argv) {
     install_story_play_services();
     start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
+}
+
+int run_program(const BuildInfo& info, int argc, char** argv) {
+    start_program(info, argc, argv);
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
     finish_modules();
     return 0;

@@ -12,6 +12,11 @@ namespace zk {
 // the start-up order.
 void set_frontend_module(const Module& module);
 
+// Every module started in order, the front end's among them when one was stated; the
+// programs run their main menu after it, the headless battle harnesses a battle.
+// finish_modules() undoes it.
+void start_program(const BuildInfo& info, int argc, char** argv);
+
 int run_program(const BuildInfo& info, int argc, char** argv);
 
 } // namespace zk

@@ -145,8 +145,8 @@ bool SdlFrontEnd::DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) {
 void SdlFrontEnd::DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) {
     sdl::DISPLAYCONSOLEHISTORY(gb);
 }
-bool SdlFrontEnd::PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) {
-    return sdl::PROCESSMOVEMENT(gb, mek);
+bool SdlFrontEnd::PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) {
+    return sdl::PROCESSMOVEMENT(gb, mek, step);
 }
 void SdlFrontEnd::BEGINTURN(GAMEBOARD* gb, GEAR* mek) {
     sdl::BEGINTURN(gb, mek);

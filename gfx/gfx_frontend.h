@@ -50,7 +50,7 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     std::string TIMESTRING(int32_t comtime) override;
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) override;
     void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
-    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) override;
+    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) override;
     void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
 
     void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}

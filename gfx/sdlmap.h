@@ -153,7 +153,7 @@ void SDLCOMBATDISPLAY(GAMEBOARD* gb);
 void paint_combat_frame(GAMEBOARD* gb);
 void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek);
 void BEGINTURN(GAMEBOARD* gb, GEAR* m);
-bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek);
+bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step);
 void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb);
 int16_t DIRKEY(POINT p, const Redraw& redrawer);
 

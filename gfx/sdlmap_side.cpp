@@ -11,8 +11,6 @@
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
-#include "world/moveexec.h"
-#include "world/teams.h"
 #include "world/vision.h"
 
 #include <algorithm>
@@ -60,28 +58,11 @@ void BEGINTURN(GAMEBOARD*, GEAR* m) {
     ENDOFGAMEMOREKEY();
 }
 
-bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) {
-    if (!is_live(mek)) return false;
-    const int x0 = NATTVALUE(mek, NAG_LOCATION, NAS_X), y0 = NATTVALUE(mek, NAG_LOCATION, NAS_Y);
-    const bool was_seen = MEKVISIBLE(gb, mek) && ONTHESCREEN(x0, y0);
-    const int16_t r = ENACTMOVEMENT(gb, mek);
-    // The move may have ended the gear; only a live gear is asked about afterwards.
-    const bool live = is_live(mek);
-    if (r > 0 && live) {
-        if (ONTHEMAP(NATTVALUE(mek, NAG_LOCATION, NAS_X), NATTVALUE(mek, NAG_LOCATION, NAS_Y))) {
-            VISIONCHECK(gb, mek);
-        } else {
-            gfx_DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", "Left"), PILOTNAME(mek)));
-            // "NU" + team and "TD" + board number, as in the text builds, so scripts
-            // behave the same in every deliverable.
-            queue_gear_left_map(gb, mek);
-        }
-    } else if (r == EMR_CRASH && live) {
-        const char* key = mek->G == GG_CHARACTER ? "Fall" : "Crash";
-        gfx_DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", key), GEARNAME(mek),
-                                  BSTR(DAMAGE_DAMAGEDONE)));
-    }
-    return r != 0 && (was_seen || (live && ONTHESCREEN(mek) && MEKVISIBLE(gb, mek)));
+bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) {
+    if (!mek || step.result == 0) return false;
+    // A gear the move has ended is only answered for where it was seen before.
+    const bool was_seen = step.was_visible && ONTHESCREEN(step.from.X, step.from.Y);
+    return was_seen || (is_live(mek) && ONTHESCREEN(mek) && MEKVISIBLE(gb, mek));
 }
 
 void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) {

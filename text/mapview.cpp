@@ -326,28 +326,10 @@ void CellMapView::BEGINTURN(GAMEBOARD*, GEAR* MEK) {
     fe_.ENDOFGAMEMOREKEY();
 }
 
-void CellMapView::PROCESSMOVEMENT(GAMEBOARD* GB, GEAR* MEK) {
-    if (!GB || !is_live(MEK)) return;
-    const POINT from = GEARCURRENTLOCATION(MEK);
-    const int16_t result = ENACTMOVEMENT(GB, MEK);
-    if (result > 0) {
-        REDRAWTILE(GB, from.X, from.Y);
-        if (!is_live(MEK)) return;
-        REDRAWTILE(GB, MEK);
-        if (ONTHEMAP(MEK)) {
-            VISIONCHECK(GB, MEK);
-        } else {
-            fe_.DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", "Left"), PILOTNAME(MEK)));
-            queue_gear_left_map(GB, MEK);
-        }
-    } else if (result == EMR_CRASH) {
-        REDRAWTILE(GB, from.X, from.Y);
-        if (!is_live(MEK)) return;
-        REDRAWTILE(GB, MEK);
-        const char* key = MEK->G == GG_CHARACTER ? "Fall" : "Crash";
-        fe_.DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", key), GEARNAME(MEK),
-                                  BSTR(DAMAGE_DAMAGEDONE)));
-    }
+void CellMapView::PROCESSMOVEMENT(GAMEBOARD* GB, GEAR* MEK, const MoveReport& STEP) {
+    if (!GB || !MEK || (STEP.result <= 0 && STEP.result != EMR_CRASH)) return;
+    REDRAWTILE(GB, STEP.from.X, STEP.from.Y);
+    if (is_live(MEK)) REDRAWTILE(GB, MEK);
 }
 
 bool CellMapView::DISPLAYEFFECTANIMATIONS(GAMEBOARD* GB, int16_t N) {
@@ -488,8 +470,8 @@ bool CellFrontEnd::DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) {
     return map_.DISPLAYEFFECTANIMATIONS(gb, event);
 }
 
-bool CellFrontEnd::PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) {
-    map_.PROCESSMOVEMENT(gb, mek);
+bool CellFrontEnd::PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) {
+    map_.PROCESSMOVEMENT(gb, mek, step);
     return false;
 }
 

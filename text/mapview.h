@@ -3,6 +3,7 @@
 // and blast animations of an attack and the redraws that go with movement and sight.
 #pragma once
 
+#include "frontend/frontend.h"
 #include "text/cellgrid.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ class CellMapView {
     void GFCOMBATDISPLAY(GAMEBOARD* GB);
     void FOCUSONMEK(GAMEBOARD* GB, GEAR* MEK);
     void BEGINTURN(GAMEBOARD* GB, GEAR* MEK);
-    void PROCESSMOVEMENT(GAMEBOARD* GB, GEAR* MEK);
+    void PROCESSMOVEMENT(GAMEBOARD* GB, GEAR* MEK, const MoveReport& STEP);
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* GB, int16_t N);
     // Plays the queued animations frame by frame; the list is empty afterwards.
     void PROCESSANIMATIONS(GAMEBOARD* GB, GEAR*& ANIMLIST);

@@ -137,7 +137,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     std::string TIMESTRING(int32_t comtime) override;
     bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t event) override;
     void DISPLAYCONSOLEHISTORY(GAMEBOARD* gb) override;
-    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek) override;
+    bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) override;
     void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
     void UPDATECOMBATDISPLAY(GAMEBOARD* gb) override;
     void DISPLAYMAP(GAMEBOARD* gb) override;

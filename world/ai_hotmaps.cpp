@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace zk {
 
@@ -49,6 +50,15 @@ constexpr HotTerrTable make_hot_terr() {
     return t;
 }
 
+// The fill files tiles in eight buckets by cost, so a step must cost 1 to 7.
+constexpr bool costs_fit_buckets(const HotTerrTable& t) {
+    for (const auto& row : t.cost)
+        for (int c : row)
+            if (c == 0 || c > 6) return false;
+    return true;
+}
+static_assert(costs_fit_buckets(make_hot_terr()));
+
 // The cache. Slot 0 is never filled: it stands for "no map". A slot also remembers the
 // board it was made on, so a new board never reads an old board's map.
 int16_t HOTMAP[NUMFFMAP + 1][XMAX][YMAX];
@@ -77,43 +87,86 @@ int tile_cost(const GAMEBOARD* GB, int X, int Y, int MM) {
     return HOT_TERR.cost[MM][kind];
 }
 
-bool HOTTILEBLOCKSLOS(GAMEBOARD* GB, int X, int Y, int MM) {
-    return TILEBLOCKSLOS(GB, X, Y, 5) || tile_cost(GB, X, Y, MM) < 0;
+// The fill works on the board with a ring of impassable tiles around it, so a step
+// never asks whether it is still on the map.
+constexpr int RING_W = XMAX + 2;
+constexpr int RING_CELLS = RING_W * (YMAX + 2);
+
+constexpr int ring_index(int X, int Y) {
+    return Y * RING_W + X;
 }
 
-int neighbour_value(int N, int X, int Y) {
-    return ONTHEMAP(X, Y) ? hot(N, X, Y) : HOT_MAP_UPPERLIMIT;
-}
+// The eight steps on the ringed board, with the extra cost of a diagonal.
+struct RingStep {
+    int offset;
+    int extra;
+};
+constexpr RingStep RING_STEPS[8] = {
+    {1, 0},          {-1, 0},         {RING_W, 0},      {-RING_W, 0},
+    {RING_W + 1, 1}, {RING_W - 1, 1}, {-RING_W + 1, 1}, {-RING_W - 1, 1},
+};
 
-// One tile of a pass: the cheapest way in from the neighbours the pass has settled.
-bool relax(GAMEBOARD* GB, int N, int MM, int X, int Y, int dy) {
-    if (HOTTILEBLOCKSLOS(GB, X, Y, MM)) return false;
-    const int c = tile_cost(GB, X, Y, MM);
-    const int dx = dy; // the forward pass looks back to X-1, the backward on to X+1
-    int best = neighbour_value(N, X + dx, Y) + c;
-    best = std::min(best, neighbour_value(N, X, Y + dy) + c);
-    best = std::min(best, neighbour_value(N, X - 1, Y + dy) + c + 1);
-    best = std::min(best, neighbour_value(N, X + 1, Y + dy) + c + 1);
-    if (best < hot(N, X, Y)) {
-        hot(N, X, Y) = static_cast<int16_t>(best);
-        return true;
-    }
-    return false;
-}
-
-void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
-    // Each round settles at least one more tile of every shortest path, so the number of
-    // tiles bounds the rounds.
-    for (int round = 0; round < XMAX * YMAX; ++round) {
-        bool changed = false;
+// What a tile costs to enter under movement row MM, -1 where the fill never enters it
+// (HOTTILEBLOCKSLOS: sight blocked at altitude 5, or terrain impassable for the row).
+void tile_costs(GAMEBOARD* GB, int MM, int8_t cost[RING_CELLS]) {
+    static bool blocks[XMAX][YMAX];
+    tiles_blocking_los(GB, 5, blocks);
+    std::fill(cost, cost + RING_CELLS, int8_t{-1});
+    for (int X = 1; X <= XMAX; ++X)
         for (int Y = 1; Y <= YMAX; ++Y)
-            for (int X = 1; X <= XMAX; ++X)
-                changed |= relax(GB, N, MM, X, Y, -1);
-        for (int Y = YMAX; Y >= 1; --Y)
-            for (int X = XMAX; X >= 1; --X)
-                changed |= relax(GB, N, MM, X, Y, 1);
-        if (!changed) return;
+            if (!blocks[X - 1][Y - 1])
+                cost[ring_index(X, Y)] = static_cast<int8_t>(tile_cost(GB, X, Y, MM));
+}
+
+// The slot's tiles at 0 are the goal; every other tile the fill reaches gets the least
+// sum of entry costs (a diagonal step one more) along a path from it to the goal, which
+// is the fixed point the repeated two-pass sweep over the board settles on. Costs are
+// small whole numbers, so the tiles are taken in order of cost from a ring of buckets
+// (one per remainder of the cost modulo a power of two above the dearest step).
+void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
+    static int8_t cost[RING_CELLS];
+    static int16_t value[RING_CELLS];
+    constexpr int BUCKETS = 8;
+    static std::vector<int16_t> bucket[BUCKETS];
+    static_assert(HOT_MAP_UPPERLIMIT < (1 << 15) - 8, "a value and a step fit 16 bits");
+
+    tile_costs(GB, MM, cost);
+    std::fill(value, value + RING_CELLS, HOT_MAP_UPPERLIMIT);
+    for (auto& b : bucket)
+        b.clear();
+    int pending = 0;
+    for (int X = 1; X <= XMAX; ++X)
+        for (int Y = 1; Y <= YMAX; ++Y) {
+            const int16_t v = hot(N, X, Y);
+            value[ring_index(X, Y)] = v;
+            if (v == 0) {
+                bucket[0].push_back(static_cast<int16_t>(ring_index(X, Y)));
+                ++pending;
+            }
+        }
+    for (int d = 0; pending > 0; ++d) {
+        std::vector<int16_t>& now = bucket[d % BUCKETS];
+        // Steps cost at least 1, so nothing joins this bucket while it is emptied.
+        for (const int16_t at : now) {
+            --pending;
+            if (value[at] != d) continue; // reached cheaper since it was filed
+            for (const RingStep& s : RING_STEPS) {
+                const int to = at + s.offset;
+                const int c = cost[to];
+                if (c < 0) continue;
+                const int v = d + c + s.extra;
+                if (v < value[to]) {
+                    value[to] = static_cast<int16_t>(v);
+                    bucket[v % BUCKETS].push_back(static_cast<int16_t>(to));
+                    ++pending;
+                }
+            }
+        }
+        now.clear();
     }
+    for (int X = 1; X <= XMAX; ++X)
+        for (int Y = 1; Y <= YMAX; ++Y)
+            hot(N, X, Y) = value[ring_index(X, Y)];
 }
 
 // Blockers on the map when it is made: operational masters and solid meta-terrain.

@@ -12,6 +12,7 @@
 #include "rules/weapons.h"
 #include "world/combatglue.h"
 #include "world/monsters.h"
+#include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -135,8 +136,7 @@ bool KEEPPLAYINGSC(GAMEBOARD* GB) {
     if (!GB) return false;
     if (GB->SCENE && !GB->BRASKMODE) return !GB->QUITTHEGAME;
     if (GB->QUITTHEGAME) return false;
-    return NUMACTIVEMASTERS(GB, NAV_DEFPLAYERTEAM) > 0 &&
-           NUMACTIVEMASTERS(GB, NAV_DEFENEMYTEAM) > 0;
+    return has_active_master(GB, NAV_DEFPLAYERTEAM) && has_active_master(GB, NAV_DEFENEMYTEAM);
 }
 
 int16_t DECIDECOMBATOUTCOME(GAMEBOARD* GB) {
@@ -193,14 +193,23 @@ void GETMEKINPUT(GEAR* MEK, CAMPAIGN* CAMP, bool CONTROLBYPLAYER) {
 void CHECKMEKS(CAMPAIGN* CAMP) {
     GAMEBOARD* gb = board_of(CAMP);
     if (!gb) return;
+    // Whether play goes on can only change with a move or a turn, so it is asked again
+    // only after one (counting the masters before every gear made a tick quadratic).
+    bool playing = KEEPPLAYINGSC(gb);
     int walked = 0;
-    for (GEAR* m = gb->MEKS; m && walked < MAX_LIST_WALK && KEEPPLAYINGSC(gb);
-         m = m->NEXT, ++walked) {
+    for (GEAR* m = gb->MEKS; m && walked < MAX_LIST_WALK && playing; m = m->NEXT, ++walked) {
         if (!is_live(m) || !ISMASTERGEAR(m)) continue;
-        if (NOTDESTROYED(m) && ONTHEMAP(m) && gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_MOVEETA))
-            PROCESSMOVEMENT(gb, m);
-        if (GEARACTIVE(m) && ONTHEMAP(m) && gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_CALLTIME))
+        bool acted = false;
+        if (NOTDESTROYED(m) && ONTHEMAP(m) &&
+            gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_MOVEETA)) {
+            carry_out_move(gb, m);
+            acted = true;
+        }
+        if (GEARACTIVE(m) && ONTHEMAP(m) && gb->COMTIME >= NATTVALUE(m, NAG_ACTION, NAS_CALLTIME)) {
             GETMEKINPUT(m, CAMP, false);
+            acted = true;
+        }
+        if (acted) playing = KEEPPLAYINGSC(gb);
     }
 }
 
@@ -257,7 +266,7 @@ void TACTICSTURN(CAMPAIGN* CAMP, GEAR* M, bool ISPLAYERMEK) {
     // Each pass either moves the clock or hands out a turn; a turn that leaves the call
     // time where it was costs a second too, so the slice always ends.
     for (int pass = 0; pass < 4 * r + 4; ++pass) {
-        if (gb->COMTIME >= NATTVALUE(M, NAG_ACTION, NAS_MOVEETA)) PROCESSMOVEMENT(gb, M);
+        if (gb->COMTIME >= NATTVALUE(M, NAG_ACTION, NAS_MOVEETA)) carry_out_move(gb, M);
         const int32_t call = NATTVALUE(M, NAG_ACTION, NAS_CALLTIME);
         if (gb->COMTIME >= call && CANTAKETURN(M)) {
             if (first && ISPLAYERMEK) {

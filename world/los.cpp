@@ -154,6 +154,21 @@ bool TILEBLOCKSLOS(GAMEBOARD* GB, int X, int Y, int Z) {
     return tile_blocks(GB, X, Y, Z);
 }
 
+void tiles_blocking_los(GAMEBOARD* GB, int Z, bool blocks[XMAX][YMAX]) {
+    if (!GB) {
+        for (int X = 0; X < XMAX; ++X)
+            for (int Y = 0; Y < YMAX; ++Y)
+                blocks[X][Y] = false;
+        return;
+    }
+    refresh_shadow_map(GB);
+    const int z = clamp_z(Z);
+    for (int X = 0; X < XMAX; ++X)
+        for (int Y = 0; Y < YMAX; ++Y)
+            blocks[X][Y] = SHADOW_MAP[X][Y][z - LOWSHADOW] == -1 ||
+                           z < terrain(GB->MAP.tiles[X][Y].TERR).ALTITUDE;
+}
+
 namespace {
 
 // Tenths to whole tiles, rounding down below 0 as the line rule does.

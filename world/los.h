@@ -28,6 +28,8 @@ void invalidate_shadow_map();
 // Off the map or outside the altitudes it reads 0.
 int16_t shadow_at(GAMEBOARD* GB, int X, int Y, int Z);
 bool TILEBLOCKSLOS(GAMEBOARD* GB, int X, int Y, int Z);
+// TILEBLOCKSLOS at altitude Z for every tile of the board at once, [X-1][Y-1].
+void tiles_blocking_los(GAMEBOARD* GB, int Z, bool blocks[XMAX][YMAX]);
 int16_t CALCOBSCUREMENT(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GAMEBOARD* GB);
 
 bool CHECKARC(int X0, int Y0, int X1, int Y1, int A);

@@ -1,10 +1,13 @@
 #include "world/moveexec.h"
 
 #include "core/config.h"
+#include "core/messages.h"
 #include "core/random.h"
+#include "core/texutil.h"
 #include "frontend/frontend.h"
 #include "rules/ability.h"
 #include "rules/characters.h"
+#include "rules/damage.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
@@ -12,6 +15,7 @@
 #include "rules/ruledefs.h"
 #include "world/movecost.h"
 #include "world/teams.h"
+#include "world/vision.h"
 
 #include <algorithm>
 
@@ -237,6 +241,34 @@ void queue_gear_left_map(GAMEBOARD* GB, GEAR* MEK) {
     SETTRIGGER(GB, TRIGGER_NUMBEROFUNITS + std::to_string(NATTVALUE(MEK, NAG_LOCATION, NAS_TEAM)));
     SETTRIGGER(GB,
                TRIGGER_UNITELIMINATED2 + std::to_string(NATTVALUE(MEK, NAG_EPISODEDATA, NAS_UID)));
+}
+
+MoveReport enact_due_move(GAMEBOARD* GB, GEAR* MEK) {
+    MoveReport step;
+    if (!GB || !is_live(MEK)) return step;
+    const POINT from = GEARCURRENTLOCATION(MEK);
+    step.from = TilePos{from.X, from.Y, from.Z};
+    step.was_visible = MEKVISIBLE(GB, MEK);
+    step.result = ENACTMOVEMENT(GB, MEK);
+    if (!is_live(MEK)) return step;
+    if (step.result > 0) {
+        if (ONTHEMAP(MEK)) {
+            VISIONCHECK(GB, MEK);
+        } else {
+            DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", "Left"), PILOTNAME(MEK)));
+            queue_gear_left_map(GB, MEK);
+        }
+    } else if (step.result == EMR_CRASH) {
+        const char* key = MEK->G == GG_CHARACTER ? "Fall" : "Crash";
+        DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", key), GEARNAME(MEK),
+                              BSTR(DAMAGE_DAMAGEDONE)));
+    }
+    return step;
+}
+
+bool carry_out_move(GAMEBOARD* GB, GEAR* MEK) {
+    const MoveReport step = enact_due_move(GB, MEK);
+    return PROCESSMOVEMENT(GB, MEK, step);
 }
 
 } // namespace zk

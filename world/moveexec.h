@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/gears.h"
+#include "frontend/frontend.h"
 #include "world/board.h"
 
 #include <cstdint>
@@ -22,7 +23,15 @@ int32_t TEAMTV(GEAR* MLIST, int TEAM);
 int16_t CRASHTARGET(int A0, int A1, int ORDER);
 
 // A gear has left the map: "NU" + its team and "TD" + its board number are queued, the
-// same in every build (the front ends call this from their movement display).
+// same in every build.
 void queue_gear_left_map(GAMEBOARD* GB, GEAR* MEK);
+
+// A due step carried out by the world, with or without a screen: ENACTMOVEMENT, then
+// the sight update after a step on the map, or the "Left" report and the unit triggers
+// after a step off it, or the report of a crash.
+MoveReport enact_due_move(GAMEBOARD* GB, GEAR* MEK);
+// enact_due_move, then the installed front end shows it (PROCESSMOVEMENT); true when
+// the screen needs a repaint.
+bool carry_out_move(GAMEBOARD* GB, GEAR* MEK);
 
 } // namespace zk

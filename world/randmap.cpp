@@ -277,6 +277,16 @@ GAMEBOARD* RANDOMMAP(GEAR* SCENE) {
     return gb;
 }
 
+std::vector<int32_t> named_map_styles() {
+    std::vector<int32_t> styles;
+    for (SATT* s = STANDARD_PARAM_LIST; s; s = s->NEXT) {
+        if (!HEADMATCHESSTRING("NAME", s->INFO)) continue;
+        std::string rest = s->INFO.substr(4);
+        styles.push_back(EXTRACTVALUE(rest));
+    }
+    return styles;
+}
+
 void randmaps_init() {
     STANDARD_PARAM_LIST = LOADSTRINGLIST(RANDMAPS_PARAM_FILE);
 }

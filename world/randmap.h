@@ -5,7 +5,9 @@
 #include "core/gears.h"
 #include "world/board.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -16,6 +18,8 @@ constexpr int MAXGFSTYLE = 7;
 
 // The recipes of GameData/randmaps.txt (PARAMn, PARAMDEFAULT, SELECTORn, GAPFILLn, NAMEn).
 extern SATT* STANDARD_PARAM_LIST;
+// The recipe numbers that carry a name (the map styles a player can choose), in file order.
+std::vector<int32_t> named_map_styles();
 
 // A new board for the scene: its stored map when its "MAP" attribute names a file
 // under Series/, else its recipe. Always a board; the caller owns it.

@@ -227,6 +227,13 @@ int16_t NUMACTIVEMASTERS(GAMEBOARD* GB, int TEAM) {
     return count_masters(GB, TEAM, [](GEAR* m) { return GEARACTIVE(m); });
 }
 
+bool has_active_master(GAMEBOARD* GB, int TEAM) {
+    if (!GB) return false;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
+        if (is_live(m) && gear_team(m) == TEAM && ONTHEMAP(m) && GEARACTIVE(m)) return true;
+    return false;
+}
+
 int16_t NUMOPERATIONALMASTERS(GAMEBOARD* GB, int TEAM) {
     return count_masters(GB, TEAM, [](GEAR* m) { return GEAROPERATIONAL(m); });
 }

@@ -212,7 +212,10 @@ void VISIONCHECK(GAMEBOARD* GB, GEAR* MEK) {
     PassScope pass;
     if (!operational(MEK)) return;
     if (text_frontend() && !ONTHEMAP(MEK)) return;
+    // A gear's sight marks are rebuilt at every step it takes; the old ones are freed at
+    // once instead of piling up on its list until the periodic purge.
     STRIPNATT(MEK, NAG_VISIBILITY);
+    PURGENATT(MEK->NA);
     for (GEAR* M = GB->MEKS; M; M = M->NEXT) {
         if (M == MEK || !ONTHEMAP(M) || !ISMASTERGEAR(M)) continue;
         if (!MEKCANSEETARGET(GB, MEK, M) && CHECKLOS(GB, MEK, M)) REVEALMEK(GB, M, MEK);

@@ -195,7 +195,7 @@ TEST_F(Animations, FocusAndRepaintToleranceOfNil) {
     EXPECT_EQ(sdl::SCREENX(30, 5) + 32, sdl::MAP_ZONE.w / 2);
     EXPECT_EQ(sdl::SCREENY(30, 5) + 64, sdl::MAP_ZONE.h / 2);
     sdl::FOCUSONMEK(nullptr, m); // nothing without a board
-    EXPECT_FALSE(sdl::PROCESSMOVEMENT(gb_, nullptr));
+    EXPECT_FALSE(sdl::PROCESSMOVEMENT(gb_, nullptr, MoveReport{}));
     gb_->COMTIME = -1;
     sdl::SDLCOMBATDISPLAY(gb_); // no clock, no crash
     sdl::SDLCOMBATDISPLAY(nullptr);

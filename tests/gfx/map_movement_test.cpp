@@ -31,7 +31,7 @@ class Movement : public GfxWindow, public zk::testing::BoardFixture {
         const int x = NATTVALUE(mek, NAG_LOCATION, NAS_X), y = NATTVALUE(mek, NAG_LOCATION, NAS_Y);
         for (int tries = 0; tries < 6; ++tries) {
             gb->COMTIME = std::max(gb->COMTIME, NATTVALUE(mek, NAG_ACTION, NAS_MOVEETA));
-            answers.push_back(sdl::PROCESSMOVEMENT(gb, mek));
+            answers.push_back(carry_out_move(gb, mek));
             if (NATTVALUE(mek, NAG_LOCATION, NAS_X) != x ||
                 NATTVALUE(mek, NAG_LOCATION, NAS_Y) != y)
                 break;
@@ -67,9 +67,9 @@ TEST_F(Movement, WalkingOffTheBoardReportsOnceAndQueuesTheUnitCount) {
 }
 
 TEST_F(Movement, NothingForMissingGears) {
-    EXPECT_FALSE(sdl::PROCESSMOVEMENT(gb, nullptr));
+    EXPECT_FALSE(carry_out_move(gb, nullptr));
     zk::testing::Mecha m = mecha(10, 10, 1);
-    EXPECT_FALSE(sdl::PROCESSMOVEMENT(nullptr, m.mek)); // no board: nothing happens
+    EXPECT_FALSE(carry_out_move(nullptr, m.mek)); // no board: nothing happens
     EXPECT_TRUE(console().empty());
 }
 

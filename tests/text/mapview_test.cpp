@@ -280,7 +280,7 @@ TEST(CellMap, GearWalkingOffTheBoardIsReportedAndQueued) {
     PREPACTION(gb, mek, NAV_NORMSPEED);
     for (int tries = 0; tries < 6 && ONTHEMAP(mek); ++tries) {
         gb->COMTIME = std::max(gb->COMTIME, NATTVALUE(mek, NAG_ACTION, NAS_MOVEETA));
-        EXPECT_FALSE(rig.fe->PROCESSMOVEMENT(gb, mek));
+        EXPECT_FALSE(carry_out_move(gb, mek));
     }
     ASSERT_FALSE(ONTHEMAP(mek));
     std::vector<std::string> trig;

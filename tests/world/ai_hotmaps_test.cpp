@@ -3,10 +3,18 @@
 #include "core/random.h"
 #include "rules/ruledefs.h"
 #include "world/ai_hotmaps.h"
+#include "world/deploy.h"
+#include "world/los.h"
+#include "world/randmap.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -175,6 +183,117 @@ TEST_F(HotMapTest, CacheSharesReplacesAndExpires) {
     const int there = GETHOTMAP(other, pack_hot_spot(10, 10), WALK_ROW, ORD_SEEKSPOT);
     EXPECT_EQ(hot_value(there, 11, 10), HOT_MAP_UPPERLIMIT);
     DISPOSEMAP(other);
+}
+
+// The hot map as the repeated two-pass sweep makes it, straight from its description:
+// raster order forward and back until a whole round changes no tile.
+using Field = std::vector<int16_t>; // [(X-1) * YMAX + (Y-1)]
+
+Field two_pass_fill(GAMEBOARD* gb, int MM, const std::vector<std::pair<int, int>>& seeds) {
+    Field v(XMAX * YMAX, HOT_MAP_UPPERLIMIT);
+    auto at = [&](int x, int y) -> int16_t& { return v[(x - 1) * YMAX + (y - 1)]; };
+    auto value = [&](int x, int y) -> int {
+        return ONTHEMAP(x, y) ? at(x, y) : HOT_MAP_UPPERLIMIT;
+    };
+    for (const auto& [x, y] : seeds)
+        at(x, y) = 0;
+    auto relax = [&](int x, int y, int d) {
+        const int c = HOT_TERR.cost[MM][gb->MAP(x, y).TERR];
+        if (TILEBLOCKSLOS(gb, x, y, 5) || c < 0) return false;
+        const int best = std::min({value(x + d, y) + c, value(x, y + d) + c,
+                                   value(x - 1, y + d) + c + 1, value(x + 1, y + d) + c + 1});
+        if (best >= at(x, y)) return false;
+        at(x, y) = static_cast<int16_t>(best);
+        return true;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int y = 1; y <= YMAX; ++y)
+            for (int x = 1; x <= XMAX; ++x)
+                changed |= relax(x, y, -1);
+        for (int y = YMAX; y >= 1; --y)
+            for (int x = XMAX; x >= 1; --x)
+                changed |= relax(x, y, 1);
+    }
+    return v;
+}
+
+Field slot_field(int hm) {
+    Field v(XMAX * YMAX);
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            v[(x - 1) * YMAX + (y - 1)] = hot_value(hm, x, y);
+    return v;
+}
+
+// Every movement row, a spot, an edge and the tiles of a team as goals: the bucketed
+// fill gives the sweep's values on every tile.
+void expect_fill_matches_sweep(GAMEBOARD* gb, const std::string& board) {
+    std::vector<std::pair<int, int>> team;
+    for (GEAR* m = gb->MEKS; m; m = m->NEXT)
+        if (ISMASTERGEAR(m) && NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == 2 && ONTHEMAP(m))
+            team.emplace_back(NATTVALUE(m, NAG_LOCATION, NAS_X), NATTVALUE(m, NAG_LOCATION, NAS_Y));
+    const int sx = Random(XMAX) + 1, sy = Random(YMAX) + 1;
+    std::vector<std::pair<int, int>> west;
+    for (int y = 1; y <= YMAX; ++y)
+        west.emplace_back(1, y);
+    for (int mm = 0; mm <= NUMMOVEMODE; ++mm) {
+        CLEARHOTMAPS();
+        EXPECT_EQ(slot_field(GETHOTMAP(gb, pack_hot_spot(sx, sy), mm, ORD_SEEKSPOT)),
+                  two_pass_fill(gb, mm, {{sx, sy}}))
+            << board << ", row " << mm << ", spot " << sx << "," << sy;
+        EXPECT_EQ(slot_field(GETHOTMAP(gb, 4, mm, ORD_SEEKEDGE)), two_pass_fill(gb, mm, west))
+            << board << ", row " << mm << ", west edge";
+        EXPECT_EQ(slot_field(GETHOTMAP(gb, 2, mm, ORD_SEEKTEAM)), two_pass_fill(gb, mm, team))
+            << board << ", row " << mm << ", team 2";
+    }
+}
+
+TEST(HotMapFill, MatchesTheTwoPassSweepOnEveryMapStyleAndRandomBoards) {
+    CombatBoard setup; // message tables and the world's services
+    randmaps_init();
+    seed_general_source(4711);
+    const std::vector<int32_t> styles = named_map_styles();
+    ASSERT_FALSE(styles.empty());
+    auto add_masters = [](GAMEBOARD* gb) {
+        for (int i = 0; i < 6; ++i) {
+            Tree t;
+            Mecha m = build_mecha(t);
+            t.list = nullptr;
+            SETNATT(m.mek, NAG_LOCATION, NAS_TEAM, 1 + i % 2);
+            DEPLOYMEK(gb, m.mek, true);
+        }
+    };
+    for (int32_t style : styles) {
+        GEAR* scene = NEWGEAR(nullptr);
+        scene->G = GG_SCENE;
+        scene->STAT[STAT_MAPGENERATOR] = static_cast<int16_t>(style);
+        GAMEBOARD* gb = RANDOMMAP(scene);
+        add_masters(gb);
+        expect_fill_matches_sweep(gb, "map style " + std::to_string(style));
+        DISPOSEMAP(gb);
+    }
+    // Random ground of every kind, with solid meta-terrain standing tall enough to
+    // block sight at the fill's altitude.
+    for (int board = 0; board < 4; ++board) {
+        GAMEBOARD* gb = NEWMAP();
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y)
+                gb->MAP(x, y).TERR = static_cast<int16_t>(Random(NUMTERR) + 1);
+        for (int i = 0; i < 40; ++i) {
+            GEAR* wall = ADDGEAR(gb->MEKS, nullptr);
+            wall->G = GG_METATERRAIN;
+            wall->STAT[STAT_PASS] = -100;
+            wall->STAT[STAT_ALTITUDE] = static_cast<int16_t>(3 + Random(4));
+            SETNATT(wall, NAG_LOCATION, NAS_X, Random(XMAX) + 1);
+            SETNATT(wall, NAG_LOCATION, NAS_Y, Random(YMAX) + 1);
+        }
+        add_masters(gb);
+        expect_fill_matches_sweep(gb, "random board " + std::to_string(board));
+        DISPOSEMAP(gb);
+    }
+    CLEARHOTMAPS();
+    randmaps_fini();
 }
 
 TEST(HotMoveMode, RowsByKindAndMode) {

@@ -7,6 +7,7 @@
 #include "frontend/scripted.h"
 #include "rules/pilots.h"
 #include "world/combatloop.h"
+#include "world/moveexec.h"
 #include "world/playservices.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,31 @@ TEST_F(Loop, SceneOutlivesItsEnemies) {
     EXPECT_EQ(gb->COMTIME, 1001);
     EXPECT_TRUE(GEARACTIVE(pc));
     EXPECT_FALSE(shown("won")) << "a scene shows no battle outcome";
+}
+
+// The world carries out a due step itself: with no front end installed a walking gear
+// moves, maps the tiles it comes to see, and walking off the board queues its unit
+// triggers and ends the battle.
+TEST_F(Loop, MovesAreCarriedOutWithoutAFrontEnd) {
+    install_frontend(nullptr);
+    gb->BRASKMODE = true;
+    Mecha walker = mecha(5, 25, NAV_DEFPLAYERTEAM, 0); // facing east
+    SETNATT(walker.mek, NAG_EPISODEDATA, NAS_UID, 7);
+    mecha(3, 48, NAV_DEFENEMYTEAM);
+    int turns = 0;
+    play_services().GETPLAYERINPUT = [&](GEAR* m, CAMPAIGN*) {
+        PREPACTION(gb, m, NAV_NORMSPEED);
+        if (++turns > 500) gb->QUITTHEGAME = true; // a gear that never moves
+    };
+    play_services().GETAIINPUT = [&](GEAR* m, GAMEBOARD*) {
+        SETNATT(m, NAG_ACTION, NAS_CALLTIME, gb->COMTIME + 1000);
+    };
+    ASSERT_FALSE(gb->MAP(50, 25).VISIBLE);
+    EXPECT_EQ(COMBATMAIN(&camp), -1) << "team 1 has left the board";
+    EXPECT_EQ(NATTVALUE(walker.mek, NAG_LOCATION, NAS_X), XMAX + 1);
+    EXPECT_TRUE(gb->MAP(50, 25).VISIBLE) << "the sight update ran after the steps";
+    for (const char* t : {"TM1", "NU1", "TD7"})
+        EXPECT_NE(std::find(handled.begin(), handled.end(), t), handled.end()) << t;
 }
 
 // Triggers queued by the clock, the loop and the turns reach the scripts in order.
