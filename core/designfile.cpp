@@ -3,6 +3,7 @@
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
+#include "core/hooktables.h"
 #include "core/protolists.h"
 #include "core/random.h"
 #include "core/textlist.h"
@@ -34,6 +35,17 @@ constexpr int16_t GS_GYRO = 1;
 constexpr int16_t GS_ENGINE = 2;
 
 DesignRules g_rules;
+const bool g_rules_registered = register_hooks<DesignRules>(
+    "DesignRules", []() -> const DesignRules& { return g_rules; },
+    {ZK_HOOK(DesignRules, INITGEAR), ZK_HOOK(DesignRules, CHECKGEARRANGE),
+     ZK_HOOK(DesignRules, LOOKUPMODULECODE), ZK_HOOK(DesignRules, MASTERSIZE),
+     ZK_HOOK(DesignRules, GEARNAME), ZK_HOOK(DesignRules, SET_CHECK_DUPLICATENAMES),
+     ZK_HOOK(DesignRules, GENDERNAME), ZK_HOOK(DesignRules, PTRAITNAME),
+     ZK_HOOK(DesignRules, SEEKGEARBYNAME), ZK_HOOK(DesignRules, SEEKGEARBYDESIG),
+     ZK_HOOK(DesignRules, GEARVALUE), ZK_HOOK(DesignRules, EQUIPGEAR),
+     ZK_HOOK(DesignRules, EXPANDCHARACTER), ZK_HOOK(DesignRules, RESIZECHARACTER),
+     ZK_HOOK(DesignRules, ADDREPUTATION), ZK_HOOK(DesignRules, RANDOMNAME),
+     ZK_HOOK(DesignRules, ability_message), ZK_HOOK(DesignRules, DIALOGMSG)});
 
 // Macro words, upper-cased, to their definitions: built with the table so that a
 // lookup costs one hash instead of a walk of the list.
@@ -504,7 +516,7 @@ void add_support(GEAR* body, int s, int v) {
 }
 
 bool free_support() {
-    return g_rules.free_support ? g_rules.free_support() : CHEAT_MECHACUSTOMIZE_FREESUPPORT;
+    return CHEAT_MECHACUSTOMIZE_FREESUPPORT;
 }
 
 void remove_mecha(GEAR* mek, const char* why) {

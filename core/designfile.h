@@ -44,9 +44,7 @@ struct DesignRules {
     std::function<void(GEAR*, int, int)> ADDREPUTATION;
     std::function<std::string()> RANDOMNAME;
     std::function<std::string(const std::string&)> ability_message; // "EXPAND_RightHand"
-    // CHEAT_MECHACUSTOMIZE_FREESUPPORT unless a rule set decides otherwise.
-    std::function<bool()> free_support;
-    std::function<void(const std::string&)> DIALOGMSG; // the player's message console
+    std::function<void(const std::string&)> DIALOGMSG;              // the player's message console
 };
 
 void install_design_rules(DesignRules rules);

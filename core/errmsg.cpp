@@ -51,6 +51,15 @@ void ERRORMESSAGE(const std::string& message) {
     if (g_alert_hook) g_alert_hook(message);
 }
 
+void report_fatal_error(const std::string& message) {
+    ERRORMESSAGE(message);
+    if (!g_log) return;
+    if (g_sink)
+        g_sink(message);
+    else
+        write_line(stderr, message);
+}
+
 void errmsg_init() {
     if (!is_debug_build()) return;
     g_log = std::fopen("debug.log", "ab");

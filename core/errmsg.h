@@ -20,6 +20,11 @@ void ERRORMESSAGE_FORK(const std::string& message);
 // front end installs one).
 void ERRORMESSAGE(const std::string& message);
 
+// A fatal error that stops the program: the alerting routine, and where that line went
+// only to the debug log, standard error too, so that a player who started the program
+// from a terminal always reads why it stopped.
+void report_fatal_error(const std::string& message);
+
 using AlertHook = std::function<void(const std::string& message)>;
 void set_alert_hook(AlertHook hook);
 

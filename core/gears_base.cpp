@@ -2,11 +2,14 @@
 
 #include "core/errmsg.h"
 #include "core/modules.h"
+#include "core/safe_write.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zk {
@@ -42,23 +45,41 @@ std::string home_folder() {
     return ".";
 }
 
-// Creates the folder and every missing parent, private to the player.
-bool make_folders(const std::string& path) {
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Creates the folder and every missing parent, private to the player. On failure the
+// reason names the part of the path that could not be made.
+bool make_folders(const std::string& path, std::string& reason) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != OS_DIR_SEPARATOR) continue;
         std::string part = path.substr(0, i);
         if (is_folder(part)) continue;
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (exists(part)) {
+            reason = "\"" + part + "\" is a file, not a directory";
+            return false;
+        }
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = "\"" + part + "\": " + std::strerror(errno);
+            return false;
+        }
     }
-    return is_folder(path);
+    if (is_folder(path)) return true;
+    reason = "\"" + path + "\" is not a directory";
+    return false;
 }
 
 void ensure_folder(const std::string& folder) {
     if (is_folder(folder)) return;
-    ERRORMESSAGE("Directory \"" + folder + "\" is not found.");
-    ERRORMESSAGE("Making a directory \"" + folder + "\" ...");
-    if (!make_folders(folder)) {
-        ERRORMESSAGE("Can not make a directory.");
+    // Making the folders of a first start is no error: the lines go to the log only,
+    // so that no box greets a new player.
+    ERRORMESSAGE_FORK("Directory \"" + folder + "\" is not found.");
+    ERRORMESSAGE_FORK("Making a directory \"" + folder + "\" ...");
+    std::string reason;
+    if (!make_folders(folder, reason)) {
+        report_fatal_error("Can not make a directory. " + reason + ".");
         fatal_exit(1);
     }
 }
@@ -89,7 +110,7 @@ void CHECKDIRECTORYPRESENT() {
     for (const char* name :
          {DESIGN_DIRNAME, SERIES_DIRNAME, DATA_DIRNAME, GRAPHICS_DIRNAME, SOUND_DIRNAME}) {
         if (is_folder(name)) continue;
-        ERRORMESSAGE(std::string("Directory \"") + name + "\" is not found.");
+        report_fatal_error(std::string("Directory \"") + name + "\" is not found.");
         STARTUP_OK = false;
     }
     ensure_folder(CONFIG_DIRECTORY);
@@ -115,8 +136,12 @@ void set_program_arguments(int argc, char** argv) {
 }
 
 void gears_base_init() {
+    struct timespec started {};
+    ::clock_gettime(CLOCK_REALTIME, &started);
     set_config_directory(config_directory_for(g_first_argument.c_str()));
     CHECKDIRECTORYPRESENT();
+    remove_stale_temporaries(CONFIG_DIRECTORY, started);
+    remove_stale_temporaries(SAVE_GAME_DIRECTORY, started);
 }
 
 } // namespace zk

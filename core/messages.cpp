@@ -13,6 +13,10 @@ bool I18N_USEORIGINALNAME = false;
 
 namespace {
 
+// Without the settings file every setting takes its built-in value; the file's absence
+// is reported once instead of once for every setting asked for.
+bool g_settings_file_missing = false;
+
 std::string replaced(std::string s, char from, char to) {
     for (char& c : s)
         if (c == from) c = to;
@@ -36,7 +40,7 @@ std::string DECONCATENATELABEL(const std::string& label) {
 std::string I18N_SETTINGS(const std::string& label, const std::string& default_value) {
     std::string value = SATTVALUE(I18N_SETTINGS_SATT, label);
     if (!value.empty()) return value;
-    log_miss("I18N_Settings", label);
+    if (!g_settings_file_missing) log_miss("I18N_Settings", label);
     return default_value;
 }
 
@@ -92,7 +96,13 @@ std::string I18N_MSGSTRING(const std::string& key) {
 }
 
 void i18nmsg_init() {
+    std::FILE* settings = open_text_file(I18N_SETTINGS_FILE);
+    g_settings_file_missing = settings == nullptr;
+    if (settings) std::fclose(settings);
     I18N_SETTINGS_SATT = LOADSTRINGLIST(I18N_SETTINGS_FILE);
+    if (g_settings_file_missing)
+        ERRORMESSAGE_FORK(std::string("The language settings file \"") + I18N_SETTINGS_FILE +
+                          "\" is not found; the built-in settings are used.");
     I18N_NAME_SATT = LOADSTRINGLIST(I18N_NAME_FILE);
     I18N_MESSAGES_SATT = LOADSTRINGLIST(I18N_MESSAGES_FILE);
 }

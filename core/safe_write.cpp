@@ -2,9 +2,11 @@
 
 #include "core/errmsg.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,9 @@ namespace zk {
 namespace {
 
 constexpr size_t kBufferLimit = 1 << 16;
+// Temporaries are "." + (part of) the target's name + this mark + six characters.
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempRandom = 6;
 
 std::string folder_of(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -63,7 +68,7 @@ SafeWriter::SafeWriter(std::string target) : target_(std::move(target)) {
     // to be a valid name even when the target's name is as long as names may be.
     std::string folder = folder_of(target_);
     std::string templ = (target_.find('/') == std::string::npos ? std::string() : folder + "/") +
-                        "." + base.substr(0, 200) + ".tmp-XXXXXX";
+                        "." + base.substr(0, 200) + std::string(kTempMark) + "XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     fd_ = ::mkstemp(name.data());
@@ -144,6 +149,37 @@ bool safe_write_file(const std::string& path, std::string_view contents) {
     SafeWriter w(path);
     w.write(contents);
     return w.commit();
+}
+
+bool is_safe_write_temporary(std::string_view name) {
+    const size_t tail = kTempMark.size() + kTempRandom;
+    if (name.size() < 1 + 1 + tail || name[0] != '.') return false;
+    if (name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return false;
+    for (char c : name.substr(name.size() - kTempRandom))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int remove_stale_temporaries(const std::string& folder, const struct timespec& before) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!is_safe_write_temporary(e->d_name)) continue;
+        const std::string path = prefix + e->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const bool older =
+            st.st_mtim.tv_sec < before.tv_sec ||
+            (st.st_mtim.tv_sec == before.tv_sec && st.st_mtim.tv_nsec < before.tv_nsec);
+        if (older && ::unlink(path.c_str()) == 0) {
+            ERRORMESSAGE_FORK("Removed \"" + path + "\", left behind by an interrupted save.");
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace zk

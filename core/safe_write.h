@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <time.h>
 
 namespace zk {
 
@@ -43,5 +44,12 @@ class SafeWriter {
 
 // Replaces the file at path with contents (one call of the streaming form).
 bool safe_write_file(const std::string& path, std::string_view contents);
+
+// Whether a file name is one of the temporaries this helper makes.
+bool is_safe_write_temporary(std::string_view name);
+// Removes the temporaries that interrupted saves left in the folder, those last changed
+// before the moment given (a save still running in another program is newer); returns
+// how many went.
+int remove_stale_temporaries(const std::string& folder, const struct timespec& before);
 
 } // namespace zk

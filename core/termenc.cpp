@@ -25,7 +25,9 @@ void GET_TENC() {
     }
     if (name == "C" || name == "c") name = "ISO8859-1";
     TENC = PARSE_ENCTYPE(name, TERMINAL_CHARSET);
-    TERMINAL_BIDIRTL = EVALUATETF(setting("TERMINAL_ENCODING_CONV_bidiRTL"));
+    // Without the setting the screens read left to right (an empty truth value would
+    // count as true).
+    TERMINAL_BIDIRTL = EVALUATETF(I18N_SETTINGS("TERMINAL_ENCODING_CONV_bidiRTL", "FALSE"));
     TERMINAL_BIDIRTL_PUNCTUATION = std::string(" ").append(setting("bidiRTL_CONVERT_PUNCTUATION"));
     TERMINAL_BIDIRTL_CONVPAIR1 = std::string("< ").append(setting("bidiRTL_CONVERT_CHAR_PAIR1"));
     TERMINAL_BIDIRTL_CONVPAIR2 = std::string("> ").append(setting("bidiRTL_CONVERT_CHAR_PAIR2"));

@@ -30,6 +30,9 @@ class ScriptedFrontEnd : public FrontEnd {
     const std::string& failure() const { return failure_; }
     const std::vector<std::string>& transcript() const { return transcript_; }
     std::string transcript_text() const; // one line per entry
+    // The alerting error routine's box, for a test that hands the alert hook here:
+    // noted as "ALERT " + the message; it takes nothing from the script.
+    void alert(const std::string& message) { note("ALERT " + message); }
 
     // Every menu shown, as it was when it was run.
     struct MenuShot {

@@ -7,6 +7,7 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/braskhq.h"
+#include "game/savefiles.h"
 #include "game/unitfile.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
@@ -244,7 +245,7 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
 
     const int32_t pay = battle_pay(numbers.enemy, result);
     ADDNATT(unit, NAG_EXPERIENCE, NAS_CREDITS, pay);
-    SAVEUNIT(unit);
+    save_or_give_up([unit] { return SAVEUNIT(unit); }, I18N_MSGSTRING("HQMain", "Not saved"));
     SETUPHQDISPLAY();
     DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
     SDLCOMBATDISPLAY(nullptr);

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/protolists.h"
@@ -67,6 +68,16 @@ BraskServices world_services() {
 }
 
 BraskServices g_services = world_services();
+const bool g_services_registered = register_hooks<BraskServices>(
+    "BraskServices", []() -> const BraskServices& { return g_services; },
+    {ZK_HOOK(BraskServices, FINDPILOTSMECHA), ZK_HOOK(BraskServices, ASSOCIATEPILOTMEK),
+     ZK_HOOK(BraskServices, EXTRACTPILOT), ZK_HOOK(BraskServices, RANDOMMAP),
+     ZK_HOOK(BraskServices, DEPLOYMEK), ZK_HOOK(BraskServices, GENERATEMECHALIST),
+     ZK_HOOK(BraskServices, SELECTENEMYFORCES), ZK_HOOK(BraskServices, COMBATMAIN),
+     ZK_HOOK(BraskServices, STANDARD_PARAM_LIST), ZK_HOOK(BraskServices, REALBACKPACK),
+     ZK_HOOK(BraskServices, RENAME_MECHA), ZK_HOOK(BraskServices, MECHAPARTEDITOR),
+     ZK_HOOK(BraskServices, SELECTCOLORS), ZK_HOOK(BraskServices, DOTRAINING),
+     ZK_HOOK(BraskServices, SWAPMENU)});
 
 // The unit the headquarters redraw shows.
 GEAR* g_hq_unit = nullptr;
@@ -77,6 +88,12 @@ RPGMENU* hq_menu(Zone zone) {
 
 std::string text(const char* group, const char* key) {
     return I18N_MSGSTRING(group, key);
+}
+
+// Saves the unit, offering the save again after a failure until it works or the
+// player gives up (and is told that the unit's latest changes are not saved).
+bool save_unit(GEAR* unit) {
+    return save_or_give_up([unit] { return SAVEUNIT(unit); }, text("HQMain", "Not saved"));
 }
 
 // A message with its first "#" as the name and its second as the number; "#1" and
@@ -336,7 +353,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
         if (raw.empty()) break;
 
         const std::string path = SAVE_GAME_DIRECTORY + raw;
-        GEAR* list = load_saved_gears(path);
+        GEAR* list = character_file_list(load_saved_gears(path), path);
         if (!list) {
             DIALOGMSG(text("AddPilotToUnit", "Corrupt File"));
             continue;
@@ -347,7 +364,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
         }
         DETACHMEKCHAR(UNIT, list);
         // The character file goes only once the unit that now holds it is saved.
-        if (SAVEUNIT(UNIT)) std::remove(path.c_str());
+        if (save_unit(UNIT)) std::remove(path.c_str());
         UPDATEHQDISPLAY(UNIT);
     }
     DISPOSERPGMENU(confirm);
@@ -533,7 +550,7 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                         INSERTSUBCOM(UNIT, pc);
                         DIALOGMSG(text("ExamineUnitPilots", "Not saved"));
                     } else {
-                        SAVEUNIT(UNIT);
+                        save_unit(UNIT);
                         DISPOSEGEAR(pc);
                     }
                 }
@@ -608,8 +625,7 @@ void HQMAIN(CAMPAIGN* CAMP) {
             break;
         case HQ_EXIT:
             // A failed save is offered again until it works or the player gives up.
-            if (!save_or_give_up([unit] { return SAVEUNIT(unit); }))
-                DIALOGMSG(text("HQMain", "Not saved"));
+            save_unit(unit);
             break;
         default:
             break;

@@ -1,4 +1,5 @@
 #include "game/charcreate.h"
+#include "game/savefiles.h"
 
 #include "core/gears_base.h"
 #include "core/keymap.h"
@@ -217,13 +218,7 @@ std::string job_description(const RcJob& job) {
 }
 
 std::string clean_name(const std::string& raw) {
-    std::string s;
-    for (char c : raw)
-        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
-    DELETEWHITESPACE(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
+    return clean_save_name(raw);
 }
 
 std::string skill_name(int skill) {
@@ -557,8 +552,8 @@ GEAR* CHARACTERCREATOR() {
 
     set_texts("", "");
     if (!gfx_frontend()) draw_chargen(false);
-    const std::string name = clean_name(GETSTRINGFROMUSER(
-        MSGSTRING("RANDCHAR_GetName"), gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw()));
+    const std::string name = ask_save_name(MSGSTRING("RANDCHAR_GetName"),
+                                           gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw());
     RCPC = nullptr;
     if (name.empty()) {
         DISPOSEGEAR(pc);

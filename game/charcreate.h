@@ -43,7 +43,8 @@ extern int RC_NUMPICKEDSKILLS;
 GEAR* CHARACTERCREATOR();
 
 // A name typed by the player without the brackets and line breaks that would end its
-// attribute early, and without surrounding blanks.
+// attribute early, without surrounding blanks, and short enough to name a save file
+// (clean_save_name).
 std::string clean_name(const std::string& raw);
 // The translated names of a skill (1..41) and a statistic (1..8); empty outside.
 std::string skill_name(int skill);

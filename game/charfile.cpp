@@ -1,6 +1,8 @@
 #include "game/charfile.h"
 
+#include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/messages.h"
 #include "core/version.h"
 #include "game/charcreate.h"
 #include "game/savefiles.h"
@@ -23,6 +25,14 @@ std::string character_file_path(GEAR* list) {
     return leader ? saved_file_path(SAVE_CHARACTER_BASE, GEARNAME(leader)) : "";
 }
 
+GEAR* character_file_list(GEAR* list, const std::string& path) {
+    if (!list) return nullptr;
+    if (is_live(list) && list->G == GG_CHARACTER) return list;
+    DISPOSEGEAR(list);
+    ERRORMESSAGE("Saved file \"" + path + "\" holds no character; it was not loaded.");
+    return nullptr;
+}
+
 bool SAVECHAR(GEAR* PC) {
     const std::string path = character_file_path(PC);
     if (path.empty()) return false;
@@ -33,7 +43,7 @@ void GENERATENEWPC() {
     GEAR* pc = CHARACTERCREATOR();
     if (!pc) return;
     SETSATT(pc, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
-    save_or_give_up([pc] { return SAVECHAR(pc); });
+    save_or_give_up([pc] { return SAVECHAR(pc); }, I18N_MSGSTRING("GenerateNewPC", "Not saved"));
     DISPOSEGEAR(pc);
 }
 

@@ -14,6 +14,11 @@ GEAR* character_file_leader(GEAR* list);
 // The character file of the list's leader ("" when it has none).
 std::string character_file_path(GEAR* list);
 
+// The list read from the character file at path when its first gear is a character;
+// anything else (a unit file under a character's name, an empty list) is disposed
+// with the player told why, and the result is nil. The file is left as it is.
+GEAR* character_file_list(GEAR* list, const std::string& path);
+
 // Writes the whole list to the file named after its leader; writes nothing and
 // returns false when there is no leader or the file cannot be written.
 bool SAVECHAR(GEAR* PC);

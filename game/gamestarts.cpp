@@ -5,12 +5,14 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/texutil.h"
 #include "core/version.h"
 #include "frontend/menus.h"
 #include "game/campaignfile.h"
+#include "game/charfile.h"
 #include "game/savefiles.h"
 #include "game/talk.h"
 #include "rules/characters.h"
@@ -44,6 +46,14 @@ GameStartServices default_services() {
 }
 
 GameStartServices g_services = default_services();
+const bool g_services_registered = register_hooks<GameStartServices>(
+    "GameStartServices", []() -> const GameStartServices& { return g_services; },
+    {ZK_HOOK(GameStartServices, RESTORECAMPAIGN), ZK_HOOK(GameStartServices, GENERATENEWPC),
+     ZK_HOOK(GameStartServices, EDITMAP), ZK_HOOK(GameStartServices, CHARACTERCREATOR),
+     ZK_HOOK(GameStartServices, NAVIGATOR), ZK_HOOK(GameStartServices, HQMAIN),
+     ZK_HOOK(GameStartServices, SAVEUNIT), ZK_HOOK(GameStartServices, READCGEARS),
+     ZK_HOOK(GameStartServices, LOADFILE), ZK_HOOK(GameStartServices, EXPANDCHARACTER),
+     ZK_HOOK(GameStartServices, MECHAPARTBROWSER), ZK_HOOK(GameStartServices, MECHADESCRIPTION)});
 
 RPGMENU* new_menu(Zone zone) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
@@ -73,7 +83,7 @@ void CREATENEWUNIT() {
     SETNATT(unit, CREDITS_G, CREDITS_S, NAV_STARTINGCASH);
     SETSATT(unit, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
 
-    const std::string name = GETSTRINGFROMUSER(I18N_MSGSTRING("CreateNewUnit", "Enter a Name"));
+    const std::string name = ask_save_name(I18N_MSGSTRING("CreateNewUnit", "Enter a Name"));
     if (name.empty()) {
         DISPOSECAMPAIGN(camp);
         return;
@@ -81,7 +91,9 @@ void CREATENEWUNIT() {
     ERRORMESSAGE_FORK("CreateNewUnit: \"" + name + "\".");
     SETSATT(unit, "name <" + name + ">");
     SET_CHECK_DUPLICATENAMES(name);
-    if (g_services.SAVEUNIT) g_services.SAVEUNIT(unit);
+    if (g_services.SAVEUNIT)
+        save_or_give_up([&] { return g_services.SAVEUNIT(unit); },
+                        I18N_MSGSTRING("HQMain", "Not saved"));
     if (g_services.HQMAIN) g_services.HQMAIN(camp);
     DISPOSECAMPAIGN(camp);
 }
@@ -106,9 +118,10 @@ void LOADUNIT() {
         const std::string path = SAVE_GAME_DIRECTORY + chosen_file_raw_name(menu);
         CAMPAIGN* camp = NEWCAMPAIGN();
         if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
-        // A file that vanished or cannot be read since the listing opens nothing.
+        // A file that vanished or cannot be read since the listing opens nothing; the
+        // reader has told the player why.
         if (!camp->SOURCE)
-            ERRORMESSAGE("LoadUnit: \"" + path + "\" could not be read.");
+            ERRORMESSAGE_FORK("LoadUnit: \"" + path + "\" could not be read.");
         else if (g_services.HQMAIN)
             g_services.HQMAIN(camp);
         DISPOSECAMPAIGN(camp);
@@ -145,8 +158,9 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     } else if (item) {
         const std::string path = SAVE_GAME_DIRECTORY + item->DESC;
         GEAR* pc = g_services.READCGEARS ? g_services.READCGEARS(path) : nullptr;
+        pc = character_file_list(pc, path);
         if (!pc) {
-            ERRORMESSAGE("StartRPGCampaign: \"" + path + "\" could not be read.");
+            ERRORMESSAGE_FORK("StartRPGCampaign: \"" + path + "\" could not be read.");
         } else {
             SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
             const std::string save =

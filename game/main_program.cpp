@@ -17,6 +17,7 @@
 #include "rules/descriptions.h"
 #include "rules/pilots.h"
 #include "rules/startup.h"
+#include "story/elements.h"
 #include "story/interpreter.h"
 #include "story/phrases.h"
 #include "story/playhooks.h"
@@ -26,15 +27,21 @@ namespace zk {
 
 namespace {
 Module g_frontend_module{"frontend", nullptr, nullptr};
-}
+AlertHook g_startup_alert;
+} // namespace
 
 void set_frontend_module(const Module& module) {
     g_frontend_module = module;
 }
 
+void set_startup_alert(AlertHook hook) {
+    g_startup_alert = std::move(hook);
+}
+
 void start_program(const BuildInfo& info, int argc, char** argv) {
     set_build_info(info);
     set_program_arguments(argc, argv);
+    if (g_startup_alert) set_alert_hook(g_startup_alert);
     // Start-up order; every module may use those above it. Finalizations run in reverse.
     start_module({"errmsg", errmsg_init, errmsg_fini, true});
     start_module({"version", version_init, nullptr});
@@ -59,7 +66,8 @@ void start_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
-    install_story_play_services();
+    start_module({"playwright", playwright_init, playwright_fini});
+    install_story_services();
     start_module({"interact", interact_init, interact_fini});
     start_game_mode_modules();
 }

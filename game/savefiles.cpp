@@ -2,16 +2,53 @@
 
 #include "core/errmsg.h"
 #include "core/gears_base.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "rules/gearfile.h"
 
+#include <algorithm>
+
 namespace zk {
 
 std::string saved_file_path(const std::string& base, const std::string& name) {
     return base + TEXTENCODE(name + DEFAULT_FILE_ENDING);
+}
+
+std::string clean_save_name(const std::string& typed, bool* was_cut) {
+    std::string s;
+    for (char c : typed)
+        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
+    DELETEWHITESPACE(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    size_t escaped = 0, fits = 0;
+    for (size_t at = 0; at < s.size();) {
+        const size_t len =
+            std::clamp<size_t>(LENGTHMBCHAR(static_cast<uint8_t>(s[at])), 1, s.size() - at);
+        for (size_t i = at; i < at + len; ++i)
+            escaped += TEXTENCODE(std::string(1, s[i])).size();
+        if (escaped > MAX_ESCAPED_SAVE_NAME) break;
+        at += len;
+        fits = at;
+    }
+    if (was_cut) *was_cut = fits < s.size();
+    s.resize(fits);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+std::string ask_save_name(const std::string& prompt, const Redraw& redraw) {
+    std::string initial;
+    for (;;) {
+        bool cut = false;
+        const std::string name = clean_save_name(GETSTRINGFROMUSER(prompt, redraw, initial), &cut);
+        if (!cut) return name;
+        initial = name;
+    }
 }
 
 GEAR* load_saved_gears(const std::string& path) {
@@ -24,11 +61,13 @@ GEAR* load_saved_gears(const std::string& path) {
         why = "is cut short";
     else if (report.too_deep)
         why = "nests its gears too deep";
+    else if (report.bad_number)
+        why = "holds a number out of range";
     else if (!list)
         why = "holds no gear";
     if (why.empty()) return list;
     DISPOSEGEAR(list);
-    ERRORMESSAGE_FORK("Saved file \"" + path + "\" " + why + "; it was not loaded.");
+    ERRORMESSAGE("Saved file \"" + path + "\" " + why + "; it was not loaded.");
     return nullptr;
 }
 
@@ -37,7 +76,7 @@ std::string chosen_file_raw_name(RPGMENU* menu) {
     return item ? item->DESC : "";
 }
 
-bool save_or_give_up(const std::function<bool()>& save) {
+bool save_or_give_up(const std::function<bool()>& save, const std::string& not_saved) {
     while (!save()) {
         RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
         ADDRPGMENUITEM(menu, I18N_MSGSTRING("SaveFile", "Try Again"), 1);
@@ -45,7 +84,11 @@ bool save_or_give_up(const std::function<bool()>& save) {
         DIALOGMSG(I18N_MSGSTRING("SaveFile", "Not Saved"));
         const int32_t n = SELECTMENU(menu);
         DISPOSERPGMENU(menu);
-        if (n != 1) return false;
+        if (n != 1) {
+            DIALOGMSG(not_saved);
+            ERRORMESSAGE(not_saved);
+            return false;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/gears.h"
+#include "frontend/frontend.h"
 #include "frontend/menus.h"
 
 #include <functional>
@@ -14,16 +15,32 @@ namespace zk {
 // escape keeps every player-chosen name inside the save folder.
 std::string saved_file_path(const std::string& base, const std::string& name);
 
+// The longest escaped name a save file may be named after: the longest file name made
+// from it, an address book's "PHONE" + escaped name + ".txt", fits in 255 bytes.
+constexpr size_t MAX_ESCAPED_SAVE_NAME = 255 - 5 - 4;
+
+// A typed name as saved files can hold it: without the brackets and line breaks that
+// would break its saved attribute, trimmed of blanks, and cut after the last whole
+// character (system encoding) whose escaped form still fits MAX_ESCAPED_SAVE_NAME;
+// was_cut tells whether the cut took anything.
+std::string clean_save_name(const std::string& typed, bool* was_cut = nullptr);
+
+// Asks for the name of a unit or character with the line input. When the typed name
+// is too long for a file name, the line input comes back with the cut name for the
+// player to take or change. Empty when the player cancelled or typed nothing.
+std::string ask_save_name(const std::string& prompt, const Redraw& redraw = {});
+
 // The gear list of a saved file, or nil when the file cannot be read, was cut short,
-// is nested beyond reason or holds no gear at all; the reason is logged and the file
-// is left as it is.
+// is nested beyond reason, holds a number out of range or holds no gear at all; the
+// player is told why with the alerting report and the file is left as it is.
 GEAR* load_saved_gears(const std::string& path);
 
 // The name on disk of the file chosen in a file menu (the menu shows it decoded).
 std::string chosen_file_raw_name(RPGMENU* menu);
 
 // Runs the save until it succeeds or the player gives up after a failure (the failure
-// itself is reported by the save); true when it was saved.
-bool save_or_give_up(const std::function<bool()>& save);
+// itself is reported by the save); on giving up the player is told not_saved with
+// the alerting report. True when it was saved.
+bool save_or_give_up(const std::function<bool()>& save, const std::string& not_saved);
 
 } // namespace zk

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/designfile.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/texutil.h"
@@ -26,6 +27,9 @@ SATT* SOUNDEFFECT_LIST = nullptr;
 namespace {
 
 DamageWorldHooks g_hooks;
+const bool g_hooks_registered = register_hooks<DamageWorldHooks>(
+    "DamageWorldHooks", []() -> const DamageWorldHooks& { return g_hooks; },
+    {ZK_HOOK(DamageWorldHooks, set_trigger), ZK_HOOK(DamageWorldHooks, sound_label)});
 
 constexpr int16_t NAG_EPISODEDATA_ = -4; // the board's per-gear data (UID in slot 0)
 constexpr int16_t NAG_LOCATION_ = -1;    // the board position group (team in slot 4)

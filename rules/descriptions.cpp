@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/gears_base.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/textlist.h"
@@ -26,6 +27,9 @@ SATT* DAMAGE_STRINGS = nullptr;
 namespace {
 
 RechargeHooks g_recharge;
+const bool g_recharge_registered = register_hooks<RechargeHooks>(
+    "RechargeHooks", []() -> const RechargeHooks& { return g_recharge; },
+    {ZK_HOOK(RechargeHooks, RECHARGETIME), ZK_HOOK(RechargeHooks, COMTIME)});
 
 std::string msg(const std::string& key) {
     return SATTVALUE(DAMAGE_STRINGS, key);

@@ -15,12 +15,6 @@ namespace {
 
 constexpr size_t MAX_LINE = 255;
 
-int16_t clamp16(int64_t v) {
-    if (v > 32767) return 32767;
-    if (v < -32768) return -32768;
-    return static_cast<int16_t>(v);
-}
-
 // A string attribute must stay on its own line, or the reader would take the rest of
 // it for the next item.
 std::string one_line(std::string s) {
@@ -117,11 +111,26 @@ class ListReader {
         return true;
     }
 
+    // The next number of a record line in its field's range; a word that is none
+    // reads 0 and marks the file.
+    int32_t field(std::string& line, int64_t lo, int64_t hi) {
+        const std::string word = EXTRACTWORD(line);
+        std::string copy = word;
+        int32_t n = 0;
+        if (word.empty()) return 0;
+        if (!take_number(copy, n) || n < lo || n > hi) {
+            r_.bad_number = true;
+            return 0;
+        }
+        return n;
+    }
+    int16_t field16(std::string& line) { return static_cast<int16_t>(field(line, -32768, 32767)); }
+
     void read_record(GEAR*& list, GEAR* parent, std::string header, int depth) {
-        const int16_t g = clamp16(EXTRACTVALUE(header));
-        const int16_t s = clamp16(EXTRACTVALUE(header));
-        const int16_t v = clamp16(EXTRACTVALUE(header));
-        const int16_t scale = clamp16(EXTRACTVALUE(header));
+        const int16_t g = field16(header);
+        const int16_t s = field16(header);
+        const int16_t v = field16(header);
+        const int16_t scale = field16(header);
 
         GEAR* p = ADDGEAR(list, parent);
         if (!p) return;
@@ -139,9 +148,9 @@ class ListReader {
         if (!next_line(line)) return;
         EXTRACTWORD(line);
         while (!line.empty()) {
-            const int32_t i = EXTRACTVALUE(line);
-            const int32_t x = EXTRACTVALUE(line);
-            if (i >= 1 && i <= NUMGEARSTATS) p->STAT[i] = clamp16(x);
+            const int32_t i = field(line, V_MIN, V_MAX);
+            const int16_t x = field16(line);
+            if (i >= 1 && i <= NUMGEARSTATS) p->STAT[i] = x;
         }
 
         if (!read_numeric_attributes(p)) return;
@@ -177,9 +186,9 @@ class ListReader {
             if (n == SAVEFILESENTINEL) break;
             if (n != SAVEFILECONTINUE) continue;
             NATT a;
-            a.G = clamp16(EXTRACTVALUE(line));
-            a.S = clamp16(EXTRACTVALUE(line));
-            a.V = EXTRACTVALUE(line);
+            a.G = field16(line);
+            a.S = field16(line);
+            a.V = field(line, V_MIN, V_MAX);
             auto same = std::find_if(lines.begin(), lines.end(),
                                      [&](const NATT& b) { return b.G == a.G && b.S == a.S; });
             if (same != lines.end())

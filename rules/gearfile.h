@@ -21,6 +21,10 @@ struct GearReadReport {
     bool truncated = false;  // the file ended inside a record or before a list's end line
     bool too_deep = false;   // gears nested beyond MAX_GEAR_FILE_DEPTH; reading stopped there
     bool unreadable = false; // the file could not be opened or read at all
+    // A number of a record was no whole number of its field's range: the writer writes
+    // none such, so the file was changed by hand or damaged. Reading goes on (the field
+    // reads 0); a caller that wants the file as it was saved refuses it.
+    bool bad_number = false;
     bool complete() const { return !truncated && !too_deep && !unreadable; }
 };
 

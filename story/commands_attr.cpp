@@ -14,14 +14,17 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "rules/search.h"
+#include "story/archenemies.h"
 #include "story/commands_msg.h"
+#include "story/conversation.h"
+#include "story/elements.h"
 #include "story/grab.h"
 #include "story/phrases.h"
 #include "story/reaction.h"
 #include "story/scriptmsg.h"
-#include "story/services.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/combatglue.h"
 #include "world/moveexec.h"
 #include "world/teams.h"
 
@@ -66,10 +69,6 @@ void trace_nattcmd(const char* what, GEAR* gg, int16_t g, int16_t s, int32_t v) 
     if (!is_debug_build()) return;
     ERRORMESSAGE_FORK(std::string(what) + GEARNAME(gg) + " " + BSTR(g) + "/" + BSTR(s) + "/" +
                       BSTR(v));
-}
-
-void unavailable(const char* cmd, GEAR* SOURCE, const std::string& E) {
-    script_error("ERROR: ASL command not available. ", SOURCE, cmd, E);
 }
 
 bool carries_key_item(GEAR* m, int32_t nid) {
@@ -156,13 +155,13 @@ void PROCESSIFGSEXY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
 void PROCESSIFGARCHENEMY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     GEAR* gg = grabbed();
     GEAR* adv = gg ? GG_LOCATEADVENTURE(GB, SOURCE) : nullptr;
-    branch(adv && svc::ISARCHENEMY(adv, gg), E, SOURCE);
+    branch(adv && ISARCHENEMY(adv, gg), E, SOURCE);
 }
 
 void PROCESSIFGARCHALLY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     GEAR* gg = grabbed();
     GEAR* adv = gg ? GG_LOCATEADVENTURE(GB, SOURCE) : nullptr;
-    branch(adv && svc::ISARCHALLY(adv, gg), E, SOURCE);
+    branch(adv && ISARCHALLY(adv, gg), E, SOURCE);
 }
 
 void PROCESSIFFACTION(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -173,7 +172,7 @@ void PROCESSIFFACTION(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&)
 void PROCESSIFSCENE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const std::string criteria = label_text(SOURCE, EXTRACTWORD(E));
     GEAR* scene = GB ? GB->SCENE : nullptr;
-    branch(live(scene) && PARTMATCHESCRITERIA(svc::SCENEDESC(GB, scene), criteria), E, SOURCE);
+    branch(live(scene) && PARTMATCHESCRITERIA(SCENEDESC(scene), criteria), E, SOURCE);
 }
 
 void PROCESSIFKEYITEM(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -243,7 +242,10 @@ void PROCESSTORD(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     int32_t params[2] = {0, 0};
     for (int i = 0; i < ORDERPARAMS[order]; ++i)
         params[i] = value(E, GB, SOURCE);
-    if (!GB) return;
+    if (!GB) {
+        script_error("ERROR: GB is not found at TOrd. ", SOURCE, "", E);
+        return;
+    }
     for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
         if (!live(m) || team_of(m) != team) continue;
         SETNATT(m, NAG_EPISODEDATA, NAS_ORDERS, order);
@@ -369,11 +371,12 @@ void PROCESSGMENTAL(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
 void PROCESSGQUITLANCE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     SHOW_DEBUGMESSAGE_GRABBED_GEAR("ProcessGQuitLance()");
     GEAR* gg = grabbed();
-    if (!gg || !GB || !GB->SCENE) return;
-    if (story_services().REMOVELANCEMATE)
-        story_services().REMOVELANCEMATE(GB, gg);
-    else
-        unavailable("GQUITLANCE", SOURCE, E);
+    if (!gg) return;
+    if (!GB || !GB->SCENE) {
+        script_error("ERROR: GB or Scene is not found at GQuitLance. ", SOURCE, "", E);
+        return;
+    }
+    REMOVELANCEMATE(GB, gg);
 }
 
 void PROCESSLOSERENOWN(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
@@ -418,11 +421,8 @@ void PROCESSMAGICMAP(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
             GB->MAP(x, y).VISIBLE = true;
 }
 
-void PROCESSBOMB(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
-    if (story_services().RANDOMEXPLOSION)
-        story_services().RANDOMEXPLOSION(GB);
-    else
-        unavailable("BOMB", SOURCE, E);
+void PROCESSBOMB(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
+    RANDOMEXPLOSION(GB);
 }
 
 void PROCESSSOUNDEFFECT(std::string& E, GAMEBOARD*, GEAR*, std::string&) {

@@ -15,10 +15,10 @@
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/conversation.h"
 #include "story/grab.h"
 #include "story/phrases.h"
 #include "story/scriptmsg.h"
-#include "story/services.h"
 #include "story/values.h"
 #include "world/teams.h"
 
@@ -36,14 +36,6 @@ bool live(const GEAR* g) {
 std::string spoken_message(std::string& E, GAMEBOARD* GB, GEAR* SOURCE) {
     const int32_t n = SCRIPTVALUE(E, GB, SOURCE);
     return FORMATCHATSTRINGBYGENDER(GETTHEMESSAGE("msg", n, GB, SOURCE), I_NPC);
-}
-
-void show_chat_message() {
-    // The graphical interaction display reads CHAT_MESSAGE when it redraws; the text
-    // screens draw only when told.
-    if (!is_text_build()) return;
-    CLRZONE(ZONE_INTERACTMSG);
-    GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOGREEN);
 }
 
 void add_line(SATT*& list, const std::string& line) {
@@ -149,8 +141,12 @@ void PROCESSSETNPC(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
         script_error("ERROR: NPC not found. ", SOURCE, E, E);
         return;
     }
+    if (!GB) {
+        script_error("ERROR: GB is not found at SetNPC. ", SOURCE, "", E);
+        return;
+    }
     if (!I_NPC_ORG) I_NPC_ORG = I_NPC;
-    I_NPC = GB && GB->SCENE ? SEEKGEARBYCID(FINDROOT(GB->SCENE), cid) : nullptr;
+    I_NPC = GB->SCENE ? SEEKGEARBYCID(FINDROOT(GB->SCENE), cid) : nullptr;
 }
 
 void PROCESSPRINT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -205,19 +201,22 @@ void PROCESSSAY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
         DIALOGMSG(msg);
         return;
     }
-    CHAT_MESSAGE = msg;
-    show_chat_message();
+    say_in_conversation(msg);
 }
 
 void PROCESSSAYANYTHING(std::string&, GAMEBOARD*, GEAR* SOURCE, std::string&) {
-    CHAT_MESSAGE = IDLECHATTER(SOURCE);
-    show_chat_message();
+    say_in_conversation(IDLECHATTER(SOURCE));
 }
 
 void PROCESSADDCHAT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const int32_t n = SCRIPTVALUE(E, GB, SOURCE);
     if (!INTMENU || !live(SOURCE)) {
         script_error("ERROR: IntMenu or Source is not found at AddChat. ", SOURCE, "", E);
+        return;
+    }
+    if (n < 0) {
+        // Negative values are the built-in replies (Goodbye, Chat, Join...).
+        script_error("ERROR: AddChat takes no negative reply number. ", SOURCE, "", E);
         return;
     }
     std::string reply = GETTHEMESSAGE("PROMPT", n, GB, SOURCE);
@@ -230,7 +229,11 @@ void PROCESSADDCHAT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
         ADDRPGMENUITEM(INTMENU, reply, n);
 }
 
-void PROCESSVICTORY(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
+void PROCESSVICTORY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
+    if (!GB || !GB->SCENE) {
+        script_error("ERROR: GB or Scene is not found at Victory. ", SOURCE, "", E);
+        return;
+    }
     DIALOGMSG(MSGSTRING("HISTORY_AnnounceVictory"));
     ENDOFGAMEMOREKEY();
     SATT* history = nullptr;

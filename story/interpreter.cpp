@@ -12,8 +12,9 @@
 #include "rules/gearkinds.h"
 #include "rules/otherkinds.h"
 #include "story/commandtable.h"
+#include "story/conversation.h"
 #include "story/grab.h"
-#include "story/services.h"
+#include "story/scenecmds.h"
 #include "story/values.h"
 #include "world/deploy.h"
 
@@ -47,11 +48,14 @@ GEAR* ASRD_INFOGEAR = nullptr;
 std::string ASRD_MEMOMESSAGE;
 GEAR* LANCEMATE_TACTICS_PERSONA = nullptr;
 std::string CHAT_MESSAGE;
+int16_t CHAT_REACT = 0;
 
 namespace {
 
 // Words left to the outermost run in progress (shared by the runs nested in it).
 long g_steps_left = 0;
+// Condition scripts in progress (CONDITIONACCEPTED).
+int g_condition_depth = 0;
 bool g_budget_reported = false;
 
 bool tracing() {
@@ -89,12 +93,7 @@ void handle_request(GAMEBOARD* GB, std::string entry) {
     std::string word = EXTRACTWORD(entry);
     if (!word.empty()) word.erase(0, 1);
     if (upper(word) != "TALK") return;
-    const int32_t cid = EXTRACTVALUE(entry);
-    if (story_services().FORCEINTERACT)
-        story_services().FORCEINTERACT(GB, cid);
-    else
-        ERRORMESSAGE_FORK("ERROR: Conversations are not available; request dropped: !TALK " +
-                          BSTR(cid));
+    FORCEINTERACT(GB, EXTRACTVALUE(entry));
 }
 
 void DOSCRIPTGC(GAMEBOARD* GB) {
@@ -223,19 +222,20 @@ void INVOKEEVENT(const std::string& EVENT, GAMEBOARD* GB, GEAR* SOURCE, std::str
         } else if (ATTEMPT_GEAR_GRAB(CMD, E, GB, SOURCE)) {
             continue;
         } else if (const ScriptCommandEntry* cmd = find_script_command(CMD)) {
-            if (cmd->handler)
-                cmd->handler(E, GB, SOURCE, TRIGGER);
-            else
-                run_unavailable_command(*cmd, E, GB, SOURCE);
+            cmd->handler(E, GB, SOURCE, TRIGGER);
+            // A script that removed its own gear goes on without it.
+            if (SOURCE && SOURCE->G <= GG_DISPOSEGEAR) SOURCE = nullptr;
         } else {
             script_error("ERROR: Unknown ASL command. ", SOURCE, CMD, E);
         }
     }
 
     if (is_debug_build()) SHOW_DEBUGMESSAGE_SCRIPT_DYNAMICENCOUNTER("InvokeEvent()");
-    if (SCRIPT_DYNAMICENCOUNTER && SCRIPT_DYNAMICENCOUNTER->V > 0) {
-        if (story_services().CHECKMECHAEQUIPPED) story_services().CHECKMECHAEQUIPPED(GB);
-    }
+    // The mecha offer waits for the outermost run: a condition or a nested walk must
+    // not open a menu halfway through the line that asked for it.
+    if (NESTLEVEL_OF_INVOKEEVENT == 1 && g_condition_depth == 0 && SCRIPT_DYNAMICENCOUNTER &&
+        SCRIPT_DYNAMICENCOUNTER->V > 0)
+        CHECKMECHAEQUIPPED(GB);
     --NESTLEVEL_OF_INVOKEEVENT;
     DEBUG_CMD_ORG = saved[0];
     DEBUG_CMD_ORG2 = saved[1];
@@ -246,12 +246,32 @@ void INVOKEEVENT(const std::string& EVENT, GAMEBOARD* GB, GEAR* SOURCE, std::str
     }
 }
 
+bool run_condition(const std::string& COND, GAMEBOARD* GB, GEAR* SOURCE) {
+    std::string trigger = "null";
+    ++g_condition_depth;
+    INVOKEEVENT(COND, GB, SOURCE, trigger);
+    --g_condition_depth;
+    return trigger == "ACCEPT";
+}
+
 bool TRIGGERGEARSCRIPT(GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER) {
     if (dead(SOURCE)) return false;
     const std::string E = AS_GETSTRING(SOURCE, TRIGGER);
     if (E.empty()) return false;
     INVOKEEVENT(E, GB, SOURCE, TRIGGER);
     return true;
+}
+
+bool run_trigger_on(std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART, bool CHECKALL) {
+    if (dead(PART) || TRIGGER.empty()) return false;
+    if (PART->G == GG_FACTION || PART->G == GG_STORY || PART->G == GG_ADVENTURE)
+        CHECKTRIGGERALONGPATH(TRIGGER, GB, PART->INVCOM, CHECKALL);
+    const bool ran = TRIGGERGEARSCRIPT(GB, PART, TRIGGER);
+    if (PART->G == GG_ABSOLUTELYNOTHING) {
+        MARK_GG_ABSOLUTELYNOTHING(PART);
+        REQUIRE_GFCOMBATDISPLAY = true;
+    }
+    return ran;
 }
 
 bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool CHECKALL) {
@@ -264,14 +284,15 @@ bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool
     while (part && !TRIGGER.empty()) {
         GEAR* next = part->NEXT;
         if (!dead(part) && (CHECKALL || is_walked_kind(part->G))) {
-            if (part->G == GG_FACTION || part->G == GG_STORY || part->G == GG_ADVENTURE)
-                CHECKTRIGGERALONGPATH(TRIGGER, GB, part->INVCOM, CHECKALL);
-            if (TRIGGERGEARSCRIPT(GB, part, TRIGGER)) ran = true;
-            next = part->NEXT;
-            if (part->G == GG_ABSOLUTELYNOTHING) {
-                MARK_GG_ABSOLUTELYNOTHING(part);
-                REQUIRE_GFCOMBATDISPLAY = true;
-            }
+            GEAR* const parent = part->PARENT;
+            if (run_trigger_on(TRIGGER, GB, part, CHECKALL)) ran = true;
+            // A script may have moved the gear to another parent; its new siblings are not
+            // this walk's, so the walk goes on with the one it remembered, if that one is
+            // still here.
+            if (part->PARENT == parent)
+                next = part->NEXT;
+            else if (next && next->PARENT != parent)
+                next = nullptr;
         }
         part = next;
     }
@@ -441,6 +462,8 @@ void braskscript_init() {
     ATTACH_SMARTPOINTER("I_NPC_org: GearPtr", &I_NPC_ORG);
     ATTACH_SMARTPOINTER("I_Rumors: SAttPtr", &I_RUMORS);
     ATTACH_SMARTPOINTER("Grabbed_Gear: GearPtr", &GRABBED_GEAR);
+    ATTACH_SMARTPOINTER("Current_PlotMaster: GearPtr", &CURRENT_PLOTMASTER);
+    ATTACH_SMARTPOINTER("Current_StoryMaster: GearPtr", &CURRENT_STORYMASTER);
     ATTACH_SMARTPOINTER("ASRD_InfoGear: GearPtr", &ASRD_INFOGEAR);
     ATTACH_SMARTPOINTER("ASRD_GameBoard: GameBoardPtr", &ASRD_GAMEBOARD);
     SCRIPT_MACROS = LOADSTRINGLIST(SCRIPT_MACRO_FILE);
@@ -463,6 +486,8 @@ void braskscript_fini() {
                        &I_NPC_ORG,
                        &I_RUMORS,
                        &GRABBED_GEAR,
+                       &CURRENT_PLOTMASTER,
+                       &CURRENT_STORYMASTER,
                        &ASRD_INFOGEAR,
                        &ASRD_GAMEBOARD};
     for (void* w : watched)

@@ -40,8 +40,10 @@ extern GAMEBOARD* ASRD_GAMEBOARD;
 extern GEAR* ASRD_INFOGEAR;
 extern std::string ASRD_MEMOMESSAGE;
 extern GEAR* LANCEMATE_TACTICS_PERSONA; // owned
-// What the conversation partner has just said; the interaction displays show it.
+// What the conversation partner has just said, and the reaction score shown beside it;
+// the interaction displays show them.
 extern std::string CHAT_MESSAGE;
+extern int16_t CHAT_REACT;
 
 // How much one outermost run may do before it is stopped: words taken (across every
 // nested run, so that jumps, self-expanding macros and conditions that ask for their
@@ -58,8 +60,13 @@ bool take_script_step();
 using ScriptCommand = void (*)(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER);
 
 void INVOKEEVENT(const std::string& EVENT, GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER);
+// Runs a condition script (trigger "null"); true when it said ACCEPT.
+bool run_condition(const std::string& COND, GAMEBOARD* GB, GEAR* SOURCE);
 bool TRIGGERGEARSCRIPT(GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER);
 bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool CHECKALL);
+// The trigger on one gear as the walk above runs it: a faction's, story's or adventure's
+// inventory first, then the gear's own script; true if that script ran.
+bool run_trigger_on(std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART, bool CHECKALL);
 void HANDLETRIGGERS(GAMEBOARD* GB);
 void PRUNENOTHINGS(GEAR*& LIST);
 

@@ -1,16 +1,21 @@
 #include "story/playhooks.h"
 
+#include "story/chat.h"
+#include "story/elements.h"
 #include "story/grab.h"
 #include "story/identifiers.h"
 #include "story/interpreter.h"
+#include "story/phrases.h"
+#include "story/reaction.h"
 #include "world/playservices.h"
 #include "world/robotics.h"
+#include "world/storyhooks.h"
 
 #include <string>
 
 namespace zk {
 
-void install_story_play_services() {
+void install_story_services() {
     PlayServices& s = play_services();
     s.HANDLETRIGGERS = [](GAMEBOARD* gb) { HANDLETRIGGERS(gb); };
     s.CHECKTRIGGERALONGPATH = [](const std::string& trigger, GAMEBOARD* gb, GEAR* list, bool all) {
@@ -22,6 +27,15 @@ void install_story_play_services() {
     s.clear_redraw_request = [] { REQUIRE_GFCOMBATDISPLAY = false; };
     s.grabbed_gear = [] { return GRABBED_GEAR; };
     s.clear_grabbed_gear = [] { GRABBED_GEAR = nullptr; };
+    s.CHOOSETEAM = CHOOSETEAM;
+
+    StoryHooks& h = story_hooks();
+    h.PERSONALITYCOMPATABILITY = [](GEAR* pc, GEAR* npc) {
+        return int{PERSONALITYCOMPATABILITY(pc, npc)};
+    };
+    h.ISSEXY = ISSEXY;
+    h.CREATERUMORLIST = CREATERUMORLIST;
+    h.FORMATCHATSTRINGBYGENDER = FORMATCHATSTRINGBYGENDER;
     install_new_cid_hook([](GAMEBOARD* gb, GEAR* adventure) { return NEWCID(gb, adventure); });
 }
 

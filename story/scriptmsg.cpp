@@ -10,7 +10,7 @@
 #include "rules/ruledefs.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
-#include "story/services.h"
+#include "story/plots.h"
 #include "story/storydefs.h"
 #include "story/values.h"
 #include "world/deploy.h"
@@ -39,11 +39,11 @@ std::string pronoun(const char* head, const char* fallback, GEAR* who) {
 }
 
 // The name of plot (story) element N for \ELEMENT and \NARRATIVE; the code word
-// stays when the gear is in no plot or no plot module is installed.
+// stays when the gear is in no plot.
 std::string element_text(const std::string& W, GEAR* holder, GEAR* SOURCE, int32_t N,
                          GAMEBOARD* GB) {
-    if (!holder || !story_services().ELEMENTNAME) return W;
-    return svc::ELEMENTNAME(FINDROOT(SOURCE), holder, N, GB);
+    if (!holder) return W;
+    return ELEMENTNAME(FINDROOT(SOURCE), holder, N, GB);
 }
 
 // The text a code word stands for; false when W is no code.
@@ -101,10 +101,7 @@ bool code_text(const std::string& W, std::string& MSG, GAMEBOARD* GB, GEAR* SOUR
 } // namespace
 
 bool CONDITIONACCEPTED(const std::string& COND, GAMEBOARD* GB, GEAR* SOURCE) {
-    if (COND.empty()) return true;
-    std::string trigger = "null";
-    INVOKEEVENT(COND, GB, SOURCE, trigger);
-    return trigger == "ACCEPT";
+    return COND.empty() || run_condition(COND, GB, SOURCE);
 }
 
 std::string SCRIPTMESSAGE(const std::string& LABEL, GAMEBOARD* GB, GEAR* SOURCE) {

@@ -1,52 +1,37 @@
-// What the scripts need from modules that are installed from outside the story
-// core: the game modes above (conversation, lance, mecha choice), the story modules
-// that are still to come (arch enemies, plots), and world routines that
-// are not built yet. Each is a hook that its provider installs at start-up; an empty
-// hook gives the neutral answer (nil, false, 0, the text unchanged) and an action
-// hook that is missing makes the command report itself unavailable, so a script
-// never stops on a missing service.
-//
-// The questions are asked as svc::NAME (...): when the module that answers one is
-// built (in this layer or below), calling it directly replaces the hook.
+// What the scripts need of the game modes above the story layer: the campaign's
+// service screens and the item operations. The game installs each at start-up; until
+// a screen is there its command says so on the player's screen, and an item operation
+// that is missing leaves the gear where it is.
 #pragma once
 
 #include "core/gears.h"
 #include "world/board.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace zk {
 
 struct StoryServices {
-    // ---- World: explosions ----
-    std::function<void(GAMEBOARD*)> RANDOMEXPLOSION;
-
-    // ---- Story modules: arch enemies, plots ----
-    std::function<bool(GEAR*, GEAR*)> ISARCHENEMY; // adventure, gear
-    std::function<bool(GEAR*, GEAR*)> ISARCHALLY;
-    std::function<std::string(GAMEBOARD*, GEAR*)> SCENEDESC;
-    std::function<std::string(GEAR*, GEAR*, int, GAMEBOARD*)> ELEMENTNAME;
-    std::function<int32_t(GEAR*, GEAR*, int, GAMEBOARD*)> ELEMENTLOCATION;
-
-    // ---- Game modes and the conversation loop ----
-    std::function<void(GAMEBOARD*, int32_t)> FORCEINTERACT; // a "!TALK" request
-    std::function<void(GAMEBOARD*)> CHECKMECHAEQUIPPED;
-    std::function<void(GAMEBOARD*, GEAR*)> REMOVELANCEMATE;
+    // The services a character offers (SHOP, SCHOOL, EXPRESSDELIVERY, SHUTTLESERVICE):
+    // the player character PC deals with NPC.
+    std::function<void(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& WARES)> OPENSHOP;
+    std::function<void(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& SKILLS)> OPENSCHOOL;
+    std::function<void(GAMEBOARD* GB, GEAR* PC, GEAR* NPC)> EXPRESSDELIVERY;
+    std::function<void(GAMEBOARD* GB, GEAR* PC, GEAR* NPC)> OPENSHUTTLE;
+    // Item operations: a part into PC's inventory (or beside PC on the map), whether a
+    // part may be taken out of its mecha, and the choice of a mecha for the pilot
+    // (graphical builds).
+    std::function<void(GAMEBOARD* GB, GEAR* PART, GEAR* PC)> GIVEPARTTOPC;
+    std::function<bool(GEAR* PART)> CANBEEXTRACTED;
+    std::function<void(GAMEBOARD* GB, GEAR* PC)> FHQ_SELECTMECHAFORPILOT;
+    // The character editor keys of a conversation (with CHEAT_NPC_EDIT): the partner's
+    // portrait and the name of its mecha.
+    std::function<void(GAMEBOARD* GB, GEAR* NPC)> SELECTPORTRAIT;
+    std::function<void(GAMEBOARD* GB, GEAR* NPC)> RENAME_MECHA;
 };
 
 // The one set of installed services.
 StoryServices& story_services();
-
-namespace svc {
-
-bool ISARCHENEMY(GEAR* ADV, GEAR* NPC);
-bool ISARCHALLY(GEAR* ADV, GEAR* NPC);
-std::string SCENEDESC(GAMEBOARD* GB, GEAR* SCENE);
-// Empty when no plot module is installed (the caller keeps its own fallback text).
-std::string ELEMENTNAME(GEAR* ADV, GEAR* PLOT, int N, GAMEBOARD* GB);
-int32_t ELEMENTLOCATION(GEAR* ADV, GEAR* PLOT, int N, GAMEBOARD* GB);
-} // namespace svc
 
 } // namespace zk

@@ -23,6 +23,7 @@ constexpr int16_t NAG_FACTIONSCORE = 8;
 constexpr int16_t NAG_RELATIONSHIP = 10;
 constexpr int32_t NAV_ARCHENEMY = -1;
 constexpr int32_t NAV_ARCHALLY = 1;
+constexpr int32_t NAV_FAMILY = 2;
 constexpr int32_t NAV_LOVER = 3;
 
 // Interpreter constants.

@@ -9,10 +9,10 @@
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/elements.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
 #include "story/reaction.h"
-#include "story/services.h"
 #include "story/storydefs.h"
 #include "world/deploy.h"
 #include "world/los.h"
@@ -54,16 +54,20 @@ int32_t value_of_text(std::string text, GAMEBOARD* GB, GEAR* SOURCE) {
     return SCRIPTVALUE(text, GB, SOURCE);
 }
 
-// The gear of the board's list that FINDRANDOMMEKID and FINDRANDOMPILOTID pick.
+// The gear of the board's list that FINDRANDOMMEKID and FINDRANDOMPILOTID pick: one of
+// the team's operational gears on the map, counted and picked by the same test.
 GEAR* random_operational_master(GAMEBOARD* GB, int32_t TEAM) {
     if (!GB) return nullptr;
-    const int n = NUMOPERATIONALMASTERS(GB, TEAM);
+    auto fits = [&](GEAR* m) {
+        return live(m) && team_of(m) == TEAM && ONTHEMAP(m) && GEAROPERATIONAL(m);
+    };
+    int n = 0;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
+        if (fits(m)) ++n;
     if (n <= 0) return nullptr;
     int r = Random(n);
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
-        if (!live(m) || team_of(m) != TEAM || !GEAROPERATIONAL(m)) continue;
-        if (r-- == 0) return m;
-    }
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
+        if (fits(m) && r-- == 0) return m;
     return nullptr;
 }
 
@@ -227,7 +231,7 @@ bool value_word(const std::string& W, std::string& E, GAMEBOARD* GB, GEAR* SOURC
         const int32_t n = EXTRACTVALUE(E);
         GEAR* plot = live(SOURCE) ? PLOTMASTER(SOURCE) : nullptr;
         if (plot && plot->G == GG_PLOT && n >= 1 && n <= 8)
-            result = svc::ELEMENTLOCATION(FINDROOT(plot), plot, n, GB);
+            result = ELEMENTLOCATION(FINDROOT(plot), plot, n, GB);
     } else {
         return false;
     }

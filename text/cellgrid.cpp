@@ -103,6 +103,12 @@ CellGrid::CellGrid(int cols, int rows, ENC_TYPE enc, GridStyle style)
     reset();
 }
 
+void CellGrid::restore(const CellGrid& saved) {
+    const uint64_t now = generation_;
+    *this = saved;
+    generation_ = now + 1;
+}
+
 void CellGrid::reset() {
     for (Cell& c : cells_)
         c = Cell{};

@@ -100,6 +100,8 @@ class CellGrid {
     bool cursor_visible() const { return cursor_visible_; }
     // Blanks the whole grid in black and resets window, cursor and colours.
     void reset();
+    // Takes back everything a copy of the grid held, as a change that screens show.
+    void restore(const CellGrid& saved);
 
     // ---- Reading back (0-based absolute cells).
     const Cell& at(int col, int row) const { return cells_[size_t(row) * cols_ + col]; }

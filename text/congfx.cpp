@@ -1,6 +1,8 @@
 // Zones, colours and frames of the text front end.
 #include "core/encoding.h"
 #include "core/gears.h"
+#include "core/gears_base.h"
+#include "core/messages.h"
 #include "core/textlist.h"
 #include "text/text_frontend.h"
 
@@ -114,7 +116,7 @@ CellFrontEnd::~CellFrontEnd() {
 
 void CellFrontEnd::load_messages() {
     DISPOSESATT(text_messages_);
-    text_messages_ = LOADSTRINGLIST("GameData/messages.txt");
+    text_messages_ = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
 }
 
 CellColour CellFrontEnd::cell_colour(Colour colour) const {
@@ -333,6 +335,27 @@ void CellFrontEnd::SETUPMEMODISPLAY() {
 void CellFrontEnd::SETUPINTERACTDISPLAY(Colour team_colour) {
     CLRZONE(ZONE_INTERACTTOTAL);
     DRAWZONEBORDER(ZONE_INTERACTTOTAL, team_colour);
+}
+
+void CellFrontEnd::show_alert(const std::string& message) {
+    const CellGrid behind = grid();
+    const bool cursor = grid().cursor_visible();
+    grid().set_cursor_visible(false);
+    setup_box(*this, ColourName::LIGHTRED);
+    const CellBox frame = zones_[26];
+    const std::string caption = " ERROR ";
+    grid().gotoxy(std::max<int>(frame.X1 + 1, (frame.X1 + frame.X2) / 2 - 3), frame.Y1);
+    grid().textcolor(CI_YELLOW);
+    WRITEMBCHARSTR(caption, 0);
+    GAMEMSG(message, ZONE_YESNOPROMPT, ColourName::WHITE, FontKind::Info);
+    CMESSAGE(I18N_MSGSTRING("AlertBox", "Press a key"), ZONE_YESNOMENU, ColourName::LIGHTGRAY);
+    int k = 0;
+    do {
+        k = RPGKEY();
+    } while (k == 0);
+    grid().restore(behind);
+    grid().set_cursor_visible(cursor);
+    screen_.present();
 }
 
 void CellFrontEnd::ZKFLIP() {

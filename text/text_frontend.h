@@ -90,6 +90,9 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void SETUPYESNODISPLAY() override;
     void SETUPINTERACTDISPLAY(Colour team_colour) override;
     void ZKFLIP() override;
+    // The alerting error routine's box: the message in a frame over the screen until
+    // the player presses a key; then the screen is as it was.
+    void show_alert(const std::string& message);
 
     // ---- Keys ----
     int RPGKEY() override;

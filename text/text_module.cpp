@@ -3,9 +3,13 @@
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
+#include "core/gears_base.h"
 #include "core/modules.h"
+#include "core/textlist.h"
 #include "game/main_program.h"
 #include "text/text_frontend.h"
+
+#include <cstdio>
 
 namespace zk {
 
@@ -36,7 +40,20 @@ void debug_line(const char* part, bool finish) {
         ERRORMESSAGE_FORK(std::string("DEBUG: ") + part + (finish ? "(finalization)" : ""));
 }
 
+// The box of the alerting error routine, over whatever the screen shows.
+void show_alert(const std::string& message) {
+    if (g_frontend) g_frontend->show_alert(message);
+}
+
 void text_init() {
+    // Without the screen message table nothing could be shown: the program stops, as
+    // the graphical build does, before a screen opens.
+    if (std::FILE* table = open_text_file(STANDARD_MESSAGE_FILE)) {
+        std::fclose(table);
+    } else {
+        report_fatal_error("Standard_Message_File was not found.");
+        fatal_exit(1);
+    }
     if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), false);
     debug_line("congfx", false);
     if (g_kind == ScreenKind::Window) debug_line(screen_part(), false);
@@ -52,9 +69,11 @@ void text_init() {
     clear_console_history();
     g_frontend->CLRSCREEN();
     install_frontend(g_frontend.get());
+    set_alert_hook(show_alert);
 }
 
 void text_fini() {
+    set_alert_hook(nullptr);
     if (g_frontend) {
         debug_line("context", true);
         debug_line("conmenus", true);

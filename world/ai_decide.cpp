@@ -14,11 +14,13 @@
 #include "world/blast.h"
 #include "world/combatglue.h"
 #include "world/deploy.h"
+#include "world/lancemates.h"
 #include "world/los.h"
 #include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/readiness.h"
+#include "world/taunts.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -43,7 +45,7 @@ int32_t team_of(GEAR* MEK) {
 }
 
 void taunt(GAMEBOARD* GB, GEAR* speaker, const char* label) {
-    if (ai_services().NPC_COMBATTAUNT) ai_services().NPC_COMBATTAUNT(GB, speaker, label);
+    NPC_COMBATTAUNT(GB, speaker, label);
 }
 
 bool chatter_ready(GAMEBOARD* GB, GEAR* MEK) {
@@ -170,8 +172,8 @@ void SEEK_AND_DESTROY(GEAR* MEK, GAMEBOARD* GB) {
     const OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
     if (XMOVETOWARDSGOAL(GB, MEK, HM, band.OPTMAX, band.OPTMIN)) {
         if (chatter_ready(GB, MEK) && Random(50) == 1) taunt(GB, MEK, "CHAT_ATTACK");
-    } else if (team_of(MEK) == NAV_LANCEMATETEAM && ai_services().LANCEMATEUSEFULACTION) {
-        ai_services().LANCEMATEUSEFULACTION(MEK, GB);
+    } else if (team_of(MEK) == NAV_LANCEMATETEAM) {
+        LANCEMATEUSEFULACTION(MEK, GB);
     } else {
         WANDER(MEK, GB);
     }

@@ -1,5 +1,6 @@
 #include "world/ai_equipment.h"
 
+#include "core/hooktables.h"
 #include "core/random.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
@@ -16,6 +17,11 @@ const int16_t FORMVOLUME[9] = {50, 20, 20, 20, 20, 20, 50, 20, 20};
 namespace {
 
 AiServices SERVICES;
+const bool registered = register_hooks<AiServices>(
+    "AiServices", []() -> const AiServices& { return SERVICES; },
+    {ZK_HOOK(AiServices, CHECKCONVERSIONSYSTEM), ZK_HOOK(AiServices, DOTRANSFORMATION),
+     ZK_HOOK(AiServices, DOPURGEPARTS), ZK_HOOK(AiServices, NEEDAMMO),
+     ZK_HOOK(AiServices, RELOADAMMO)});
 
 // Mode counts come from data files; more modes than this is no design anyone made.
 constexpr int MAX_MODES = 100;

@@ -1,6 +1,6 @@
 // The AI's equipment choices: the best move mode, a mecha's form (fastest, or a heavy
 // one for a fight) and the jettisoning of spent parts; and the services of the layers
-// above that the AI calls for transformation, purging, reloading and lancemate talk.
+// above that the AI calls for transformation, purging and reloading.
 #pragma once
 
 #include "core/gears.h"
@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 namespace zk {
 
@@ -16,17 +15,14 @@ namespace zk {
 // takes a mode giving that form.
 extern const int16_t FORMVOLUME[9];
 
-// Installed at start-up by the game modes (transformation, purging, ammunition) and by the
-// lancemate module (useful actions and taunts). Until then a gear never transforms,
-// purges or reloads, never taunts, and a lancemate with nothing to fight wanders.
+// Installed at start-up by the game modes (transformation, purging, ammunition). Until
+// then a gear never transforms, purges or reloads.
 struct AiServices {
     std::function<bool(GEAR* MEK, bool FLAG)> CHECKCONVERSIONSYSTEM;
     std::function<void(GAMEBOARD* GB, GEAR* MEK, int16_t N)> DOTRANSFORMATION;
     std::function<void(GAMEBOARD* GB, GEAR* MEK, int16_t N)> DOPURGEPARTS;
     std::function<bool(GEAR* WEAPON)> NEEDAMMO;
     std::function<bool(GAMEBOARD* GB, GEAR* USER, GEAR* WEAPON)> RELOADAMMO;
-    std::function<void(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL)> NPC_COMBATTAUNT;
-    std::function<void(GEAR* MEK, GAMEBOARD* GB)> LANCEMATEUSEFULACTION;
 };
 void install_ai_services(AiServices services);
 const AiServices& ai_services();

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/errmsg.h"
+#include "core/hooktables.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "frontend/frontend.h"
@@ -23,6 +24,19 @@ PlayServices& play_services() {
     static PlayServices services;
     return services;
 }
+
+namespace {
+const bool play_services_registered = register_hooks<PlayServices>(
+    "PlayServices", []() -> const PlayServices& { return play_services(); },
+    {ZK_HOOK(PlayServices, GETPLAYERINPUT), ZK_HOOK(PlayServices, GETAIINPUT),
+     ZK_HOOK(PlayServices, CONFUSEDINPUT), ZK_HOOK(PlayServices, CLEARHOTMAPS),
+     ZK_HOOK(PlayServices, BROWNIANMOTION), ZK_HOOK(PlayServices, HANDLETRIGGERS),
+     ZK_HOOK(PlayServices, CHECKTRIGGERALONGPATH), ZK_HOOK(PlayServices, redraw_requested),
+     ZK_HOOK(PlayServices, clear_redraw_request), ZK_HOOK(PlayServices, GG_LOCATEPC),
+     ZK_HOOK(PlayServices, PCSAVECAMPAIGN), ZK_HOOK(PlayServices, CHOOSETEAM),
+     ZK_HOOK(PlayServices, SHAKEDOWN), ZK_HOOK(PlayServices, grabbed_gear),
+     ZK_HOOK(PlayServices, clear_grabbed_gear)});
+} // namespace
 
 namespace {
 

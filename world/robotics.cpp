@@ -1,6 +1,7 @@
 #include "world/robotics.h"
 
 #include "core/errmsg.h"
+#include "core/hooktables.h"
 #include "core/random.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
@@ -40,6 +41,13 @@ NewCidHook& new_cid_hook() {
     static NewCidHook hook;
     return hook;
 }
+
+const bool new_cid_hook_registered = [] {
+    register_hook_table("NewCidHook", [] {
+        return new_cid_hook() ? std::vector<std::string>{} : std::vector<std::string>{"NEWCID"};
+    });
+    return true;
+}();
 
 std::string letter() {
     return std::string(1, LETTERS[Random(NUMLETTER)]);

@@ -13,12 +13,12 @@
 #include "rules/search.h"
 #include "world/moveexec.h"
 #include "world/repairpoints.h"
+#include "world/storyhooks.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 namespace zk {
 
@@ -27,13 +27,9 @@ namespace {
 // The character group that also holds story identifiers.
 constexpr int16_t PERSONAL_GROUP = 5;
 
-PersonalityHook& personality_hook() {
-    static PersonalityHook hook;
-    return hook;
-}
-
 int personality(GEAR* PC, GEAR* NPC) {
-    return personality_hook() ? personality_hook()(PC, NPC) : 0;
+    const auto& compat = story_hooks().PERSONALITYCOMPATABILITY;
+    return compat ? compat(PC, NPC) : 0;
 }
 
 int32_t max_hp_now(GEAR* PC) {
@@ -60,10 +56,6 @@ bool fresh(GEAR* PC) {
 }
 
 } // namespace
-
-void install_personality_hook(PersonalityHook hook) {
-    personality_hook() = std::move(hook);
-}
 
 int32_t USEREPAIRSKILL(GAMEBOARD* GB, GEAR* PC, GEAR* TARGET, int16_t SKILL, int32_t REPAIRLIMIT) {
     if (!is_live(PC) || !is_live(TARGET)) return 0;

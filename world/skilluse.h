@@ -6,7 +6,6 @@
 #include "world/board.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace zk {
 
@@ -25,10 +24,5 @@ int32_t USEREPAIRSKILL(GAMEBOARD* GB, GEAR* PC, GEAR* TARGET, int16_t SKILL, int
 GEAR* SEEKBESTINSTRUMENT(GEAR* PC);
 // One performance: the credits earned, or -1 for a bad one or bad arguments.
 int32_t USEPERFORMANCE(GAMEBOARD* GB, GEAR* PC, GEAR* INSTRUMENT);
-
-// How well two characters get on, from the story layer, which installs it at start-up.
-// Empty: every pair is neutral (0).
-using PersonalityHook = std::function<int(GEAR* PC, GEAR* NPC)>;
-void install_personality_hook(PersonalityHook hook);
 
 } // namespace zk

@@ -11,11 +11,11 @@
 #include "rules/ruledefs.h"
 #include "rules/ruleutil.h"
 #include "rules/search.h"
+#include "world/storyhooks.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace zk {
 
@@ -26,11 +26,6 @@ namespace {
 // The character group that holds the story's character id in slot 0.
 constexpr int16_t PERSONAL_GROUP = 5;
 constexpr int NUM_TAUNT_TRAITS = 7;
-
-ChatGenderHook& gender_hook() {
-    static ChatGenderHook hook;
-    return hook;
-}
 
 void add_lines(SATT*& out, SATT* from, const std::string& head) {
     for (SATT* s = from; s; s = s->NEXT)
@@ -43,10 +38,6 @@ void set_recharge(GAMEBOARD* GB, GEAR* root, int32_t delay) {
 }
 
 } // namespace
-
-void install_chat_gender_hook(ChatGenderHook hook) {
-    gender_hook() = std::move(hook);
-}
 
 void NPC_COMBATTAUNT(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL) {
     if (!is_live(NPC)) return;
@@ -74,7 +65,7 @@ void NPC_COMBATTAUNT(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL) {
     }
     if (MLIST && (eject || MEKVISIBLE(GB, root))) {
         std::string line = RETRIEVEASTRING(SELECTRANDOMSATT(MLIST)->INFO);
-        if (gender_hook()) line = gender_hook()(NPC, line);
+        if (const auto& format = story_hooks().FORMATCHATSTRINGBYGENDER) line = format(line, NPC);
         DIALOGMSG("[" + GEARNAME(NPC) + "]: " + line);
     }
     set_recharge(GB, root, 2500 / std::max<int>(1, CSTAT(NPC, STAT_CHARM)));

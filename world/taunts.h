@@ -5,7 +5,6 @@
 #include "core/gears.h"
 #include "world/board.h"
 
-#include <functional>
 #include <string>
 
 namespace zk {
@@ -15,11 +14,6 @@ extern SATT* NPC_CHATTER_STANDARD;
 // Shouts a taunt for MSG_LABEL ("CHAT_ATTACK", "CHAT_EJECT", "CHAT_SAFE"), if any
 // line fits, and sets the speaker's recharge in every case.
 void NPC_COMBATTAUNT(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL);
-
-// Rewrites a chat line for the speaker's gender; installed by the story layer.
-// Empty: the line is shown as written.
-using ChatGenderHook = std::function<std::string(GEAR* NPC, const std::string& line)>;
-void install_chat_gender_hook(ChatGenderHook hook);
 
 // Module start and end: the standard list is read from and freed with the module.
 void taunts_init();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <vector>
 
 namespace zk {
@@ -61,8 +63,10 @@ TEST_F(ShippedTables, BurstValueNames) {
 }
 
 TEST_F(ShippedTables, EveryTableLineIsALabelAndValue) {
-    for (const char* file :
-         {"GameData/I18N_settings.txt", "GameData/I18N_name.txt", "GameData/I18N_messages.txt"}) {
+    for (const char* file : {"GameData/I18N_settings.txt", "GameData/I18N_name.txt",
+                             "GameData/I18N_messages.txt", "GameData/messages.txt"}) {
+        // A label given twice hides its second text (lookups take the first).
+        std::set<std::string> labels;
         std::FILE* f = open_text_file(file);
         ASSERT_NE(f, nullptr) << file;
         std::fclose(f);
@@ -72,6 +76,12 @@ TEST_F(ShippedTables, EveryTableLineIsALabelAndValue) {
             size_t lt = l.find('<'), gt = l.find('>');
             EXPECT_TRUE(lt != std::string::npos && lt > 0 && gt == l.size() - 1)
                 << file << ": " << l;
+            std::string label = l.substr(0, lt);
+            while (!label.empty() && label.back() == ' ')
+                label.pop_back();
+            for (char& c : label)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_TRUE(labels.insert(label).second) << file << ": twice " << label;
         }
         DISPOSESATT(list);
     }

@@ -217,12 +217,17 @@ TEST_F(EnvironmentTest, SettingsGiveSystemEncodingAndRightToLeftStrings) {
     texutil_init();
     EXPECT_FALSE(END_OF_WORD_CONTAINS_WHITESPACE);
     DISPOSESATT(I18N_SETTINGS_SATT);
-    // Missing yes/no settings read as yes.
+    // Missing settings read as their built-in values: left to right, words end at blanks.
     GET_ENC();
     EXPECT_EQ(SENC, SINGLEBYTE);
-    EXPECT_TRUE(TERMINAL_BIDIRTL);
+    EXPECT_FALSE(TERMINAL_BIDIRTL);
     texutil_init();
     EXPECT_TRUE(END_OF_WORD_CONTAINS_WHITESPACE);
+    // A garbled truth value is no yes either.
+    STORESATT(I18N_SETTINGS_SATT, "TERMINAL_ENCODING_CONV_bidiRTL <\x01\xfe>");
+    GET_ENC();
+    EXPECT_FALSE(TERMINAL_BIDIRTL);
+    DISPOSESATT(I18N_SETTINGS_SATT);
     TERMINAL_BIDIRTL = false;
 }
 

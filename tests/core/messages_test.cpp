@@ -88,13 +88,17 @@ TEST_F(Tables, SettingsLookups) {
 TEST(MessageTables, MissingTablesFallBackToTheKey) {
     test::TempFolder tmp;
     test::WorkingFolder cwd(tmp.path);
+    ReportedLines reports;
     i18nmsg_init();
     EXPECT_EQ(I18N_MESSAGES_SATT, nullptr);
-    ReportedLines reports;
     EXPECT_EQ(I18N_MSGSTRING("ui4zk", "Off"), "Off");
     EXPECT_EQ(I18N_NAME("Combat_Pilot"), " Combat Pilot");
+    // Without the settings file its absence is told once, not once a setting.
     EXPECT_EQ(I18N_SETTINGS("SYSTEM_ENCODING", ""), "");
-    EXPECT_EQ(reports.lines.size(), 3u);
+    EXPECT_EQ(I18N_SETTINGS("TERMINAL_ENCODING_CONV_bidiRTL", "FALSE"), "FALSE");
+    ASSERT_EQ(reports.lines.size(), 3u);
+    EXPECT_EQ(reports.lines[0], "The language settings file \"GameData/I18N_settings.txt\" is not "
+                                "found; the built-in settings are used.");
     i18nmsg_fini();
 }
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace zk {
 namespace {
@@ -113,6 +117,62 @@ TEST(SafeWrite, AbandonedWriterLeavesNothing) {
     }
     EXPECT_EQ(read_bytes(tmp / "save.txt"), "old");
     EXPECT_EQ(entries_in(tmp.path), 1u);
+}
+
+// The temporaries of saves that a crash interrupted are removed at the next start; a
+// newer one (a save running in another program) and every other file stay.
+TEST(SafeWrite, StaleTemporariesAreRemovedAndNothingElse) {
+    TempFolder tmp;
+    write_bytes(tmp / "ZKUTeam.txt", "the unit");
+    // A real leftover: the writer's process ends in the middle of the save.
+    if (pid_t pid = ::fork(); pid == 0) {
+        auto* w = new SafeWriter(tmp / "ZKUTeam.txt");
+        w->write("half a save");
+        ::_exit(0);
+    } else {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_EQ(entries_in(tmp.path), 2u);
+    struct Case {
+        std::string name;
+        bool old, removed;
+    } cases[] = {
+        {".ZKUAnna.txt.tmp-a1B2c3", true, true},
+        {".ZKUBert.txt.tmp-Zz9Yy8", false, false}, // newer than the start
+        {".hidden", true, false},
+        {"CHAAnna.txt", true, false},
+        {".x.tmp-abc", true, false},    // not six characters
+        {".x.tmp-ab!d_f", true, false}, // not letters and digits
+        {"x.txt.tmp-abcdef", true, false},
+    };
+    for (const Case& c : cases)
+        write_bytes(tmp / c.name, "x");
+    ::mkdir((tmp / ".d.tmp-abcdef").c_str(), 0700); // a folder is never ours
+    timespec before{};
+    ::clock_gettime(CLOCK_REALTIME, &before);
+    for (const Case& c : cases) {
+        timespec times[2] = {before, before};
+        times[0].tv_sec = times[1].tv_sec = before.tv_sec + (c.old ? -100 : 100);
+        ::utimensat(AT_FDCWD, (tmp / c.name).c_str(), times, 0);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path)) {
+        const std::string name = e.path().filename();
+        if (name.rfind(".ZKUTeam.txt.tmp-", 0) == 0) {
+            EXPECT_TRUE(is_safe_write_temporary(name)) << name;
+            timespec times[2] = {before, before};
+            times[0].tv_sec = times[1].tv_sec = before.tv_sec - 100;
+            ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
+        }
+    }
+    ReportedLines reports;
+    EXPECT_EQ(remove_stale_temporaries(tmp.path, before), 2);
+    EXPECT_EQ(reports.lines.size(), 2u);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(tmp / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / ".d.tmp-abcdef"));
+    EXPECT_EQ(read_bytes(tmp / "ZKUTeam.txt"), "the unit");
+    EXPECT_EQ(entries_in(tmp.path), 8u);
 }
 
 } // namespace

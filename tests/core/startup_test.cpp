@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -112,9 +113,70 @@ TEST(StartUp, UnmakeableConfigurationFolderStopsWithExitOne) {
     write_bytes(tmp / "blocker", "");
     Outcome o = run(deliverable("brask-legacy-release"), tmp.path, {"blocker/cfg"});
     EXPECT_EQ(o.exit_code, 1);
-    EXPECT_NE(o.err.find("Making a directory \"blocker/cfg/\" ...\nCan not make a directory.\n"),
+    EXPECT_NE(o.err.find("Making a directory \"blocker/cfg/\" ...\nCan not make a directory. "
+                         "\"blocker\" is a file, not a directory.\n"),
               std::string::npos)
         << o.err;
+}
+
+// The folder errors that stop the program name their reason, and reach standard error
+// in every flavour.
+TEST(StartUp, FolderErrorsTellWhyOnStandardError) {
+    TempFolder tmp;
+    for (const char* d : {"Design", "Series", "GameData", "Image", "Sound"})
+        ::mkdir((tmp / d).c_str(), 0700);
+    write_bytes(tmp / "a-file", "");
+    struct Case {
+        const char* what;
+        std::string argument;
+        std::vector<std::string> env;
+        std::string reason;
+    } cases[] = {
+        {"the argument is a file", "a-file", {}, "\"a-file\" is a file, not a directory."},
+        // A home in a file system that takes no new folders, not even from root.
+        {"a home that cannot be written",
+         "",
+         {"XDG_CONFIG_HOME=", "HOME=/sys/zk-home"},
+         "\"/sys/zk-home\": "},
+    };
+    for (const Case& c : cases)
+        for (const char* program : {"brask-legacy-release", "brask-legacy-debug"}) {
+            Outcome o = run(deliverable(program), tmp.path, {c.argument}, c.env);
+            EXPECT_EQ(o.exit_code, 1) << c.what << " " << program;
+            EXPECT_NE(o.err.find("Can not make a directory. " + c.reason), std::string::npos)
+                << c.what << " " << program << ": " << o.err;
+        }
+}
+
+// Without the screen message table the text programs stop as the graphical one does,
+// before any screen opens.
+TEST(StartUp, TextProgramsStopWithoutTheScreenMessageTable) {
+    TempFolder tmp;
+    for (const char* d : {"Design", "Series", "GameData", "Image", "Sound"})
+        ::mkdir((tmp / d).c_str(), 0700);
+    for (const char* program : {"brask-legacy-release", "brask-text-release",
+                                "brask-sdltext-release", "brask-legacy-debug"}) {
+        Outcome o = run(deliverable(program), tmp.path, {"cfg"}, {"DISPLAY=:zk-none"});
+        EXPECT_EQ(o.exit_code, 1) << program;
+        EXPECT_NE(o.err.find("Standard_Message_File was not found.\n"), std::string::npos)
+            << program << ": " << o.err;
+    }
+}
+
+TEST(StartUp, TemporariesOfInterruptedSavesGo) {
+    TempFolder tmp;
+    for (const char* d : {"Design", "Series", "GameData", "Image", "Sound", "cfg", "cfg/SaveGame"})
+        ::mkdir((tmp / d).c_str(), 0700);
+    for (const char* f : {"cfg/.zkbrask.cfg.tmp-Ab12Cd", "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3",
+                          "cfg/SaveGame/ZKUTeam.txt"}) {
+        write_bytes(tmp / f, "x");
+        const timespec past[2] = {{1, 0}, {1, 0}};
+        ::utimensat(AT_FDCWD, (tmp / f).c_str(), past, 0);
+    }
+    run(deliverable("brask-legacy-release"), tmp.path, {"cfg"});
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/.zkbrask.cfg.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3"));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "cfg/SaveGame/ZKUTeam.txt"));
 }
 
 TEST(StartUp, EmptyArgumentUsesTheUsersConfigurationFolder) {
@@ -133,7 +195,11 @@ TEST(StartUp, DebugFlavourWritesTheLinesToTheDebugLog) {
     write_bytes(tmp / "debug.log", "earlier run\n");
     Outcome o = run(deliverable("brask-legacy-debug"), tmp.path, {"cfg"});
     EXPECT_EQ(o.exit_code, 1);
-    EXPECT_EQ(o.err, "");
+    // The lines that stop the program also reach standard error.
+    EXPECT_EQ(o.err,
+              lines({"Directory \"Design\" is not found.", "Directory \"Series\" is not found.",
+                     "Directory \"GameData\" is not found.", "Directory \"Image\" is not found.",
+                     "Directory \"Sound\" is not found."}));
     std::string log = read_bytes(tmp / "debug.log");
     // Appended after the earlier run; module lines around the reports, finalizations last.
     std::vector<std::string> expected_in_order = {

@@ -1,6 +1,7 @@
 // A battle over the real world routines: a shipped design with a real pilot, a
 // random map, a bought enemy force. Only the combat loop is stood in for.
 #include "core/buildinfo.h"
+#include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "core/modules.h"
 #include "core/protolists.h"
@@ -44,6 +45,33 @@ class WorldBattle : public ::testing::Test {
         SAVE_GAME_DIRECTORY = dir.path + "/";
         SAVE_UNIT_BASE = SAVE_GAME_DIRECTORY + "ZKU";
         install_frontend(&fe);
+    }
+    // A unit of one pilot in a mecha of the shipped designs, as the campaign's source.
+    CAMPAIGN* piloted_unit(const char* unit_name, const char* pilot, std::string& mek_name) {
+        GEAR* designs = LOADFILE("Kestrel.txt", DESIGN_DIRECTORY);
+        GEAR* mek = designs;
+        while (mek && mek->G != GG_MECHA)
+            mek = mek->NEXT;
+        if (!mek) return nullptr;
+        GEAR* unit = NEWGEAR(nullptr);
+        unit->G = GG_UNIT;
+        SETSATT(unit, std::string("name <") + unit_name + ">");
+        GEAR* pc = NEWGEAR(nullptr);
+        pc->G = GG_CHARACTER;
+        INITGEAR(pc);
+        for (int s = 1; s <= NUM_CHAR_STATS; ++s)
+            pc->STAT[s] = 12;
+        SETSATT(pc, std::string("name <") + pilot + ">");
+        EXPANDCHARACTER(pc);
+        INSERTSUBCOM(unit, pc);
+        mek = CLONEGEAR(mek);
+        DISPOSEGEAR(designs);
+        INSERTINVCOM(unit, mek);
+        ASSOCIATEPILOTMEK(unit->INVCOM, pc, mek);
+        mek_name = GEARNAME(mek);
+        CAMPAIGN* camp = NEWCAMPAIGN();
+        camp->SOURCE = unit;
+        return battles_available() ? camp : nullptr;
     }
     void TearDown() override {
         install_frontend(nullptr);
@@ -130,36 +158,38 @@ TEST_F(WorldBattle, AWonBattleBringsThePilotAndMechaHomeWithPay) {
 }
 
 TEST_F(WorldBattle, WithNobodyToTakeThePlayersTurnTheBattleEndsAndEveryoneComesHome) {
-    GEAR* designs = LOADFILE("Kestrel.txt", DESIGN_DIRECTORY);
-    ASSERT_NE(designs, nullptr);
-    GEAR* unit = NEWGEAR(nullptr);
-    unit->G = GG_UNIT;
-    SETSATT(unit, "name <Waiters>");
-    GEAR* pc = NEWGEAR(nullptr);
-    pc->G = GG_CHARACTER;
-    INITGEAR(pc);
-    for (int s = 1; s <= NUM_CHAR_STATS; ++s)
-        pc->STAT[s] = 12;
-    SETSATT(pc, "name <Jo>");
-    EXPANDCHARACTER(pc);
-    INSERTSUBCOM(unit, pc);
-    GEAR* mek = designs;
-    while (mek && mek->G != GG_MECHA)
-        mek = mek->NEXT;
-    ASSERT_NE(mek, nullptr);
-    mek = CLONEGEAR(mek);
-    DISPOSEGEAR(designs);
-    INSERTINVCOM(unit, mek);
-    ASSOCIATEPILOTMEK(unit->INVCOM, pc, mek);
-    CAMPAIGN* camp = NEWCAMPAIGN();
-    camp->SOURCE = unit;
-    ASSERT_TRUE(battles_available());
-    fe.choose_value(BD_EASY).choose(GEARNAME(mek) + " (Jo)").key(' ');
+    std::string mek_name;
+    CAMPAIGN* camp = piloted_unit("Waiters", "Jo", mek_name);
+    ASSERT_NE(camp, nullptr);
+    GEAR* unit = camp->SOURCE;
+    GEAR* pc = unit->SUBCOM;
+    fe.choose_value(BD_EASY).choose(mek_name + " (Jo)").key(' ');
     ENTERCOMBAT(camp); // the world's own combat loop
     EXPECT_FALSE(fe.failed()) << fe.transcript_text();
     EXPECT_EQ(camp->GB, nullptr);
     EXPECT_EQ(unit->SUBCOM, pc);
     EXPECT_NE(unit->INVCOM, nullptr);
+    DISPOSECAMPAIGN(camp);
+}
+
+// The unit's save after the battle fails: the player is told, offered the save again,
+// and told once more on giving up; the unit itself is back home.
+TEST_F(WorldBattle, AFailedSaveAfterTheBattleIsToldAndOfferedAgain) {
+    std::string mek_name;
+    CAMPAIGN* camp = piloted_unit("Unsaved", "Kit", mek_name);
+    ASSERT_NE(camp, nullptr);
+    SAVE_UNIT_BASE = SAVE_GAME_DIRECTORY + "gone/ZKU";
+    set_alert_hook([this](const std::string& m) { fe.alert(m); });
+    fe.choose_value(BD_EASY).choose(mek_name + " (Kit)").key(' ').choose("Try Again");
+    fe.choose("Give Up");
+    ENTERCOMBAT(camp);
+    set_alert_hook(nullptr);
+    EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+    EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    const std::string t = fe.transcript_text();
+    EXPECT_NE(t.find("ALERT Can not write file"), std::string::npos) << t;
+    EXPECT_NE(t.find("ALERT Not saved"), std::string::npos) << t;
+    EXPECT_NE(camp->SOURCE->SUBCOM, nullptr);
     DISPOSECAMPAIGN(camp);
 }
 

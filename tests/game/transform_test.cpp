@@ -20,7 +20,9 @@
 #include "rules/ruledefs.h"
 #include "rules/startup.h"
 #include "tests/game/screen_messages.h"
+#include "tests/support/battle_runner.h"
 #include "world/ai_equipment.h"
+#include "world/deploy.h"
 #include "world/startup.h"
 #include "world/teams.h"
 
@@ -400,6 +402,42 @@ TEST_F(ShippedTransformer, TheAIChangesItsFormThroughTheInstalledServices) {
         back = mek->S == GS_BATTROID;
     }
     EXPECT_TRUE(back);
+}
+
+// A battle of two AI sides with transformable mecha on both: the AI changes their form
+// through the routine that start-up installed.
+TEST(TransformerBattle, TheAIChangesTheFormOfItsTransformableMecha) {
+    testing::HeadlessGame game;
+    const AiServices saved = ai_services();
+    int changes = 0;
+    testing::BattleSetup setup;
+    setup.map_style = game.map_styles().front();
+    setup.seed = 7;
+    setup.mecha_per_side = 1;
+    setup.cap = 3 * 3600;
+    setup.prepare = [&](CAMPAIGN* camp) {
+        ASSERT_TRUE(static_cast<bool>(ai_services().DOTRANSFORMATION));
+        GEAR* designs = LOADFILE("Shrike.txt", DESIGN_DIRECTORY);
+        GEAR* shrike = designs;
+        while (shrike && shrike->G != GG_MECHA)
+            shrike = shrike->NEXT;
+        ASSERT_NE(shrike, nullptr);
+        for (int team : {1, 2})
+            for (int i = 0; i < 2; ++i)
+                DEPLOYMEK(camp->GB, CLONEGEAR(shrike), RANDOMPILOT(90, 3), team);
+        DISPOSEGEAR(designs);
+        AiServices counted = ai_services();
+        counted.DOTRANSFORMATION =
+            [&changes, real = counted.DOTRANSFORMATION](GAMEBOARD* gb, GEAR* mek, int16_t form) {
+                const int before = SATTVALUETOINT(mek->SA, "TRANSFORM_CURRENT");
+                real(gb, mek, form);
+                if (SATTVALUETOINT(mek->SA, "TRANSFORM_CURRENT") != before) ++changes;
+            };
+        install_ai_services(counted);
+    };
+    game.play(setup);
+    install_ai_services(saved);
+    EXPECT_GT(changes, 0);
 }
 
 } // namespace

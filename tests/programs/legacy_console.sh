@@ -2,7 +2,7 @@
 # The plain-console game in a terminal, as a player meets it: the main menu shows its
 # items, the arrow keys move and Enter chooses, "Quit Game" ends the program with exit
 # code 0 after writing the configuration; a terminal too small for the screen gets a
-# notice.
+# notice; the end of the input ends the program.
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
@@ -86,6 +86,23 @@ grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "no clean exit of the release
 if grep -q "zkbrask:" "$work/run/debug.log"; then
   grep -q "zkbrask:" "$work/stderr-release" || fail "held error lines lost"
 fi
+# At the end of its input (nothing to read, or a pipe that has closed) the player is gone:
+# the program ends within a second with exit code 1 and a line that says so, the
+# terminal restored, nothing saved.
+for input in "</dev/null" "printf 2222 |"; do
+  rm -f "$work/exit"
+  rm -rf "$work/config-eof"
+  session=eof$RANDOM
+  tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$work/run' && TERM=xterm-256color bash -c '$input \"$build/brask-legacy\" \"$work/config-eof\"' 2>'$work/stderr-eof'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
+  for _ in $(seq 10); do [ -f "$work/exit" ] && break; sleep 0.1; done
+  [ -f "$work/exit" ] || fail "no end within a second at the end of the input ($input)"
+  grep -qx "EXIT=1" "$work/exit" || fail "exit code at the end of the input ($input): $(cat "$work/exit")"
+  grep -qF "The input has ended; the game stops without saving." "$work/stderr-eof" ||
+    fail "no line at the end of the input ($input): $(cat "$work/stderr-eof")"
+  [ ! -f "$work/config-eof/zkbrask.cfg" ] || fail "the configuration was written at the end of the input"
+done
+
 # A terminating signal restores the terminal too.
 rm -f "$work/exit"
 start signal 80 25

@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "story_fixture.h"
+#include "world/attackreport.h"
 
 namespace zk {
 namespace {
@@ -188,9 +189,23 @@ TEST_F(Commands, MapTiles) {
     EXPECT_FALSE(gb->MAP(5, 5).VISIBLE);
     run(src, "MAGICMAP");
     EXPECT_TRUE(gb->MAP(50, 50).VISIBLE);
-    run(src, "SOUNDEFFECT chime.wav BOMB");
+    run(src, "SOUNDEFFECT chime.wav");
     EXPECT_NE(fe.transcript_text().find("SOUND chime.wav"), std::string::npos);
-    EXPECT_TRUE(shown("ERROR: ASL command not available. In \"Console\", ASL:\"BOMB\", "));
+}
+
+TEST_F(Commands, BombBlastsTheMap) {
+    CLEARATTACKHISTORY();
+    run(src, "BOMB");
+    // A blast of radius 8 leaves an animation line for every tile it reached.
+    int lines = 0;
+    for (SATT* s = ATTACK_HISTORY; s; s = s->NEXT)
+        ++lines;
+    EXPECT_GE(lines, 9);
+    EXPECT_FALSE(shown("not available"));
+    CLEARATTACKHISTORY();
+    std::string t = "test";
+    INVOKEEVENT("BOMB", nullptr, src, t); // no board: nothing to blast
+    EXPECT_EQ(ATTACK_HISTORY, nullptr);
 }
 
 TEST_F(Commands, PrintAndSay) {
@@ -345,12 +360,12 @@ TEST_F(GrabbedConditions, StateOfTheGrabbedGear) {
 
 TEST_F(GrabbedConditions, QuestionsForTheStoryModules) {
     GEAR* pc = testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
-    testing::character(gb->MEKS, 2, 5, "Guard");
+    GEAR* guard = testing::character(gb->MEKS, 2, 5, "Guard");
     EXPECT_FALSE(holds("IFGSEXY")) << "a player attracted to no one";
     EXPECT_FALSE(holds("IFSCENE Where"));
     SETNATT(pc, NAG_CHARDESCRIPTION, NAS_ROMANCETYPE, NAV_RT_ANYONE);
-    story_services().ISARCHENEMY = [&](GEAR* a, GEAR*) { return a == adv; };
-    story_services().SCENEDESC = [](GAMEBOARD*, GEAR*) { return std::string("NIGHT HARBOUR"); };
+    SETNATT(guard, NAG_RELATIONSHIP, 0, NAV_ARCHENEMY);
+    SETSATT(scene->SA, "TYPE <Night Harbour>");
     EXPECT_TRUE(holds("IFGSEXY"));
     EXPECT_TRUE(holds("IFGARCHENEMY"));
     EXPECT_FALSE(holds("IFGARCHALLY"));

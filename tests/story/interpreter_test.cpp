@@ -152,20 +152,18 @@ TEST_F(Interpreter, EveryScriptEnds) {
     EXPECT_TRUE(shown("ERROR: ASL scripts nested too deeply."));
 }
 
-TEST_F(Interpreter, UnavailableCommandsKeepTheLineInStep) {
-    const ScriptCommandEntry* shop = find_script_command("SHOP");
-    ASSERT_NE(shop, nullptr);
-    ASSERT_EQ(shop->handler, nullptr);
+TEST_F(Interpreter, ServicesThatAreNotThereSaySoAndKeepTheLineInStep) {
     run(src, "SHOP Wares PRINT 2");
-    EXPECT_TRUE(shown("ERROR: ASL command not available. In \"Signal Post\", ASL:\"SHOP\", "));
+    EXPECT_TRUE(shown("service not available"));
     EXPECT_TRUE(shown("two"));
     EXPECT_FALSE(shown("Unknown ASL command"));
-    // A condition that cannot be tested fails.
-    const size_t before = messages().size();
-    run(src, "STORYLINE Plots ELSE Alt PRINT 3");
-    const auto all = messages();
-    ASSERT_GT(all.size(), before);
-    EXPECT_EQ(all.back(), "one");
+    std::string seen;
+    story_services().OPENSHOP = [&](GAMEBOARD*, GEAR*, GEAR*, const std::string& wares) {
+        seen = wares;
+    };
+    SETSATT(src->SA, "Wares <MECHA WEAPON>");
+    run(src, "SHOP Wares");
+    EXPECT_EQ(seen, "MECHA WEAPON");
 }
 
 TEST_F(Interpreter, GearScriptsRunOnlyWhenPresent) {
@@ -225,36 +223,36 @@ TEST_F(Triggers, FactionAndStoryContentsAreWalkedFirst) {
 }
 
 TEST_F(Triggers, RequestsOpenConversationsAndAreNotScripts) {
-    std::vector<int32_t> talks;
-    story_services().FORCEINTERACT = [&](GAMEBOARD*, int32_t cid) { talks.push_back(cid); };
+    testing::character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Hero");
+    testing::character(gb->MEKS, 2, 7, "Warden");
+    make(scene->SUBCOM, scene, GG_PERSONA, 7, {"GREETING <SAY 1 NEWCHAT>", "msg1 <Halt.>"});
     SETSATT(scene->SA, "!TALK <PRINT 1>");
     SETSATT(scene->SA, "msg1 <ran>");
     SETTRIGGER(gb, "!TALK 7");
     SETTRIGGER(gb, "!WAVE 3");
+    fe.choose_value(-1); // Goodbye
     HANDLETRIGGERS(gb);
-    EXPECT_EQ(talks, std::vector<int32_t>{7});
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    ASSERT_EQ(fe.menus().size(), 1u) << "one conversation, for the request that names TALK";
+    EXPECT_EQ(CHAT_MESSAGE, "Halt.");
+    EXPECT_TRUE(messages().empty()) << "a request is never run as a script";
 }
 
 TEST_F(Triggers, TriggersQueuedMeanwhileAreDrainedToo) {
-    SETSATT(scene->SA, "LATER <PRINT 1>");
+    SETSATT(scene->SA, "FIRST <TRIGGER LATER 1>");
+    SETSATT(scene->SA, "LATER1 <PRINT 1>");
     SETSATT(scene->SA, "msg1 <later>");
-    story_services().FORCEINTERACT = [&](GAMEBOARD* b, int32_t) { SETTRIGGER(b, "LATER"); };
-    SETTRIGGER(gb, "!TALK 1");
+    SETTRIGGER(gb, "FIRST");
     HANDLETRIGGERS(gb);
     EXPECT_EQ(messages(), std::vector<std::string>{"later"});
     EXPECT_EQ(gb->TRIG, nullptr);
 }
 
 TEST_F(Triggers, SelfRequeueingEnds) {
-    int calls = 0;
-    story_services().FORCEINTERACT = [&](GAMEBOARD* b, int32_t) {
-        ++calls;
-        SETTRIGGER(b, "!TALK 1");
-    };
-    SETTRIGGER(gb, "!TALK 1");
+    SETSATT(scene->SA, "LOOP0 <GRABSOURCE GADDNATT 0 1 1 TRIGGER LOOP 0>");
+    SETTRIGGER(gb, "LOOP0");
     HANDLETRIGGERS(gb);
-    EXPECT_EQ(calls, MAX_TRIGGER_PASSES);
+    EXPECT_EQ(NATTVALUE(scene, 0, 1), MAX_TRIGGER_PASSES);
     EXPECT_EQ(gb->TRIG, nullptr);
 }
 
@@ -268,15 +266,11 @@ TEST_F(Triggers, NoSceneLeavesTheQueue) {
 }
 
 TEST_F(Triggers, RemovedGearsArePrunedWithTheirContents) {
-    GEAR* plot = make(adv->INVCOM, adv, GG_PLOT, 0, {"BELL <GRABSOURCE GQUITLANCE>"});
+    // Advancing to a sub-plot the plot does not have ends it.
+    GEAR* plot = make(adv->INVCOM, adv, GG_PLOT, 0, {"BELL <ADVANCEPLOT 0>"});
     GEAR* inside = make(plot->SUBCOM, plot, GG_PROP, 0);
     GEAR* watched = inside;
     ATTACH_SMARTPOINTER("test", &watched);
-    // Stands in for a command that removes the script's own gear.
-    story_services().REMOVELANCEMATE = [](GAMEBOARD*, GEAR* g) {
-        g->G = GG_ABSOLUTELYNOTHING;
-        NEEDGC = true;
-    };
     REQUIRE_GFCOMBATDISPLAY = false;
     SETTRIGGER(gb, "BELL");
     HANDLETRIGGERS(gb);

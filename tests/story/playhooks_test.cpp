@@ -11,7 +11,7 @@ namespace {
 
 TEST(PlayHooks, LoopSeesTheScriptsRedrawRequestAndGrabbedGear) {
     play_services() = {};
-    install_story_play_services();
+    install_story_services();
     PlayServices& s = play_services();
     ASSERT_TRUE(s.HANDLETRIGGERS && s.CHECKTRIGGERALONGPATH && s.GG_LOCATEPC);
     REQUIRE_GFCOMBATDISPLAY = true;

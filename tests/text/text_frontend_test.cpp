@@ -408,6 +408,42 @@ TEST(TextLineInput, PromptIsFramed) {
     EXPECT_EQ(screen.frame_row.substr(7, 4), "+---");
 }
 
+// The alerting box stands over the screen until a key, on every screen kind, and
+// then the screen is as it was.
+TEST(TextAlert, BoxWaitsForAKeyAndLeavesTheScreenAsItWas) {
+    struct Peek : FakeScreen {
+        explicit Peek(ScreenKind k) : FakeScreen(k) {}
+        std::vector<std::string> shown;
+        int read_key() override {
+            for (int y = 0; y < grid().rows(); ++y)
+                shown.push_back(grid().row_text(y));
+            return FakeScreen::read_key();
+        }
+    };
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::Window, ScreenKind::SdlGrid}) {
+        use_utf8();
+        Peek screen(kind);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        fe.GAMEMSG("The headquarters screen", ZONE_MAP, ColourName::INFOGREEN, FontKind::Info);
+        std::vector<std::string> before;
+        for (int y = 0; y < 25; ++y)
+            before.push_back(screen.grid().row_text(y));
+        screen.keys = {0, 'x', 'y'}; // a no-key is no answer
+        fe.show_alert("Saved file \"ZKUTeam.txt\" is cut short; it was not loaded.");
+        std::string box;
+        for (size_t i = screen.shown.size() - 25; i < screen.shown.size(); ++i)
+            box += screen.shown[i] + "\n";
+        EXPECT_NE(box.find("ERROR"), std::string::npos) << box;
+        EXPECT_NE(box.find("cut short;"), std::string::npos) << box;
+        EXPECT_NE(box.find("Press a key"), std::string::npos) << box;
+        EXPECT_EQ(screen.keys, std::deque<int>{'y'});
+        for (int y = 0; y < 25; ++y)
+            EXPECT_EQ(screen.grid().row_text(y), before[size_t(y)]) << "row " << y + 1;
+        EXPECT_GT(screen.presents, 0);
+    }
+}
+
 TEST(TextFrames, PlainGlyphsOutsideLatin1) {
     Rig rig(ScreenKind::Console);
     rig.fe->DRAWZONEBORDER(2, 2, 6, 4, ColourName::LIGHTBLUE);

@@ -8,6 +8,7 @@
 #include "rules/pilots.h"
 #include "world/repairpoints.h"
 #include "world/skilluse.h"
+#include "world/storyhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using testing::CombatBoard;
 constexpr int16_t NAG_PERSONAL_GROUP = 5;
 
 struct SkillUse : ::testing::Test, CombatBoard {
-    void TearDown() override { install_personality_hook(nullptr); }
+    void TearDown() override { story_hooks().PERSONALITYCOMPATABILITY = nullptr; }
     static int32_t call_time(GEAR* g) { return NATTVALUE(g, NAG_ACTION, NAS_CALLTIME); }
     bool applauded() const {
         for (SATT* s = gb->TRIG; s; s = s->NEXT)
@@ -205,7 +206,7 @@ TEST_F(SkillUse, PayFollowsTheAudienceAndTheRank) {
 
 TEST_F(SkillUse, BadReactionsComeFromDislikeOnly) {
     // A tone-deaf performer before a listener it is incompatible with.
-    install_personality_hook([](GEAR*, GEAR*) { return -1000; });
+    story_hooks().PERSONALITYCOMPATABILITY = [](GEAR*, GEAR*) { return -1000; };
     GEAR* pc = character(20, 20, 1);
     SETNATT(pc, NAG_CHARDESCRIPTION, NAS_RENOWNED, 1);
     GEAR* kazoo = instrument(pc, -100, 5);
@@ -213,7 +214,7 @@ TEST_F(SkillUse, BadReactionsComeFromDislikeOnly) {
     EXPECT_EQ(USEPERFORMANCE(gb, pc, kazoo), -1);
     DISPOSEGEAR(gb->MEKS);
     // The same listener well disposed does not boo.
-    install_personality_hook([](GEAR*, GEAR*) { return 1000; });
+    story_hooks().PERSONALITYCOMPATABILITY = [](GEAR*, GEAR*) { return 1000; };
     pc = character(20, 20, 1);
     SETNATT(pc, NAG_CHARDESCRIPTION, NAS_RENOWNED, 1);
     kazoo = instrument(pc, -100, 5);

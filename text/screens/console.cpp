@@ -11,9 +11,11 @@
 #include "core/mbcs.h"
 #include "text/text_module.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -36,6 +38,40 @@ void restore_on_signal(int sig) {
     if (g_screen_open) endwin();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+void print_held_lines() {
+    set_report_sink(nullptr);
+    for (const std::string& line : g_held_lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    g_held_lines.clear();
+}
+
+// The end of the input means the player is gone, as when the terminal hangs up: nothing
+// more is saved, the terminal is restored and the program ends with an error line.
+[[noreturn]] void input_gone() {
+    if (g_screen_open) {
+        curs_set(1);
+        endwin();
+        g_screen_open = 0;
+    }
+    print_held_lines();
+    const char* line = "The input has ended; the game stops without saving.";
+    ERRORMESSAGE_FORK(line);
+    if (FP_READY()) std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// One key or character from curses, waiting for it. A read that fails for any reason
+// but a signal is the end of the input.
+int next_wch(wint_t& ch) {
+    for (;;) {
+        errno = 0;
+        const int kind = get_wch(&ch);
+        if (kind != ERR) return kind;
+        if (errno != EINTR) input_gone();
+    }
 }
 
 class ConsoleScreen : public TextScreen {
@@ -71,10 +107,7 @@ class ConsoleScreen : public TextScreen {
             for (int sig : {SIGTERM, SIGHUP, SIGINT})
                 std::signal(sig, SIG_DFL);
         }
-        set_report_sink(nullptr);
-        for (const std::string& line : g_held_lines)
-            std::fprintf(stderr, "%s\n", line.c_str());
-        g_held_lines.clear();
+        print_held_lines();
     }
 
     ScreenKind kind() const override { return ScreenKind::Console; }
@@ -101,8 +134,7 @@ class ConsoleScreen : public TextScreen {
     int read_key() override {
         for (;;) {
             wint_t ch = 0;
-            const int kind = get_wch(&ch);
-            if (kind == ERR) continue;
+            const int kind = next_wch(ch);
             if (kind == KEY_CODE_YES) {
                 if (ch == KEY_RESIZE) {
                     clear();
@@ -131,8 +163,7 @@ class ConsoleScreen : public TextScreen {
             grid_.gotoxy(text_cells(text, grid_.encoding()) + 1, 1);
             present();
             wint_t ch = 0;
-            const int kind = get_wch(&ch);
-            if (kind == ERR) continue;
+            const int kind = next_wch(ch);
             std::string bytes;
             if (kind == KEY_CODE_YES) {
                 if (ch == KEY_RESIZE) {

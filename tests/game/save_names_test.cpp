@@ -1,0 +1,94 @@
+// Names that become file names: a typed name is cut at a character boundary so that the
+// longest save file named after it fits in 255 bytes, and the line input shows the cut.
+#include "core/encoding.h"
+#include "core/gears_base.h"
+#include "core/texutil.h"
+#include "game/gamestarts.h"
+#include "game/savefiles.h"
+#include "game/unitfile.h"
+#include "rules/gearkinds.h"
+#include "tests/game/modes_fixture.h"
+#include "world/board.h"
+
+#include <filesystem>
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string times(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// The longest file name made from a name: an address book's.
+std::string longest_file_name(const std::string& name) {
+    return "PHONE" + TEXTENCODE(name + DEFAULT_FILE_ENDING);
+}
+
+class SaveNames : public test::ModesTest {
+  protected:
+    ENC_TYPE old_senc = SENC;
+    void SetUp() override {
+        ModesTest::SetUp();
+        SENC = UTF8; // the shipped system encoding
+    }
+    void TearDown() override {
+        SENC = old_senc;
+        ModesTest::TearDown();
+    }
+};
+
+TEST_F(SaveNames, TypedNamesAreCutToWholeCharactersThatFitAFileName) {
+    const std::string e = "\xC3\xA9";       // an accented letter: 2 bytes, 6 escaped
+    const std::string kan = "\xE6\xBC\xA2"; // a CJK ideograph: 3 bytes, 9 escaped
+    struct Case {
+        const char* what;
+        std::string typed, kept;
+        bool cut;
+    } cases[] = {
+        {"249 letters", std::string(249, 'a'), std::string(246, 'a'), true},
+        {"246 letters fit", std::string(246, 'a'), std::string(246, 'a'), false},
+        {"60 accented letters", times(e, 60), times(e, 41), true},
+        {"28 ideographs", times(kan, 28), times(kan, 27), true},
+        {"a letter and 27 ideographs fit", "a" + times(kan, 27), "a" + times(kan, 27), false},
+        {"no cut inside a character", std::string(242, 'a') + kan, std::string(242, 'a'), true},
+        {"a blank before the cut goes too", std::string(245, 'a') + " b", std::string(245, 'a'),
+         true},
+        {"brackets and line breaks go", " <Red>\r\nFox ", "RedFox", false},
+    };
+    for (const Case& c : cases) {
+        bool cut = false;
+        const std::string kept = clean_save_name(c.typed, &cut);
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(cut, c.cut) << c.what;
+        EXPECT_LE(longest_file_name(kept).size(), 255u) << c.what;
+        // The file system takes the name.
+        const std::string path = dir / longest_file_name(kept);
+        EXPECT_TRUE(save_gear_file(path, nullptr)) << c.what;
+        fs::remove(path);
+    }
+}
+
+TEST_F(SaveNames, ANewUnitWithAnOverlongNameIsSavedUnderTheCutName) {
+    const std::string typed(249, 'z'), cut(246, 'z');
+    std::string saved;
+    GameStartServices saved_starts = game_start_services();
+    game_start_services().SAVEUNIT = SAVEUNIT;
+    game_start_services().HQMAIN = [&](CAMPAIGN* camp) { saved = GEARNAME(camp->SOURCE); };
+    // The line input comes back with the cut name; the player takes it.
+    fe.type(typed).type(cut);
+    CREATENEWUNIT();
+    game_start_services() = saved_starts;
+    done();
+    EXPECT_TRUE(transcript_has("PROMPT Enter a Name [" + cut + "]")) << fe.transcript_text();
+    EXPECT_EQ(saved, cut);
+    EXPECT_TRUE(fs::exists(saves + "ZKU" + cut + ".txt"));
+    EXPECT_FALSE(transcript_has("Try Again"));
+}
+
+} // namespace
+} // namespace zk

@@ -1,0 +1,95 @@
+// The real start-up fills every hook of every service table: a hook that only a test
+// installs proves its routine, never the game.
+#include "core/hooktables.h"
+#include "core/modules.h"
+#include "frontend/scripted.h"
+#include "game/main_program.h"
+#include "tests/core/files_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace zk {
+namespace {
+
+// Hooks whose provider another issue is still building, by table, with that provider.
+// Whoever installs one at start-up removes its line; the list ends empty.
+const std::map<std::string, std::map<std::string, std::string>> PENDING = {
+    {"AiServices",
+     {
+         {"NEEDAMMO", "items"},
+         {"RELOADAMMO", "items"},
+     }},
+    {"PlayServices",
+     {
+         {"SHAKEDOWN", "items"},
+     }},
+    {"GameStartServices",
+     {
+         {"EDITMAP", "gfxpanels"},
+         {"MECHAPARTBROWSER", "items"},
+         {"MECHADESCRIPTION", "gfxpanels"},
+     }},
+    {"BraskServices",
+     {
+         {"REALBACKPACK", "items"},
+         {"RENAME_MECHA", "items"},
+         {"MECHAPARTEDITOR", "items"},
+         {"SELECTCOLORS", "items"},
+         {"SWAPMENU", "items"},
+     }},
+    {"StoryServices",
+     {
+         {"OPENSHOP", "campaign"},
+         {"OPENSCHOOL", "campaign"},
+         {"EXPRESSDELIVERY", "campaign"},
+         {"OPENSHUTTLE", "campaign"},
+         {"GIVEPARTTOPC", "items"},
+         {"CANBEEXTRACTED", "items"},
+         {"FHQ_SELECTMECHAFORPILOT", "items"},
+         {"SELECTPORTRAIT", "items"},
+         {"RENAME_MECHA", "items"},
+     }},
+};
+
+TEST(StartUp, EveryServiceHookIsInstalled) {
+    test::TempFolder config;
+    ScriptedFrontEnd fe;
+    install_frontend(&fe);
+    BuildInfo info;
+    info.program = "brask-test";
+    info.flavour = Flavour::Release;
+    info.screen = Screen::Console;
+    std::string dir = config.path;
+    char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
+    start_program(info, 2, argv);
+
+    std::set<std::string> seen;
+    for (const HookTable& table : hook_tables()) {
+        seen.insert(table.name);
+        const auto pending = PENDING.find(table.name);
+        std::set<std::string> empty;
+        for (const std::string& hook : table.empty_hooks()) {
+            empty.insert(hook);
+            const bool waits = pending != PENDING.end() && pending->second.count(hook);
+            EXPECT_TRUE(waits) << table.name << "." << hook << " is empty after start-up";
+        }
+        if (pending == PENDING.end()) continue;
+        for (const auto& [hook, provider] : pending->second)
+            EXPECT_TRUE(empty.count(hook))
+                << table.name << "." << hook << " is installed now: " << provider
+                << " removes it from PENDING";
+    }
+    for (const auto& [table, hooks] : PENDING)
+        EXPECT_TRUE(seen.count(table)) << "no table " << table << " is registered";
+
+    finish_modules();
+    install_frontend(nullptr);
+    clear_console_history();
+}
+
+} // namespace
+} // namespace zk
