@@ -210,9 +210,11 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return false;
     }
     if (key_is(key, KMC_TOGGLESKIPANIM)) return SKIPANIM = !SKIPANIM, false;
+    if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
     static const Unbuilt debug_commands[] = {
-        {KMC_FORCEPLOT, "FORCEPLOT"},       {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
-        {KMC_SHOWREP, "SHOWREP"},           {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
+        {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
+        {KMC_SHOWREP, "SHOWREP"},
+        {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
         {KMC_ADDRESSBOOK, "PCADDRESSBOOK"},
     };
     for (const Unbuilt& u : debug_commands)

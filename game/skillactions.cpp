@@ -1,7 +1,10 @@
 #include "game/skillactions.h"
 
 #include "core/errmsg.h"
+#include "core/filelist.h"
+#include "core/gears_base.h"
 #include "core/messages.h"
+#include "core/protolists.h"
 #include "core/random.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
@@ -18,7 +21,9 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "rules/search.h"
+#include "story/conversation.h"
 #include "story/interpreter.h"
+#include "story/plots.h"
 #include "story/reaction.h"
 #include "story/storydefs.h"
 #include "story/values.h"
@@ -109,6 +114,10 @@ GEAR* touch_target(GAMEBOARD* gb, GEAR* pilot, const char* prompt, Good good, bo
 
 int32_t character_id(const GEAR* g) {
     return NATTVALUE(g, NAG_PERSONAL, NAS_CID);
+}
+
+bool room_in_lance(GAMEBOARD* gb, GEAR* pilot) {
+    return LANCEMATESPRESENT(gb) < LANCEMATEPOINTS(pilot);
 }
 
 void lower_reaction(GEAR* thief, GEAR* target, int by) {
@@ -219,6 +228,57 @@ void PICKPOCKETS(GAMEBOARD* GB, GEAR* PC) {
     WAITAMINUTE(GB, thief, 2 * REACTIONTIME(thief));
 }
 
+void DOMINATEANIMAL(GAMEBOARD* GB, GEAR* PC) {
+    GEAR* pilot = LOCATEPILOT(PC);
+    if (!is_live(pilot) || !GB) return;
+    if (CURRENTMENTAL(pilot) < 1) return DIALOGMSG(MSGSTRING("DOMINATE_TOO_TIRED"));
+    DIALOGMSG(named("DOMINATE_Announce", PILOTNAME(pilot)));
+    const auto hostile = [GB](GEAR* m) {
+        return AREENEMIES(GB, team_of(m), NAV_DEFPLAYERTEAM) && character_id(m) == 0;
+    };
+    // A former companion without a mind of its own may be called back.
+    const auto stray = [](GEAR* m) {
+        return character_id(m) == 0 &&
+               NATTVALUE(m, NAG_CHARDESCRIPTION, NAS_CHARTYPE) == NAV_CTLANCEMATE &&
+               team_of(m) != NAV_LANCEMATETEAM;
+    };
+    const auto good = [&](GEAR* m) { return GEARACTIVE(m) && (hostile(m) || stray(m)); };
+    bool cancelled = false;
+    GEAR* animal = touch_target(GB, pilot, "DOMINATE_Prompt", good, cancelled);
+    if (cancelled) return;
+    if (!animal) return DIALOGMSG(MSGSTRING("DOMINATE_NotFound"));
+    const std::string name = GEARNAME(animal);
+    if (hostile(animal)) {
+        const int32_t d = NATTVALUE(animal, NAG_GEAROPS, NAS_DOMINATIONTARGET);
+        // Each animal can be tried once.
+        SETNATT(animal, NAG_GEAROPS, NAS_DOMINATIONTARGET, 0);
+        const int r = d < 1 ? 0 : ROLLSTEP(SKILLVALUE(pilot, NAS_DOMINATEANIMAL));
+        if (d >= 1 && r > d && room_in_lance(GB, pilot)) {
+            DIALOGMSG(named("DOMINATE_OK", name));
+            ADDLANCEMATE(GB, animal);
+            SETNATT(animal, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
+            if (HASTALENT(pilot, NAS_ANIMALTRAINER))
+                DOLEEXPERIENCE(animal, ANIMAL_TRAINER_XP * CSTAT(pilot, STAT_KNOWLEDGE));
+            DOLESKILLEXPERIENCE(pilot, NAS_DOMINATEANIMAL, 2 * d);
+            DOLEEXPERIENCE(pilot, animal, d);
+        } else if (d >= 1 && r < d / 3) {
+            DIALOGMSG(named("DOMINATE_Enraged", name));
+            for (int s = 6; s <= 10; ++s)
+                ADDNATT(animal, NAG_SKILL, s, Random(5));
+        } else {
+            DIALOGMSG(named("DOMINATE_Fail", name));
+            if (d >= 1) DOLESKILLEXPERIENCE(pilot, NAS_DOMINATEANIMAL, Random(5) + 1);
+        }
+    } else if (room_in_lance(GB, pilot)) {
+        DIALOGMSG(named("DOMINATE_OK", name));
+        ADDLANCEMATE(GB, animal);
+    } else {
+        DIALOGMSG(named("DOMINATE_DontWant", name));
+    }
+    strain(GB, pilot, ACTION_STRAIN);
+    WAITAMINUTE(GB, pilot, 2 * REACTIONTIME(pilot));
+}
+
 void PCPLAYINSTRUMENT(GAMEBOARD* GB, GEAR* PC, GEAR* INSTRUMENT) {
     if (!is_live(PC) || !is_live(INSTRUMENT)) return;
     const int32_t r = USEPERFORMANCE(GB, PC, INSTRUMENT);
@@ -241,6 +301,26 @@ void CONTINUOUSITEMUSE(GAMEBOARD* GB, GEAR* PC) {
         if (left > 0) return WAITAMINUTE(GB, PC, REACTIONTIME(PC));
     }
     SETNATT(PC, NAG_LOCATION, NAS_SMARTACTION, 0);
+}
+
+void FORCEPLOT(GAMEBOARD* GB, GEAR* SCENE) {
+    if (!GB || !is_live(SCENE) || !SCENE->PARENT) return;
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU));
+    BUILDFILEMENU(menu, std::string(SERIES_DIRECTORY) + "PLOT*.txt");
+    RPMSORTALPHA(menu);
+    if (menu->NUMITEM > 0) {
+        DIALOGMSG(I18N_MSGSTRING("ForcePlot", "Select"));
+        if (!SELECTFILE(menu, pc_redraw(MENUCONTROLREDRAW)).empty()) {
+            // The item keeps the file's own name; the shown one may be decoded.
+            RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
+            GEAR* plot = item ? LOADFILE(item->DESC, SERIES_DIRECTORY) : nullptr;
+            // One plot is inserted: anything else in the file would enter unmatched.
+            if (plot && plot->NEXT) DISPOSEGEAR(plot->NEXT);
+            const bool ok = plot && INSERTPLOT(FINDROOT(SCENE), plot, true, GB);
+            DIALOGMSG(I18N_MSGSTRING("ForcePlot", ok ? "successfully" : "rejected"));
+        }
+    }
+    DISPOSERPGMENU(menu);
 }
 
 } // namespace zk

@@ -8,7 +8,6 @@
 #include "story/phrases.h"
 #include "story/reaction.h"
 #include "world/playservices.h"
-#include "world/robotics.h"
 #include "world/storyhooks.h"
 
 #include <string>
@@ -36,7 +35,7 @@ void install_story_services() {
     h.ISSEXY = ISSEXY;
     h.CREATERUMORLIST = CREATERUMORLIST;
     h.FORMATCHATSTRINGBYGENDER = FORMATCHATSTRINGBYGENDER;
-    install_new_cid_hook([](GAMEBOARD* gb, GEAR* adventure) { return NEWCID(gb, adventure); });
+    h.NEWCID = NEWCID;
 }
 
 } // namespace zk

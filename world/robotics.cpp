@@ -1,7 +1,6 @@
 #include "world/robotics.h"
 
 #include "core/errmsg.h"
-#include "core/hooktables.h"
 #include "core/random.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
@@ -13,12 +12,12 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/moveexec.h"
+#include "world/storyhooks.h"
 #include "world/teams.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 namespace zk {
 
@@ -36,18 +35,6 @@ constexpr int16_t SKILL_ATHLETICS = 26;
 constexpr int16_t SKILL_CONCENTRATION = 30;
 constexpr int NAME_TRIES = 10000;
 constexpr int SUFFIX_TRIES = 9999;
-
-NewCidHook& new_cid_hook() {
-    static NewCidHook hook;
-    return hook;
-}
-
-const bool new_cid_hook_registered = [] {
-    register_hook_table("NewCidHook", [] {
-        return new_cid_hook() ? std::vector<std::string>{} : std::vector<std::string>{"NEWCID"};
-    });
-    return true;
-}();
 
 std::string letter() {
     return std::string(1, LETTERS[Random(NUMLETTER)]);
@@ -286,10 +273,6 @@ GEAR* new_robot() {
 
 } // namespace
 
-void install_new_cid_hook(NewCidHook hook) {
-    new_cid_hook() = std::move(hook);
-}
-
 GEAR* USEROBOTICS(GAMEBOARD* GB, GEAR* PC, GEAR* INGREDIENTS) {
     if (!is_live(PC)) return nullptr;
     // The strain and the drain check are the pilot's, whatever gear asked.
@@ -330,8 +313,9 @@ GEAR* USEROBOTICS(GAMEBOARD* GB, GEAR* PC, GEAR* INGREDIENTS) {
     if (good) {
         robot->STAT[STAT_CHARM] = static_cast<int16_t>(ROLLSTEP(b.skrk) - 10);
         if (robot->STAT[STAT_CHARM] > 10) {
-            const int32_t cid =
-                new_cid_hook() ? new_cid_hook()(GB, GB ? FINDROOT(GB->SCENE) : nullptr) : 0;
+            // Without the story layer the robot is aware but has no identifier.
+            const auto& new_cid = story_hooks().NEWCID;
+            const int32_t cid = new_cid ? new_cid(GB, GB ? FINDROOT(GB->SCENE) : nullptr) : 0;
             SETNATT(robot, PERSONAL_GROUP, CID_SLOT, cid);
             SETNATT(robot, NAG_CHARDESCRIPTION, NAS_GENDER, Random(3));
             SETNATT(robot, NAG_CHARDESCRIPTION, NAS_SENTIENCE, NAV_ISCHARACTER);

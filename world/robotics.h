@@ -8,7 +8,6 @@
 #include "world/board.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace zk {
 
@@ -26,10 +25,5 @@ inline constexpr const char* LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZCPDR";
 // this routine (the weapons built in become the robot's, the rest is freed), except
 // when PC is not a live gear with a pilot: then nothing happens at all.
 GEAR* USEROBOTICS(GAMEBOARD* GB, GEAR* PC, GEAR* INGREDIENTS);
-
-// A fresh character identifier from the story layer, which installs it at start-up.
-// Empty: 0, and a robot that would have been sentient has no identifier.
-using NewCidHook = std::function<int32_t(GAMEBOARD* GB, GEAR* ADVENTURE)>;
-void install_new_cid_hook(NewCidHook hook);
 
 } // namespace zk

@@ -13,7 +13,8 @@ namespace {
 const bool registered = register_hooks<StoryHooks>(
     "StoryHooks", []() -> const StoryHooks& { return story_hooks(); },
     {ZK_HOOK(StoryHooks, PERSONALITYCOMPATABILITY), ZK_HOOK(StoryHooks, ISSEXY),
-     ZK_HOOK(StoryHooks, CREATERUMORLIST), ZK_HOOK(StoryHooks, FORMATCHATSTRINGBYGENDER)});
+     ZK_HOOK(StoryHooks, CREATERUMORLIST), ZK_HOOK(StoryHooks, FORMATCHATSTRINGBYGENDER),
+     ZK_HOOK(StoryHooks, NEWCID)});
 } // namespace
 
 } // namespace zk

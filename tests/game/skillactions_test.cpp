@@ -12,12 +12,14 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "story/storydefs.h"
+#include "tests/core/files_fixtures.h"
 #include "tests/game/screen_messages.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace zk {
@@ -162,6 +164,72 @@ TEST_F(SkillActions, AnInstrumentPlaysRoundAfterRoundThenTheOrderEnds) {
     playerturn_fini();
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0) << "a broken instrument ends it";
     done();
+}
+
+TEST_F(SkillActions, ATamedAnimalJoinsTheLanceAndCanOnlyBeTriedOnce) {
+    SETNATT(pc, NAG_SKILL, 40, 60);
+    GEAR* jackal = character(11, 11, 2, 8);
+    SETSATT(jackal, "NAME <Jackal>");
+    SETNATT(jackal, NAG_GEAROPS, NAS_DOMINATIONTARGET, 5);
+    DOMINATEANIMAL(gb, pc);
+    EXPECT_TRUE(said("The Jackal follows you now.")) << fe.transcript_text();
+    EXPECT_EQ(NATTVALUE(jackal, NAG_LOCATION, NAS_TEAM), NAV_LANCEMATETEAM);
+    EXPECT_EQ(NATTVALUE(jackal, NAG_CHARDESCRIPTION, NAS_CHARTYPE), NAV_CTLANCEMATE);
+    EXPECT_EQ(NATTVALUE(jackal, NAG_GEAROPS, NAS_DOMINATIONTARGET), 0);
+    EXPECT_EQ(NATTVALUE(pc, NAG_CONDITION, NAS_MENTALDOWN), 5);
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), gb->COMTIME + 2 * REACTIONTIME(pc));
+    done();
+}
+
+TEST_F(SkillActions, AnAnimalThatCannotBeTamedOrIsTooStrongResists) {
+    GEAR* wild = character(11, 10, 2, 8);
+    SETSATT(wild, "NAME <Boar>");
+    DOMINATEANIMAL(gb, pc); // no taming difficulty: it cannot be tamed
+    EXPECT_TRUE(said("The Boar will not be tamed."));
+    SETNATT(wild, NAG_GEAROPS, NAS_DOMINATIONTARGET, 90); // a poor roll is below a third
+    const int32_t before = NATTVALUE(wild, NAG_SKILL, 6);
+    DOMINATEANIMAL(gb, pc);
+    EXPECT_TRUE(said("The Boar flies into a rage!")) << fe.transcript_text();
+    EXPECT_GE(NATTVALUE(wild, NAG_SKILL, 6), before);
+    EXPECT_EQ(NATTVALUE(wild, NAG_LOCATION, NAS_TEAM), 2);
+    done();
+}
+
+TEST_F(SkillActions, AFormerCompanionRejoinsWhenThereIsRoom) {
+    GEAR* stray = character(9, 9, 0, 8);
+    SETSATT(stray, "NAME <Pip>");
+    SETNATT(stray, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
+    pc->STAT[STAT_CHARM] = 0; // no lance mate points
+    DOMINATEANIMAL(gb, pc);
+    EXPECT_TRUE(said("The Pip will not follow you: your lance is full."));
+    pc->STAT[STAT_CHARM] = 12;
+    DOMINATEANIMAL(gb, pc);
+    EXPECT_EQ(NATTVALUE(stray, NAG_LOCATION, NAS_TEAM), NAV_LANCEMATETEAM);
+    done();
+}
+
+TEST_F(SkillActions, AForcedPlotIsReadFromTheSeriesFolderAndOffered) {
+    GEAR* adventure = NEWGEAR(nullptr);
+    adventure->G = GG_ADVENTURE;
+    GEAR* scene = ADDGEAR(adventure->SUBCOM, adventure);
+    scene->G = GG_SCENE;
+    gb->SCENE = scene;
+    FORCEPLOT(gb, scene); // no plot files shipped: nothing to offer
+    EXPECT_TRUE(fe.menus().empty());
+    test::TempFolder dir;
+    std::filesystem::create_directories(dir / "Series");
+    test::write_bytes(dir / "Series/PLOT_Test.txt", "Plots\r\nPlot\r\nName <Quiet Day>\r\n");
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    fe.choose_value(1);
+    FORCEPLOT(gb, scene);
+    std::filesystem::current_path(old);
+    gb->SCENE = nullptr;
+    DISPOSEGEAR(adventure);
+    done();
+    ASSERT_EQ(fe.menus().size(), 1u);
+    EXPECT_TRUE(said("Select a plot file."));
+    EXPECT_TRUE(said("The plot was inserted.") || said("The plot was rejected."));
 }
 
 } // namespace

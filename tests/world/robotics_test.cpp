@@ -8,6 +8,7 @@
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "world/robotics.h"
+#include "world/storyhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct Robotics : ::testing::Test, CombatBoard {
         gb->COMTIME = 100;
     }
     ~Robotics() override {
-        install_new_cid_hook(nullptr);
+        story_hooks() = StoryHooks{};
         PURGE_CHECK_DUPLICATENAMES();
     }
     // A rich heap: repair fuel worth many build points, a light weapon, a sensor.
@@ -53,7 +54,7 @@ struct Robotics : ::testing::Test, CombatBoard {
 };
 
 TEST_F(Robotics, ABuildPaysStrainAndTimeAndGivesACompanionWithAUniqueName) {
-    install_new_cid_hook([](GAMEBOARD*, GEAR*) { return 77; });
+    story_hooks().NEWCID = [](GAMEBOARD*, GEAR*) { return 77; };
     std::set<std::string> names;
     int sentient = 0, drones = 0, armed = 0;
     for (int i = 0; i < 30; ++i) {
