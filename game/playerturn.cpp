@@ -102,7 +102,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
         RLBUMPATTACK(gb, mek, m);
     } else if (NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == NAV_LANCEMATETEAM) {
         if (on_map_tile(px, py) && ISOBSTACLE(gb, mek, gb->MAP(px, py).TERR)) {
-            command_not_available("DOTALKINGWITHNPC");
+            DOTALKINGWITHNPC(gb, mek, m, false);
             clear_order(mek);
         } else if (!on_map_tile(px, py)) {
             clear_order(mek);
@@ -111,7 +111,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
             swap_with_lancemate(gb, mek, m);
         }
     } else {
-        command_not_available("DOTALKINGWITHNPC");
+        DOTALKINGWITHNPC(gb, mek, m, false);
         clear_order(mek);
     }
 }
@@ -166,12 +166,8 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
     if (key_is(key, KMC_QUITGAME)) return quit_game(camp), false;
-    static const Unbuilt middle[] = {
-        {KMC_TALK, "PCTALK"},
-        {KMC_TELEPHONE, "PCTELEPHONE"},
-    };
-    for (const Unbuilt& u : middle)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_TALK)) return PCTALK(gb, mek), false;
+    if (key_is(key, KMC_TELEPHONE)) return PCTELEPHONE(gb, mek), false;
     if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
     if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
@@ -215,10 +211,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
         {KMC_SHOWREP, "SHOWREP"},
         {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
-        {KMC_ADDRESSBOOK, "PCADDRESSBOOK"},
     };
     for (const Unbuilt& u : debug_commands)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_ADDRESSBOOK)) return PCADDRESSBOOK(gb, mek), false;
     if (is_debug_build() && key_is(key, KMC_CANSEEALL)) DEBUG_CANSEEALL = !DEBUG_CANSEEALL;
     return false;
 }

@@ -21,6 +21,121 @@
 
 namespace zk::test {
 
+// The arguments each command word takes, one letter per argument: v value, m message
+// number, w word, l label, i the word is a condition (an optional ELSE and a label may
+// follow); "?" for a word whose arguments vary (the rest of its line is not read).
+struct CommandArguments {
+    const char* word;
+    const char* args;
+};
+inline const std::vector<CommandArguments>& command_arguments() {
+    static const std::vector<CommandArguments> table = {{"EXIT", "v"},
+                                                        {"FORCEEXIT", "v"},
+                                                        {"BONDWITH", "v"},
+                                                        {"GADDNATT", "vvv"},
+                                                        {"GSETNATT", "vvv"},
+                                                        {"GADDSTAT", "vv"},
+                                                        {"GSETSTAT", "vv"},
+                                                        {"GSETSATT", "wl"},
+                                                        {"DELETEGG", ""},
+                                                        {"MOVEGG", "v"},
+                                                        {"DEPLOYGG", "v"},
+                                                        {"DEPLOYGGONMAP", ""},
+                                                        {"DYNAGG", "v"},
+                                                        {"GIVEGG", ""},
+                                                        {"GNEWPART", "l"},
+                                                        {"RETURN", ""},
+                                                        {"SETNPC", "v"},
+                                                        {"PRINT", "m"},
+                                                        {"ALERT", "m"},
+                                                        {"MEMO", "m"},
+                                                        {"NEWS", "m"},
+                                                        {"EMAIL", "m"},
+                                                        {"HISTORY", "m"},
+                                                        {"VICTORY", ""},
+                                                        {"VMSG", "wv"},
+                                                        {"SAY", "m"},
+                                                        {"SAYANYTHING", ""},
+                                                        {"IFGINPLAY", "i"},
+                                                        {"IFGOK", "i"},
+                                                        {"IFGEXISTS", "i"},
+                                                        {"IFGSEXY", "i"},
+                                                        {"IFGARCHENEMY", "i"},
+                                                        {"IFGARCHALLY", "i"},
+                                                        {"IFFACTION", "vi"},
+                                                        {"IFSCENE", "li"},
+                                                        {"IFKEYITEM", "vi"},
+                                                        {"IF=", "vvi"},
+                                                        {"IF#", "vvi"},
+                                                        {"IFG", "vvi"},
+                                                        {"IFSTORYLESS", "i"},
+                                                        {"IFYESNO", "mmmi"},
+                                                        {"IFNOOBJECTIONS", "wvi"},
+                                                        {"TORD", "?"},
+                                                        {"COMPOSE", "wvl"},
+                                                        {"BLOCK", ""},
+                                                        {"ACCEPT", ""},
+                                                        {"NEWCHAT", ""},
+                                                        {"NOJOIN", ""},
+                                                        {"ENDCHAT", ""},
+                                                        {"GOTO", "l"},
+                                                        {"ADDCHAT", "m"},
+                                                        {"SEEKTERR", "v"},
+                                                        {"SHOP", "l"},
+                                                        {"SCHOOL", "l"},
+                                                        {"EXPRESSDELIVERY", ""},
+                                                        {"SHUTTLESERVICE", ""},
+                                                        {"ADVANCEPLOT", "v"},
+                                                        {"ENDSTORY", ""},
+                                                        {"PURGESTORY", ""},
+                                                        {"TREPUTATION", "vvv"},
+                                                        {"XPV", "v"},
+                                                        {"MECHAPRIZE", "l"},
+                                                        {"SETSCENEFACTION", "vv"},
+                                                        {"DELETEFACTION", "v"},
+                                                        {"NEWD", "v"},
+                                                        {"LOADD", "l"},
+                                                        {"TSTOCKD", "vv"},
+                                                        {"WMECHA", "vv"},
+                                                        {"TMSTOCKD", "vvl"},
+                                                        {"ENCOUNTER", "vvl"},
+                                                        {"STORYLINE", "li"},
+                                                        {"BATCHLOADPLOT", "lv"},
+                                                        {"XRANPLOT", "li"},
+                                                        {"STARTSTORY", "li"},
+                                                        {"GLOBALSTORYPATTERN", "ll"},
+                                                        {"ATTACK", "vv"},
+                                                        {"SALVAGE", ""},
+                                                        {"RETREAT", "v"},
+                                                        {"GRUNAWAY", ""},
+                                                        {"AIRRAIDSIREN", ""},
+                                                        {"FORCECHAT", "v"},
+                                                        {"TIME", "v"},
+                                                        {"TRANSFORM", "v"},
+                                                        {"SEEKGATE", "v"},
+                                                        {"TRIGGER", "wv"},
+                                                        {"UPDATEPROPS", ""},
+                                                        {"MORETEXT", "l"},
+                                                        {"MOREMEMO", "w"},
+                                                        {"BOMB", ""},
+                                                        {"GSKILLXP", "vv"},
+                                                        {"GABSOLUTELEVEL", "v"},
+                                                        {"GSKILLLEVEL", "v"},
+                                                        {"GMORALEDMG", "v"},
+                                                        {"DRAWTERR", "vvv"},
+                                                        {"MAGICMAP", ""},
+                                                        {"GMENTAL", ""},
+                                                        {"GQUITLANCE", ""},
+                                                        {"LOSERENOWN", ""},
+                                                        {"SOUNDEFFECT", "w"}};
+    return table;
+}
+inline const char* arguments_of(const std::string& word) {
+    for (const CommandArguments& c : command_arguments())
+        if (word == c.word) return c.args;
+    return nullptr;
+}
+
 // What one script names, for the content checks of the caller.
 struct ScriptUse {
     std::string command; // the upper-cased command word
@@ -93,21 +208,22 @@ class ScriptLint {
                 continue;
             }
             if (ATTEMPT_GEAR_GRAB(cmd, E, board_, source)) continue;
-            const ScriptCommandEntry* entry = find_script_command(cmd);
-            if (!entry) {
+            const char* args = arguments_of(cmd);
+            if (!find_script_command(cmd) || !args) {
                 problems.push_back(where + ": unknown word " + cmd);
                 continue;
             }
+            if (std::string(args) == "?") break;
             ScriptUse use;
             use.command = cmd;
-            for (const char* a = entry->args; *a; ++a) {
+            for (const char* a = args; *a; ++a) {
                 switch (*a) {
                 case 'v':
                 case 'm': {
                     std::string peek = E;
                     const std::string first = EXTRACTWORD(peek);
                     const int32_t v = SCRIPTVALUE(E, board_, source);
-                    if (a == entry->args) {
+                    if (a == args) {
                         use.number = v;
                         use.plain = is_number(first);
                     }
