@@ -10,11 +10,14 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/attackcmds.h"
+#include "game/backpack.h"
 #include "game/campaignfile.h"
 #include "game/charview.h"
 #include "game/lookcursor.h"
 #include "game/navigator.h"
+#include "game/partscreens.h"
 #include "game/pcredraw.h"
+#include "game/pickup.h"
 #include "game/skillactions.h"
 #include "game/talk.h"
 #include "game/training.h"
@@ -169,16 +172,13 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_TALK)) return PCTALK(gb, mek), false;
     if (key_is(key, KMC_TELEPHONE)) return PCTELEPHONE(gb, mek), false;
     if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
-    if (key_is(key, KMC_GET)) return command_not_available("PCGETITEM"), false;
+    if (key_is(key, KMC_GET)) return PCGETITEM(gb, mek), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
-    static const Unbuilt backpack[] = {
-        {KMC_INVENTORY, "PCBACKPACKMENU"},
-        {KMC_EQUIPMENT, "PCBACKPACKMENU"},
-    };
-    for (const Unbuilt& u : backpack)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_INVENTORY)) return PCBACKPACKMENU(gb, mek, true), false;
+    if (key_is(key, KMC_EQUIPMENT)) return PCBACKPACKMENU(gb, mek, false), false;
     if (key_is(key, KMC_ENTER) || key_is(key, KMC_ENTER2)) return PCENTER(gb, mek), false;
-    if (key_is(key, KMC_PARTBROWSER)) return command_not_available("MECHAPARTBROWSER"), false;
+    if (key_is(key, KMC_PARTBROWSER))
+        return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     static const Unbuilt after_save[] = {
@@ -207,8 +207,13 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     }
     if (key_is(key, KMC_TOGGLESKIPANIM)) return SKIPANIM = !SKIPANIM, false;
     if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
+    if (key_is(key, KMC_MECHAPARTBROWSER)) {
+        // The whole tree the scene belongs to, every gear shown.
+        if (gb->SCENE)
+            MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+        return false;
+    }
     static const Unbuilt debug_commands[] = {
-        {KMC_MECHAPARTBROWSER, "MECHAPARTBROWSER"},
         {KMC_SHOWREP, "SHOWREP"},
         {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
     };
@@ -363,18 +368,21 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {
-        "", "", "PCBACKPACKMENU", "PCGETITEM", "", "", "FHQ_THISLANCEMATEWASSELECTED"};
+    static const char* const unbuilt[7] = {"", "", "", "", "", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu);
         if (n == 1) {
             SETPLAYOPTIONS(GB, MEK);
+        } else if (n == 2) {
+            PCBACKPACKMENU(GB, MEK, true);
+        } else if (n == 3) {
+            PCGETITEM(GB, MEK);
         } else if (n == 4) {
             PCENTER(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
-        } else if (n >= 2 && n <= 6) {
+        } else if (n >= 4 && n <= 6) {
             command_not_available(unbuilt[n]);
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
@@ -401,9 +409,18 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
         if (n == 1)
             LOOKAROUND(GB, MEK);
         else if (n == 3)
-            command_not_available("MECHAPARTBROWSER");
+            MECHAPARTBROWSER(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     } while (n >= 0);
     DISPOSERPGMENU(menu);
+}
+
+void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV) {
+    if (!is_live(PC)) return;
+    BACKPACKMENU(GB, PC, STARTWITHINV);
+    if (TextFrontEnd* text = text_frontend()) {
+        GFCOMBATDISPLAY(GB);
+        if (is_live(PC)) text->DISPLAYGEARINFO(PC, GB, Area(ZONE_INFO), false);
+    }
 }
 
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D) {

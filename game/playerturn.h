@@ -36,6 +36,8 @@ void PCRLHELP(GAMEBOARD* GB);
 void KEYMAPDISPLAY();
 void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+// The inventory screen of the gear, starting with its inventory or its equipment.
+void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
 
 // A command whose screens this build does not have: says so and spends no time.

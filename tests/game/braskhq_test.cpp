@@ -227,6 +227,9 @@ TEST_F(Headquarters, ACharacterWhoQuitsIsSavedToItsOwnFile) {
 }
 
 TEST_F(Headquarters, ScreensOfOtherModesAreRefusedWhileAbsent) {
+    // Another test of this program may have run the real start-up, which installs it.
+    const BraskServices installed = brask_services();
+    brask_services().DOTRAINING = nullptr;
     GEAR* unit = new_unit("Waiting", 0);
     INSERTSUBCOM(unit, named(GG_CHARACTER, "Eve"));
     fe.choose("Eve").choose_value(2).choose_value(-1).cancel();
@@ -243,6 +246,7 @@ TEST_F(Headquarters, ScreensOfOtherModesAreRefusedWhileAbsent) {
     done();
     EXPECT_EQ(seen, unit->SUBCOM);
     DISPOSEGEAR(unit);
+    brask_services() = installed;
 }
 
 TEST_F(Headquarters, TheJoinedListIsSortedBackIntoTheUnit) {

@@ -158,11 +158,10 @@ TEST_F(PlayerTurn, OptionsMenuQuitsWithoutSaving) {
     CONTROLMETHOD = MENUBASEDINPUT;
     DOAUTOSAVE = true;
     Mecha m = unit(10, 10, 1, 1, 0);
-    fe.choose_value(-5).choose_value(3).choose_value(-2);
+    fe.choose_value(-5).choose_value(-2);
     GETPLAYERINPUT(m.mek, &camp);
     done();
     EXPECT_TRUE(gb->QUITTHEGAME);
-    EXPECT_TRUE(said("not available")) << "getting an item has no screen here";
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
 }
 
@@ -198,7 +197,7 @@ TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
 
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
-    fe.key(key_of(KMC_INVENTORY)).key(key_of(KMC_QUITGAME));
+    fe.key(key_of(KMC_FIELDHQ)).key(key_of(KMC_QUITGAME));
     GETPLAYERINPUT(m.mek, &camp);
     done();
     EXPECT_TRUE(said("not available")) << fe.transcript_text();

@@ -18,40 +18,13 @@ namespace {
 // Hooks whose provider another issue is still building, by table, with that provider.
 // Whoever installs one at start-up removes its line; the list ends empty.
 const std::map<std::string, std::map<std::string, std::string>> PENDING = {
-    {"AiServices",
-     {
-         {"NEEDAMMO", "items"},
-         {"RELOADAMMO", "items"},
-     }},
-    {"PlayServices",
-     {
-         {"SHAKEDOWN", "items"},
-     }},
     {"GameStartServices",
      {
          {"EDITMAP", "gfxpanels"},
-         {"MECHAPARTBROWSER", "items"},
          {"MECHADESCRIPTION", "gfxpanels"},
-     }},
-    {"BraskServices",
-     {
-         {"REALBACKPACK", "items"},
-         {"RENAME_MECHA", "items"},
-         {"MECHAPARTEDITOR", "items"},
-         {"SELECTCOLORS", "items"},
-         {"SWAPMENU", "items"},
      }},
     {"StoryServices",
      {
-         {"OPENSHOP", "campaign"},
-         {"OPENSCHOOL", "campaign"},
-         {"EXPRESSDELIVERY", "campaign"},
-         {"OPENSHUTTLE", "campaign"},
-         {"GIVEPARTTOPC", "items"},
-         {"CANBEEXTRACTED", "items"},
-         {"FHQ_SELECTMECHAFORPILOT", "items"},
-         {"SELECTPORTRAIT", "items"},
-         {"RENAME_MECHA", "items"},
      }},
 };
 
