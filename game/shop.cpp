@@ -262,6 +262,10 @@ void shop_reply(const std::string& text) {
     if (!gfx_frontend() && !text.empty()) DIALOGMSG(text);
 }
 
+std::string debug_source(const char* routine) {
+    return is_debug_build() ? routine : "";
+}
+
 std::string random_line(const std::string& label, int n) {
     return MSGSTRING(label + BSTR(Random(n) + 1));
 }
@@ -317,7 +321,7 @@ void BROWSETREEREDRAW() {
     if (!SERV_MENU) return;
     const int32_t n = CURRENTMENUITEMVALUE(SERV_MENU);
     if (n < 0) return;
-    if (GEAR* g = LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, "BrowseTreeRedraw"))
+    if (GEAR* g = LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, debug_source("BrowseTreeRedraw")))
         LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
 }
 
@@ -711,7 +715,7 @@ void SELLSTUFF(GAMEBOARD* GB, GEAR* PCINV, GEAR* PCCHAR, GEAR* NPC) {
         if (n >= 0 && subitem) {
             DIALOGMSG(msg("SellStuff", "You can not sell only it"));
         } else if (n >= 0) {
-            GEAR* part = LOCATEGEARBYNUMBER(PCINV, n, false, max, "SellStuff");
+            GEAR* part = LOCATEGEARBYNUMBER(PCINV, n, false, max, debug_source("SellStuff"));
             if (part && part != PCINV && part->PARENT)
                 SELLGEAR(part->PARENT->INVCOM, part, PCCHAR, NPC, false);
         } else if (n == -2) {

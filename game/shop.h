@@ -31,6 +31,9 @@ extern RPGMENU* SERV_MENU;  // the menu whose highlighted value selects the desc
 void set_shop_state(GAMEBOARD* GB, GEAR* PC, GEAR* NPC);
 // The shopkeeper's reply: kept for the redraw, written at once in the text builds.
 void shop_reply(const std::string& text);
+// The routine named in the debug flavour's tree-number checks; empty in the others,
+// where the checks say nothing.
+std::string debug_source(const char* routine);
 // A screen message with a random digit 1..N appended to its label ("BUYREPLY3").
 std::string random_line(const std::string& label, int n);
 

@@ -317,7 +317,7 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
         BUILDSUBMENU(slots, patient, part, CHEAT_INSTALLCYBERWARE_SHOWSUBITEM, false);
     GEAR* slot = nullptr;
     if (slots->NUMITEM == 1) {
-        slot = LOCATEGEARBYNUMBER(patient, slots->FIRSTITEM->VALUE, false, max, "InstallCyberware");
+        slot = LOCATEGEARBYNUMBER(patient, slots->FIRSTITEM->VALUE, false, max, debug_source("InstallCyberware"));
     } else if (slots->NUMITEM > 1) {
         shop_reply(MSGSTRING("SERVICES_Cyber_SelectSlot"));
         SERV_INFO = part;
@@ -327,7 +327,7 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
             n = SELECTMENU(slots, shop_redraw(FOCUSONONEREDRAW));
             if (n < -1) DIALOGMSG(I18N_MSGSTRING("InstallCyberware", "You can not install to it"));
         } while (n < -1);
-        if (n >= 0) slot = LOCATEGEARBYNUMBER(patient, n, false, max, "InstallCyberware");
+        if (n >= 0) slot = LOCATEGEARBYNUMBER(patient, n, false, max, debug_source("InstallCyberware"));
     }
     DISPOSERPGMENU(slots);
 
