@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace zk {
 
@@ -88,6 +89,19 @@ void randomize_general_source() {
 int cosmetic_random(int n) {
     if (n < 1) return 0;
     return std::uniform_int_distribution<int>(0, n - 1)(g_cosmetic);
+}
+
+namespace {
+int g_cosmetic_depth = 0;
+}
+
+// The two states trade places at the outermost scope only, so nested scopes nest.
+CosmeticDraws::CosmeticDraws() {
+    if (g_cosmetic_depth++ == 0) std::swap(g_general, g_cosmetic);
+}
+
+CosmeticDraws::~CosmeticDraws() {
+    if (--g_cosmetic_depth == 0) std::swap(g_general, g_cosmetic);
 }
 
 void SET_RNDX(uint32_t seed) {

@@ -29,6 +29,17 @@ int16_t ROLLSTEPRNDX(int steps);
 // Cosmetic randomness (title animation, menu colours): a separate source.
 int cosmetic_random(int n);
 
+// While one lives, the general source draws from the cosmetic one, so that a picture
+// built with gameplay routines (the title's random battlefield, a portrait choice)
+// leaves the gameplay sequence exactly where it was.
+class CosmeticDraws {
+  public:
+    CosmeticDraws();
+    ~CosmeticDraws();
+    CosmeticDraws(const CosmeticDraws&) = delete;
+    CosmeticDraws& operator=(const CosmeticDraws&) = delete;
+};
+
 // Start-up of the random module: seeds both general sources, then RNDX from the general one.
 void random_init();
 

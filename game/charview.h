@@ -9,7 +9,18 @@
 
 namespace zk {
 
+// The character view of NPC (which may be the player character itself) for PC.
+void FHQ_THISLANCEMATEWASSELECTED(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, bool ALLOWFHQ);
+// The companions and wargear of the board.
+void FIELDHQ(GAMEBOARD* GB, GEAR* PC);
+void PCFIELDHQ(GAMEBOARD* GB, GEAR* PC);
 void SETPLAYOPTIONS(GAMEBOARD* GB, GEAR* PC);
+// A companion with no mind of its own spends its experience on its skills and may grow
+// into a larger creature of its kind: then NPC is the new gear and the old one is gone.
+void AUTOTRAINING(GAMEBOARD* GB, GEAR*& NPC);
+void FHQ_REJOIN(GAMEBOARD* GB, GEAR* PC, GEAR* NPC);
+// Takes a robot companion apart into spare parts for PC; the robot is freed.
+void FHQ_DISASSEMBLE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC);
 void FHQ_RENAME(GAMEBOARD* GB, GEAR* NPC);
 void FHQ_REDESIG(GAMEBOARD* GB, GEAR* MEK);
 void BROWSEPERSONALHISTORY(GAMEBOARD* GB, GEAR* PC);

@@ -15,6 +15,7 @@
 #include "game/charfile.h"
 #include "game/savefiles.h"
 #include "game/talk.h"
+#include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/gearfile.h"
 #include "rules/gearkinds.h"
@@ -42,6 +43,7 @@ GameStartServices default_services() {
     s.EXPANDCHARACTER = [](GEAR* pc) {
         if (design_rules().EXPANDCHARACTER) design_rules().EXPANDCHARACTER(pc);
     };
+    s.MECHADESCRIPTION = [](GEAR* mecha) { return zk::MECHADESCRIPTION(mecha); };
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/lookcursor.h"
+#include "game/mapedit.h"
 #include "game/navigator.h"
 #include "game/playerturn.h"
 #include "game/savefiles.h"
@@ -35,6 +36,7 @@ void start_game_mode_modules() {
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;
     s.GENERATENEWPC = GENERATENEWPC;
+    s.EDITMAP = EDITMAP;
     // Saved characters and units that are damaged are refused, not half-loaded.
     s.READCGEARS = load_saved_gears;
     s.HQMAIN = HQMAIN;

@@ -14,6 +14,7 @@
 #include "game/campaignfile.h"
 #include "game/charview.h"
 #include "game/lookcursor.h"
+#include "game/menugear.h"
 #include "game/navigator.h"
 #include "game/partscreens.h"
 #include "game/pcredraw.h"
@@ -23,6 +24,7 @@
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
+#include "rules/damage.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
@@ -34,6 +36,7 @@
 #include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
+#include "world/readiness.h"
 #include "world/spots.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -130,6 +133,12 @@ void quit_game(CAMPAIGN* camp) {
     QUIT_CAMPAIGN(camp->GB);
 }
 
+// The character view of the gear's pilot, with the way to the field headquarters.
+void character_info(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* pilot = LOCATEPILOT(mek);
+    FHQ_THISLANCEMATEWASSELECTED(gb, pilot, pilot, true);
+}
+
 bool key_is(int key, int command) {
     const uint8_t code = KEYMAP[command].KCODE;
     return code != 0 && key == code;
@@ -181,17 +190,13 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
         return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
-    static const Unbuilt after_save[] = {
-        {KMC_CHARINFO, "FHQ_THISLANCEMATEWASSELECTED"},
-    };
-    for (const Unbuilt& u : after_save)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
     if (key_is(key, KMC_APPLYSKILL)) return PCACTIVATESKILL(gb, mek), false;
     if (key_is(key, KMC_EJECT)) return DOEJECTION(gb, mek), false;
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
+    if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
     static const Unbuilt rest[] = {
-        {KMC_FIELDHQ, "PCFIELDHQ"},
         {KMC_VIEWMEMO, "MEMOBROWSER"},
     };
     for (const Unbuilt& u : rest)
@@ -199,6 +204,16 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_USEPROP)) return PCUSEPROP(gb, mek), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
+    if (GfxFrontEnd* gfx = gfx_frontend()) {
+        if (key == RPK_MOUSEBUTTON) {
+            if (MOUSE_ACTIVE && gfx->ISMOUSEONMAP() && !ISMENUACTIVE) PCLEFTBUTTON(gb, mek);
+            return false;
+        }
+        if (key == RPK_RIGHTBUTTON) {
+            if (MOUSE_ACTIVE) GAMEOPTIONMENU(mek, gb);
+            return false;
+        }
+    }
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
         if (DRAWWALLMODE > 4) DRAWWALLMODE = 0;
@@ -368,7 +383,6 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {"", "", "", "", "", "", "FHQ_THISLANCEMATEWASSELECTED"};
     int32_t n;
     do {
         n = SELECTMENU(menu);
@@ -382,8 +396,8 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
             PCENTER(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
-        } else if (n >= 4 && n <= 6) {
-            command_not_available(unbuilt[n]);
+        } else if (n == 6) {
+            character_info(GB, MEK);
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
         } else if (n == -2) {
@@ -412,6 +426,70 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
             MECHAPARTBROWSER(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     } while (n >= 0);
     DISPOSERPGMENU(menu);
+}
+
+namespace {
+
+// The weapon a click attacks with: of the ready modules and weapons, depth first, the one
+// that reaches farthest, then the one that hits hardest; the first found wins ties.
+GEAR* best_click_weapon(GAMEBOARD* gb, GEAR* mek) {
+    GEAR* best = nullptr;
+    int16_t best_range = 0, best_dc = 0;
+    auto walk = [&](auto& self, GEAR* part) -> void {
+        for (; part; part = part->NEXT) {
+            if (!is_live(part)) continue;
+            if ((part->G == GG_MODULE || part->G == GG_WEAPON) && READYTOFIRE(gb, mek, part)) {
+                const int16_t range = WEAPONRANGE(nullptr, part), dc = WEAPONDC(part, 0);
+                if (!best || range > best_range || (range == best_range && dc > best_dc))
+                    best = part, best_range = range, best_dc = dc;
+            }
+            self(self, part->SUBCOM);
+            self(self, part->INVCOM);
+        }
+    };
+    walk(walk, mek->SUBCOM);
+    walk(walk, mek->INVCOM);
+    return best;
+}
+
+} // namespace
+
+void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC) {
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!is_live(PC) || !GB || !gfx) return;
+    const POINT p1 = GEARCURRENTLOCATION(PC);
+    const TilePos p2 = gfx->MOUSEMAPPOS();
+    const int dx = p2.X - p1.X, dy = p2.Y - p1.Y;
+    if (dx == 0 && dy == 0) {
+        PREPACTION(GB, PC, NAV_STOP);
+        PCENTER(GB, PC);
+        return;
+    }
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        RLWALKER(GB, PC, WALKDIR(dx, dy));
+        return;
+    }
+    GEAR* m = FINDVISIBLEBLOCKERATSPOT(GB, p2.X, p2.Y);
+    if (m && GEAROPERATIONAL(m) && AREENEMIES(GB, PC, m)) {
+        SETNATT(PC, NAG_EPISODEDATA, NAS_TARGET, NATTVALUE(m, NAG_EPISODEDATA, NAS_UID));
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTATTACK);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTCOUNT, 0);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTTARGET, 0);
+        // Without a ready weapon the order keeps the weapon it had.
+        if (GEAR* w = best_click_weapon(GB, PC))
+            SETNATT(PC, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(PC, w));
+    } else if (m && GEAROPERATIONAL(m) && m->G == GG_CHARACTER) {
+        talk_with(GB, PC, m);
+        return;
+    } else if (!ONTHEMAP(p2.X, p2.Y)) {
+        return;
+    } else {
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTGO);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTCOUNT, 25);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTX, p2.X);
+        SETNATT(PC, NAG_LOCATION, NAS_SMARTY, p2.Y);
+    }
+    RLSMARTACTION(GB, PC);
 }
 
 void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV) {

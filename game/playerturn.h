@@ -31,6 +31,8 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB);
 void RLSMARTACTION(GAMEBOARD* GB, GEAR* MEK);
 void RLWALKER(GAMEBOARD* GB, GEAR* MEK, int D);
 void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK);
+// A left click on the map (graphical builds): walk, attack, talk or go to the spot.
+void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC);
 void PCRUNTOGGLE();
 void PCRLHELP(GAMEBOARD* GB);
 void KEYMAPDISPLAY();

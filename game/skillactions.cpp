@@ -10,8 +10,10 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "game/charcreate.h"
+#include "game/itemops.h"
 #include "game/menugear.h"
 #include "game/pcredraw.h"
+#include "game/pickup.h"
 #include "game/playerturn.h"
 #include "rules/ability.h"
 #include "rules/characters.h"
@@ -27,6 +29,7 @@
 #include "story/reaction.h"
 #include "story/storydefs.h"
 #include "story/values.h"
+#include "world/deploy.h"
 #include "world/moveexec.h"
 #include "world/robotics.h"
 #include "world/skilluse.h"
@@ -226,6 +229,39 @@ void PICKPOCKETS(GAMEBOARD* GB, GEAR* PC) {
             int64_t{GB->COMTIME} + PICKPOCKET_RESTOCK_MIN + Random(PICKPOCKET_RESTOCK_SPREAD));
     strain(GB, thief, ACTION_STRAIN);
     WAITAMINUTE(GB, thief, 2 * REACTIONTIME(thief));
+}
+
+void STARTPERFORMING(GAMEBOARD* GB, GEAR* PC) {
+    if (!is_live(PC)) return;
+    if (GEAR* instrument = SEEKBESTINSTRUMENT(PC))
+        STARTCONTINUOUSUSEITEM(GB, PC, instrument);
+    else
+        DIALOGMSG(MSGSTRING("PERFORMANCE_NoInstrument"));
+}
+
+void BUILDROBOT(GAMEBOARD* GB, GEAR* PC) {
+    GEAR* pilot = LOCATEPILOT(PC);
+    if (!is_live(pilot) || !GB) return;
+    if (CURRENTMENTAL(pilot) <= 0) return DIALOGMSG(MSGSTRING("BUILD_ROBOT_TOO_TIRED"));
+    if (!ISSAFEAREA(GB)) return DIALOGMSG(MSGSTRING("BUILD_ROBOT_NOT_SAFE"));
+    DIALOGMSG(MSGSTRING("BUILD_ROBOT_START"));
+    GEAR* parts = SELECTROBOTPARTS(GB, pilot);
+    if (TextFrontEnd* text = text_frontend()) text->DISPLAYMAP(GB);
+    if (!parts) return DIALOGMSG(MSGSTRING("BUILD_ROBOT_NO_PARTS"));
+    GEAR* robot = USEROBOTICS(GB, pilot, parts);
+    if (!robot) return DIALOGMSG(MSGSTRING("BUILD_ROBOT_FAILED"));
+    SETNATT(robot, NAG_LOCATION, NAS_TEAM, NAV_LANCEMATETEAM);
+    SETNATT(robot, NAG_RELATIONSHIP, 0, NAV_ARCHALLY);
+    SETNATT(robot, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
+    DEPLOYMEK(GB, robot, true);
+    if (LANCEMATESPRESENT(GB) > LANCEMATEPOINTS(pilot)) REMOVELANCEMATE(GB, robot);
+    const std::string name = GEARNAME(robot);
+    DIALOGMSG(
+        named(character_id(robot) != 0 ? "BUILD_ROBOT_SENTIENT" : "BUILD_ROBOT_SUCCESS", name));
+    for (int i = 1; i <= NUM_ROBOT_SKILL; ++i)
+        if (NATTVALUE(robot, NAG_SKILL, ROBOT_SKILL[i]) > 0)
+            DIALOGMSG(
+                REPLACEHASH(I18N_MSGSTRING("BUILD_ROBOT_SKILL"), name, skill_name(ROBOT_SKILL[i])));
 }
 
 void DOMINATEANIMAL(GAMEBOARD* GB, GEAR* PC) {

@@ -319,7 +319,9 @@ void DOTRAINING(GAMEBOARD* GB, GEAR* PC) {
         ADDRPGMENUITEM(menu, MSGSTRING("TRAINING_NewSkill"), 2);
         ADDRPGMENUITEM(menu, MSGSTRING("TRAINING_ReviewCyberware"), 6);
         ADDRPGMENUITEM(menu, MSGSTRING("TRAINING_ReviewTalents"), 5);
-        if (NUMFREETALENTS(PC) > 0 && NATTVALUE(PC, NAG_LOCATION, NAS_TEAM) != NAV_LANCEMATETEAM)
+        // The side is kept on the root: a pilot's is its mecha's.
+        if (NUMFREETALENTS(PC) > 0 &&
+            NATTVALUE(FINDROOT(PC), NAG_LOCATION, NAS_TEAM) != NAV_LANCEMATETEAM)
             ADDRPGMENUITEM(menu, MSGSTRING("TRAINING_NewTalent"), 4);
         if (any_statistic_improvable(PC))
             ADDRPGMENUITEM(menu, MSGSTRING("TRAINING_ImproveStat"), 3);

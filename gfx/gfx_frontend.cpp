@@ -6,11 +6,15 @@
 #include "core/keycodes.h"
 #include "core/messages.h"
 #include "core/texutil.h"
+#include "gfx/colormenu.h"
+#include "gfx/cosplay.h"
 #include "gfx/sdlgfx.h"
+#include "gfx/sdlinfo.h"
 #include "gfx/sdlmap.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textentry.h"
 #include "gfx/zones.h"
+#include "rules/characters.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +28,9 @@ std::unique_ptr<SdlFrontEnd> g_frontend;
 void gfx_frontend_init() {
     sdl::sdlgfx_init();
     sdl::sdlmap_init();
+    sdl::sdlinfo_init();
+    sdl::colormenu_init();
+    sdl::cosplay_init();
     g_frontend = std::make_unique<SdlFrontEnd>();
     install_frontend(g_frontend.get());
 }
@@ -31,6 +38,9 @@ void gfx_frontend_init() {
 void gfx_frontend_fini() {
     install_frontend(nullptr);
     g_frontend.reset();
+    sdl::cosplay_fini();
+    sdl::colormenu_fini();
+    sdl::sdlinfo_fini();
     sdl::sdlmap_fini();
     sdl::sdlgfx_fini();
 }
@@ -152,6 +162,32 @@ void SdlFrontEnd::BEGINTURN(GAMEBOARD* gb, GEAR* mek) {
     sdl::BEGINTURN(gb, mek);
 }
 
+void SdlFrontEnd::DISPLAYTARGETINFO(GEAR* part, GAMEBOARD* gb, const Area& area) {
+    sdl::DISPLAYTARGETINFO(part, gb, sdl::area_rect(area));
+}
+void SdlFrontEnd::LONGFORMGEARINFO(GEAR* part, GAMEBOARD* gb, const Area& area) {
+    sdl::LONGFORMGEARINFO(part, gb, sdl::area_rect(area));
+}
+void SdlFrontEnd::QUICKWEAPONINFO(GEAR* weapon) {
+    sdl::QUICKWEAPONINFO(weapon);
+}
+void SdlFrontEnd::CHARACTERDISPLAY(GEAR* pc, GAMEBOARD* gb, const Area& area) {
+    sdl::CHARACTERDISPLAY(pc, gb, sdl::area_rect(area));
+}
+void SdlFrontEnd::INJURYVIEWER(GEAR* pc, const Redraw& redraw) {
+    sdl::INJURYVIEWER(pc, redraw);
+}
+void SdlFrontEnd::DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react,
+                                        int16_t endurance) {
+    sdl::DISPLAYINTERACTSTATUS(gb, npc, react, endurance);
+}
+std::string SdlFrontEnd::JOBAGEGENDERDESC(GEAR* npc) {
+    return job_age_gender_text(npc);
+}
+void SdlFrontEnd::MAPEDITINFO(int pen, int palette, int x, int y) {
+    sdl::MAPEDITINFO(pen, palette, x, y);
+}
+
 Rect SdlFrontEnd::GETRECT(Zone zone) {
     return sdl::GETRECT(zone);
 }
@@ -191,6 +227,24 @@ std::string SdlFrontEnd::RANDOMCOLORSTRING(int set) {
 std::string SdlFrontEnd::TEAMCOLORSTRING(GAMEBOARD* gb, GEAR* mek) {
     return sdl::TEAMCOLORSTRING(gb, mek);
 }
+void SdlFrontEnd::DRAWPORTRAIT(GAMEBOARD* gb, GEAR* npc, Rect at, bool with_background) {
+    sdl::DRAWPORTRAIT(gb, npc, at, with_background);
+}
+SATT* SdlFrontEnd::DEFAULTPORTRAITLIST(GEAR* pc) {
+    return sdl::DEFAULTPORTRAITLIST(pc);
+}
+void SdlFrontEnd::DRAWBACKPACKHEADER(GAMEBOARD* gb, GEAR* pc) {
+    sdl::DRAWBACKPACKHEADER(gb, pc);
+}
+void SdlFrontEnd::PILOTINFOFORSELECTINGAMECHA(GEAR* part, GAMEBOARD* gb, const Area& area) {
+    sdl::PILOTINFOFORSELECTINGAMECHA(part, gb, sdl::area_rect(area));
+}
+void SdlFrontEnd::MECHAINFOFORSELECTINGAPILOT(GEAR* part, GAMEBOARD* gb, const Area& area) {
+    sdl::MECHAINFOFORSELECTINGAPILOT(part, gb, sdl::area_rect(area));
+}
+void SdlFrontEnd::MECHAENGINEERINGINFO(GEAR* part, GAMEBOARD* gb, const Area& area) {
+    sdl::MECHAENGINEERINGINFO(part, gb, sdl::area_rect(area));
+}
 void SdlFrontEnd::INITMAPDISPLAY(GAMEBOARD*, GEAR* pc) {
     sdl::COMDISPLAY_PC = pc;
 }
@@ -198,35 +252,19 @@ void SdlFrontEnd::FINALIZEMAPDISPLAY() {
     sdl::COMDISPLAY_PC = nullptr;
 }
 
-// The title screen's backdrop: a field of ground tiles under the menu (the animated
-// title scene replaces it once the map view is installed).
+std::string SdlFrontEnd::SELECTCOLORPALETTE(int mode, const std::string& picture,
+                                            const std::string& colour, int w, int h, int frames,
+                                            const Redraw& redraw) {
+    return sdl::SELECTCOLORPALETTE(mode, picture, colour, w, h, frames, redraw);
+}
+void SdlFrontEnd::DOCOSPLAY() {
+    sdl::DOCOSPLAY();
+}
+void SdlFrontEnd::PREPOPENING() {
+    sdl::PREPOPENING();
+}
 void SdlFrontEnd::REDRAWOPENING() {
-    sdl::fill_rect({0, 0, sdl::screen_w(), sdl::screen_h()}, {12, 18, 30, 255});
-    Sprite* ground = sdl::CONFIRMSPRITE("big_terrain.png", "", 64, 96);
-    const int kinds[] = {0, 0, 1, 0, 16, 0, 5, 0, 1, 2, 0, 38};
-    int cx = sdl::screen_w() / 2, cy = sdl::screen_h() / 3;
-    for (int y = 1; y <= 16; ++y)
-        for (int x = 1; x <= 16; ++x) {
-            int sx = cx + (x - y) * 32 - 32, sy = cy + (x + y - 2) * 16 - 96;
-            sdl::DRAWSPRITE(ground, {sx, sy, 64, 96}, kinds[(x * 7 + y * 3) % 12]);
-        }
-    // A few machines in their sides' colours stand on the field.
-    struct Standing {
-        const char* sheet;
-        const std::string* colours;
-        int x, y, frame;
-    };
-    const Standing stands[] = {
-        {"btr_buruburu.png", &SDL_COLORS_TEAMCOLOR_MECHA_DEFPLAYERTEAM, 5, 11, 0},
-        {"ghu_ultari.png", &SDL_COLORS_TEAMCOLOR_MECHA_ALLIES, 4, 13, 7},
-        {"zoa_scylla.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 12, 6, 3},
-        {"ara_kojedo.png", &SDL_COLORS_TEAMCOLOR_MECHA_ENEMIES, 13, 8, 4},
-    };
-    for (const Standing& m : stands) {
-        Sprite* s = sdl::CONFIRMSPRITE(m.sheet, *m.colours, 64, 64);
-        int sx = cx + (m.x - m.y) * 32 - 32, sy = cy + (m.x + m.y - 2) * 16 - 64;
-        sdl::DRAWSPRITE(s, {sx, sy, 64, 64}, m.frame);
-    }
+    sdl::REDRAWOPENING();
 }
 
 } // namespace zk

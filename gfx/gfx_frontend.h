@@ -53,14 +53,14 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) override;
     void BEGINTURN(GAMEBOARD* gb, GEAR* mek) override;
 
-    void DISPLAYTARGETINFO(GEAR*, GAMEBOARD*, const Area&) override {}
-    void LONGFORMGEARINFO(GEAR*, GAMEBOARD*, const Area&) override {}
-    void QUICKWEAPONINFO(GEAR*) override {}
-    void CHARACTERDISPLAY(GEAR*, GAMEBOARD*, const Area&) override {}
-    void INJURYVIEWER(GEAR*, const Redraw&) override {}
-    void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t, int16_t) override {}
-    std::string JOBAGEGENDERDESC(GEAR*) override { return {}; }
-    void MAPEDITINFO(int, int, int, int) override {}
+    void DISPLAYTARGETINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void LONGFORMGEARINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void QUICKWEAPONINFO(GEAR* weapon) override;
+    void CHARACTERDISPLAY(GEAR* pc, GAMEBOARD* gb, const Area& area) override;
+    void INJURYVIEWER(GEAR* pc, const Redraw& redraw) override;
+    void DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react, int16_t endurance) override;
+    std::string JOBAGEGENDERDESC(GEAR* npc) override;
+    void MAPEDITINFO(int pen, int palette, int x, int y) override;
 
     // ---- Graphical only ----
     Rect GETRECT(Zone zone) override;
@@ -75,22 +75,20 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     void DRAWSPRITE(Sprite* sprite, Rect at, int frame) override;
     void CLEANSPRITELIST() override;
     std::string RANDOMCOLORSTRING(int colour_set) override;
-    std::string SELECTCOLORPALETTE(int, const std::string&, const std::string&, int, int, int,
-                                   const Redraw&) override {
-        return {};
-    }
+    std::string SELECTCOLORPALETTE(int mode, const std::string& picture, const std::string& colour,
+                                   int w, int h, int frames, const Redraw& redraw) override;
     std::string TEAMCOLORSTRING(GAMEBOARD* gb, GEAR* mek) override;
     void INITMAPDISPLAY(GAMEBOARD* gb, GEAR* pc) override;
     void FINALIZEMAPDISPLAY() override;
-    void DRAWPORTRAIT(GAMEBOARD*, GEAR*, Rect, bool) override {}
-    SATT* DEFAULTPORTRAITLIST(GEAR*) override { return nullptr; }
-    void DRAWBACKPACKHEADER(GAMEBOARD*, GEAR*) override {}
-    void PILOTINFOFORSELECTINGAMECHA(GEAR*, GAMEBOARD*, const Area&) override {}
-    void MECHAINFOFORSELECTINGAPILOT(GEAR*, GAMEBOARD*, const Area&) override {}
-    void MECHAENGINEERINGINFO(GEAR*, GAMEBOARD*, const Area&) override {}
-    void PREPOPENING() override {}
+    void DRAWPORTRAIT(GAMEBOARD* gb, GEAR* npc, Rect at, bool with_background) override;
+    SATT* DEFAULTPORTRAITLIST(GEAR* pc) override;
+    void DRAWBACKPACKHEADER(GAMEBOARD* gb, GEAR* pc) override;
+    void PILOTINFOFORSELECTINGAMECHA(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void MECHAINFOFORSELECTINGAPILOT(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void MECHAENGINEERINGINFO(GEAR* part, GAMEBOARD* gb, const Area& area) override;
+    void PREPOPENING() override;
     void REDRAWOPENING() override;
-    void DOCOSPLAY() override {}
+    void DOCOSPLAY() override;
 };
 
 // Opens the window, fonts and sounds and installs the graphical front end; the

@@ -182,6 +182,9 @@ void sdlgfx_init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    // The window surface is shown by copying it to the window: handing every frame to
+    // an OpenGL texture costs far more where OpenGL is drawn in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
     // Alerts from here on show a message box, the start-up failures included.

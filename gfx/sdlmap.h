@@ -163,6 +163,21 @@ void PROCESSANIMATIONS(GAMEBOARD* gb, GEAR*& animlist);
 bool PROCESSSHOTANIMATION(GAMEBOARD* gb, GEAR*& animlist, GEAR*& animob);
 bool PROCESSPOINTANIMATION(GAMEBOARD* gb, GEAR*& animlist, GEAR*& animob);
 
+// ---- The title animation (sdlmap_opening.cpp) ----
+// File patterns of the mecha pictures by form, and the closed loop the view pans round
+// (legs 1..6, each from its first point to its second).
+extern const char* const FORMPAT[9];
+extern const POINT LEG_POINTS[7][2];
+extern int16_t OPENING_PHASE;           // the current leg
+extern int16_t OPENING_COUNT;           // pixels travelled along it
+extern int32_t OPENING_LAST_ANIM_PHASE; // the frame clock at the last step
+// Builds the title's battlefield in the overlay map; before the first REDRAWOPENING.
+void PREPOPENING();
+// Moves the view one step when the frame clock has ticked and paints the whole window.
+void REDRAWOPENING();
+// Frees the painted title field (module end).
+void release_opening();
+
 // Module start and end: the view state reset and the sheets loaded; the end forgets
 // the sheets (the cache frees them).
 void sdlmap_init();

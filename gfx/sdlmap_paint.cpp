@@ -366,11 +366,6 @@ void RENDERMAP() {
 
 namespace {
 
-Sprite* load(const char* name, int w, int h) {
-    Sprite* s = CONFIRMSPRITE(name, "", w, h);
-    return s && s->IMG ? s : nullptr;
-}
-
 void forget_sheets() {
     for (Sprite** p :
          {&TERRAIN_SPRITE, &META_TERRAIN_SPRITE, &TERRAIN_TOUPEE_SPRITE, &TARGETING_SPRITE,
@@ -391,18 +386,19 @@ void sdlmap_init() {
     set_map_mid();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
-    TERRAIN_SPRITE = load("big_terrain.png", 64, 96);
-    META_TERRAIN_SPRITE = load("meta_terrain.png", 64, 96);
-    TERRAIN_TOUPEE_SPRITE = load("iso_64b.png", 64, 64);
-    TARGETING_SPRITE = load("target64.png", 64, 64);
-    ITEMS_SPRITE = load(ITEMS_SPRITE_NAME, 64, 64);
-    if (ENABLE_POINTANIMATION) DEFAULT_POINTANIMATION_SPRITE = load("pointanimation.png", 64, 64);
-    STRONG_HIT_SPRITE = load("blast64.png", 64, 64);
-    WEAK_HIT_SPRITE = load("nodamage64.png", 64, 64);
-    PARRY_SPRITE = load("misc_parry.png", 64, 64);
-    MISS_SPRITE = load("misc_miss.png", 64, 64);
-    WATER_SPRITE1 = load("terrain_water1.png", 64, 64);
-    WATER_SPRITE2 = load("terrain_water2.png", 64, 64);
+    TERRAIN_SPRITE = load_sheet("big_terrain.png", 64, 96);
+    META_TERRAIN_SPRITE = load_sheet("meta_terrain.png", 64, 96);
+    TERRAIN_TOUPEE_SPRITE = load_sheet("iso_64b.png", 64, 64);
+    TARGETING_SPRITE = load_sheet("target64.png", 64, 64);
+    ITEMS_SPRITE = load_sheet(ITEMS_SPRITE_NAME, 64, 64);
+    if (ENABLE_POINTANIMATION)
+        DEFAULT_POINTANIMATION_SPRITE = load_sheet("pointanimation.png", 64, 64);
+    STRONG_HIT_SPRITE = load_sheet("blast64.png", 64, 64);
+    WEAK_HIT_SPRITE = load_sheet("nodamage64.png", 64, 64);
+    PARRY_SPRITE = load_sheet("misc_parry.png", 64, 64);
+    MISS_SPRITE = load_sheet("misc_miss.png", 64, 64);
+    WATER_SPRITE1 = load_sheet("terrain_water1.png", 64, 64);
+    WATER_SPRITE2 = load_sheet("terrain_water2.png", 64, 64);
     const char* walls[NUMTHINWALLS + 1] = {nullptr,
                                            "wall_earth.png",
                                            "wall_rustysteel.png",
@@ -421,14 +417,14 @@ void sdlmap_init() {
                                            "wall_garage.png",
                                            "wall_organic.png"};
     for (int i = 1; i <= NUMTHINWALLS; ++i)
-        THIN_WALL_SPRITES[i] = load(walls[i], 64, i <= 8 ? 96 : 64);
-    THIN_WALL_CAP = load("wall_cap.png", 64, 96);
-    HILL_1 = load("hill_1.png", 64, 96);
-    HILL_2 = load("hill_2.png", 64, 96);
-    HILL_3 = load("hill_3.png", 64, 96);
-    OFF_MAP_MODEL_SPRITE = load("off_map.png", 16, 16);
-    DOOR_SPRITE = load("terrain_door.png", 64, 64);
-    MINI_MAP_SPRITE = load("minimap.png", 3, 3);
+        THIN_WALL_SPRITES[i] = load_sheet(walls[i], 64, i <= 8 ? 96 : 64);
+    THIN_WALL_CAP = load_sheet("wall_cap.png", 64, 96);
+    HILL_1 = load_sheet("hill_1.png", 64, 96);
+    HILL_2 = load_sheet("hill_2.png", 64, 96);
+    HILL_3 = load_sheet("hill_3.png", 64, 96);
+    OFF_MAP_MODEL_SPRITE = load_sheet("off_map.png", 16, 16);
+    DOOR_SPRITE = load_sheet("terrain_door.png", 64, 64);
+    MINI_MAP_SPRITE = load_sheet("minimap.png", 3, 3);
     for (Sprite* w : {WATER_SPRITE1, WATER_SPRITE2})
         if (w) SDL_SetSurfaceAlphaMod(w->IMG, 150);
     if (USE_ALPHA_BLENDING) {
@@ -440,6 +436,7 @@ void sdlmap_init() {
 }
 
 void sdlmap_fini() {
+    release_opening();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
     forget_sheets();

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "gfx/sdlgfx.h"
+#include "gfx/sdlinfo.h"
 #include "gfx/sdlmap.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
@@ -27,13 +28,14 @@ std::string TIMESTRING(int32_t comtime) {
                        WIDESTR(int16_t(t % 60), 2));
 }
 
-// Everything of the combat screen over the painted map: frame, clock, console (and, once
-// the information panels are installed, the panel of COMDISPLAY_PC).
+// Everything of the combat screen over the painted map: frame, clock, console and the
+// panel of COMDISPLAY_PC.
 void paint_combat_frame(GAMEBOARD* gb) {
     SETUPWIZARDDISPLAY();
     if (gb && gb->COMTIME >= 0)
         CMESSAGE(TIMESTRING(gb->COMTIME), GETRECT(ZONE_CLOCK), sdl_colour(ColourName::NEUTRALGREY));
     REDRAWCONSOLE();
+    if (COMDISPLAY_PC) DISPLAYPCINFO(COMDISPLAY_PC, gb);
 }
 
 void SDLCOMBATDISPLAY(GAMEBOARD* gb) {

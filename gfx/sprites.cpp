@@ -209,7 +209,7 @@ SDL_Surface* MAKESWAPBITMAP(SDL_Surface* img, SwapColour rs, SwapColour ys, Swap
         pal[t + 191] = c(scaled(gs, 4 * t));
     }
     SDL_SetPaletteColors(s->format->palette, pal, 0, 256);
-    SDL_SetColorKey(s, SDL_TRUE | SDL_RLEACCEL, 0);
+    SDL_SetColorKey(s, SDL_TRUE, 0);
     return s;
 }
 
@@ -246,7 +246,7 @@ Sprite* ADDSPRITE(const std::string& name, const std::string& color, int w, int 
             SDL_FreeSurface(img);
             img = out;
         } else {
-            SDL_SetColorKey(img, SDL_TRUE | SDL_RLEACCEL, SDL_MapRGB(img->format, 0, 0, 255));
+            SDL_SetColorKey(img, SDL_TRUE, SDL_MapRGB(img->format, 0, 0, 255));
             if (!color.empty()) {
                 if (USEADVANCEDCOLORING && img->format->palette) {
                     SDL_Color pal[256];
@@ -334,6 +334,11 @@ void DRAWANIMIMAGERGBA(SDL_Surface* img, int w, int h, int frame, Rect at) {
     SDL_Rect src{(frame % cols) * w1, (frame / cols) * h + img->h / 2, w, h};
     SDL_Rect dst{at.x, at.y, w, h};
     SDL_BlitSurface(img, &src, SPRITE_TARGET, &dst);
+}
+
+Sprite* load_sheet(const std::string& name, int w, int h) {
+    Sprite* s = CONFIRMSPRITE(name, "", w, h);
+    return s && s->IMG ? s : nullptr;
 }
 
 void DRAWSPRITE(Sprite* s, Rect at, int frame) {

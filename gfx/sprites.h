@@ -35,6 +35,9 @@ extern Sprite* GAME_SPRITES;
 extern SDL_Surface* SPRITE_TARGET;
 
 Sprite* CONFIRMSPRITE(const std::string& name, const std::string& color, int w, int h);
+// A sheet without recolouring that a module keeps for the whole run; nil when it cannot
+// be loaded (such an entry leaves the cache at its next clean-up, so none is kept).
+Sprite* load_sheet(const std::string& name, int w, int h);
 Sprite* ADDSPRITE(const std::string& name, const std::string& color, int w, int h);
 Sprite* LOCATESPRITEBYNAMECOLOR(const std::string& name, const std::string& color);
 void REMOVESPRITE(Sprite*& entry);

@@ -6,6 +6,9 @@
 #include "core/random.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
+#include "rules/damage.h"
+#include "rules/gearkinds.h"
+#include "rules/ruledefs.h"
 #include "rules/ruleutil.h"
 
 #include <algorithm>
@@ -201,6 +204,72 @@ GEAR* random_character(int16_t statpoints, int16_t skillrank, int first_skill) {
 
 std::string GENDERNAME(int gender) {
     return gender >= 0 && gender <= 3 ? GENDER_WORDS[gender] : "";
+}
+
+std::string job_age_gender_text(const GEAR* npc) {
+    if (!is_live(npc)) return "";
+    const int32_t gender = NATTVALUE(npc, NAG_CHARDESCRIPTION, NAS_GENDER);
+    const std::string word = gender == NAV_UNDEFINED ? "" : GENDERNAME(gender);
+    const std::string job = GEARSATTVALUE(npc, "JOB");
+    const std::string fill[3] = {BSTR(int64_t(NATTVALUE(npc, NAG_CHARDESCRIPTION, NAS_DAGE)) + 20),
+                                 word.empty() ? "" : I18N_NAME("GenderName", word),
+                                 job.empty() ? "" : I18N_NAME("Jobs", job)};
+    // Every marker is filled, an empty word included, and the blank it leaves is dropped.
+    const std::string form = I18N_MSGSTRING("JobAgeGenderDesc");
+    std::string out;
+    for (size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == '#' && i + 1 < form.size() && form[i + 1] >= '1' && form[i + 1] <= '3') {
+            out += fill[form[++i] - '1'];
+        } else if (form[i] != ' ' || (!out.empty() && out.back() != ' ')) {
+            out += form[i];
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::vector<InjuryLine> injury_lines(GEAR* pc) {
+    std::vector<InjuryLine> out;
+    if (!is_live(pc)) return out;
+    auto line = [&](const std::string& label, InjuryLine::Grade grade) {
+        out.push_back({MSGSTRING(label), grade});
+    };
+    const bool sp = CHARCURRENTSTAMINA(pc) == 0, mp = CHARCURRENTMENTAL(pc) == 0;
+    if (sp && mp)
+        line("INFO_FullExhausted", InjuryLine::Bad);
+    else if (sp || mp)
+        line("INFO_PartExhausted", InjuryLine::Fair);
+    const int32_t hunger = NATTVALUE(pc, NAG_CONDITION, NAS_HUNGER) - HUNGER_PENALTY_STARTS;
+    if (hunger > 24)
+        line("INFO_ExtremeHunger", InjuryLine::Bad);
+    else if (hunger > 16)
+        line("INFO_Hunger", InjuryLine::Fair);
+    else if (hunger > 0)
+        line("INFO_MildHunger", InjuryLine::Mild);
+    const int32_t morale = NATTVALUE(pc, NAG_CONDITION, NAS_MORALEDAMAGE);
+    if (morale > 65)
+        line("INFO_ExtremeMorale", InjuryLine::Bad);
+    else if (morale > 40)
+        line("INFO_Morale", InjuryLine::Fair);
+    else if (morale > 20)
+        line("INFO_MildMorale", InjuryLine::Mild);
+    for (int t = 1; t <= NUM_STATUS_FX; ++t)
+        if (NATTVALUE(pc, NAG_STATUSEFFECT, t) != 0) line("INFO_Status" + BSTR(t), InjuryLine::Bad);
+    auto walk = [&](auto& self, GEAR* part) -> void {
+        for (; part; part = part->NEXT) {
+            if (!is_live(part)) continue;
+            const int32_t md = GEARMAXDAMAGE(part), cd = GEARCURRENTDAMAGE(part);
+            const bool active = PARTACTIVE(part);
+            if (!active || cd < md)
+                out.push_back(
+                    {GEARNAME(part) + MSGSTRING(active ? "INFO_IsHurt" : "INFO_IsDisabled"),
+                     InjuryLine::Part, md, cd});
+            self(self, part->SUBCOM);
+        }
+    };
+    walk(walk, pc->SUBCOM);
+    return out;
 }
 
 std::string PTRAITNAME(int trait, bool positive) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -42,6 +43,21 @@ std::string GENDERNAME(int gender);               // "" outside 0..3
 std::string PTRAITNAME(int trait, bool positive); // "" outside 1..7
 std::string STAT_NAME(int stat);                  // "" outside 1..8
 const SKILLDESC* skill_desc(int skill);           // nullptr outside 1..41
+
+// The one line of age, gender and job that both front ends show of a character
+// (JOBAGEGENDERDESC); empty for a nil or removed gear.
+std::string job_age_gender_text(const GEAR* npc);
+
+// One line of a character's injury list, as both front ends show it: exhaustion,
+// hunger, morale, status effects (screen messages, in that order), then every damaged
+// or disabled part depth first, each followed by its own injured components.
+struct InjuryLine {
+    enum Grade { Bad, Fair, Mild, Part };
+    std::string text;
+    Grade grade = Bad;
+    int32_t max_damage = 0, damage = 0; // of a part, for its status colour
+};
+std::vector<InjuryLine> injury_lines(GEAR* pc);
 
 // Kind hooks and derived values; 0 or nothing for a nil, removed or other gear.
 void INITCHAR(GEAR* PART);

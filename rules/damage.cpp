@@ -217,6 +217,22 @@ int16_t GEARCURRENTARMOR(GEAR* PART) {
                                             NATTVALUE(PART, NAG_DAMAGE, NAS_ARMORDAMAGE)));
 }
 
+int16_t MAXTARMOR(GEAR* PART) {
+    if (!is_live(PART)) return 0;
+    int32_t total = GEARMAXARMOR(PART);
+    for (GEAR* g = PART->INVCOM; g; g = g->NEXT)
+        if (is_live(g) && g->G == GG_EXARMOR) total += GEARMAXARMOR(g);
+    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
+}
+
+int16_t CURRENTTARMOR(GEAR* PART) {
+    if (!is_live(PART)) return 0;
+    int32_t total = GEARCURRENTARMOR(PART);
+    for (GEAR* g = PART->INVCOM; g; g = g->NEXT)
+        if (is_live(g) && g->G == GG_EXARMOR) total += GEARCURRENTARMOR(g);
+    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
+}
+
 namespace {
 void percent_walk(GEAR* g, int64_t& total, int64_t& sum) {
     if (!is_live(g)) return;

@@ -26,6 +26,10 @@ extern bool DAMAGE_AMMOEXPLOSION;
 
 int32_t GEARCURRENTDAMAGE(const GEAR* PART);
 int16_t GEARCURRENTARMOR(GEAR* PART);
+// A part's armour with that of the external armour directly in its inventory; 0 for a
+// nil or removed part.
+int16_t MAXTARMOR(GEAR* PART);
+int16_t CURRENTTARMOR(GEAR* PART);
 int16_t PERCENTDAMAGED(GEAR* MASTER);
 bool NOTDESTROYED(GEAR* PART);
 bool DESTROYED(GEAR* PART);

@@ -32,10 +32,6 @@ GEAR* sheet_person(GEAR* pc) {
     return is_live(pilot) ? pilot : nullptr;
 }
 
-int32_t condition(const GEAR* g, int slot) {
-    return NATTVALUE(g, NAG_CONDITION, slot);
-}
-
 } // namespace
 
 void CellFrontEnd::DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR* npc, int16_t react, int16_t endurance) {
@@ -65,6 +61,10 @@ void CellFrontEnd::DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR* npc, int16_t react, i
         b.AI_PRINTFROMRIGHT(std::string(size_t(std::min<int>(endurance, 10)), '>'), w - 8,
                             CI_LIGHTGREEN);
     MAXCLIPZONE();
+}
+
+std::string CellFrontEnd::JOBAGEGENDERDESC(GEAR* npc) {
+    return job_age_gender_text(npc);
 }
 
 void CellFrontEnd::QUICKWEAPONINFO(GEAR* part) {
@@ -141,48 +141,14 @@ void CellFrontEnd::INJURYVIEWER(GEAR* pc_in, const Redraw&) {
     const CellBox m = zones_[1];
     b.SETINFOZONE(m.X1, m.Y1, m.X2, m.Y2, ColourName::PLAYERBLUE);
     b.AI_TITLE(MSGSTRING("INFO_InjuriesTitle"), CI_WHITE);
-    auto line = [&](const std::string& label, uint8_t c) {
-        b.AI_PRINTFROMRIGHT(MSGSTRING(label), 2, c);
+    for (const InjuryLine& l : injury_lines(pc)) {
+        const uint8_t c = l.grade == InjuryLine::Bad    ? uint8_t(CI_LIGHTRED)
+                          : l.grade == InjuryLine::Fair ? uint8_t(CI_YELLOW)
+                          : l.grade == InjuryLine::Mild ? uint8_t(CI_GREEN)
+                                                        : STATUSCOLOR(l.max_damage, l.damage);
+        b.AI_PRINTFROMRIGHT(l.text, 2, c);
         b.AI_NEXTLINE();
-    };
-    const bool sp = CHARCURRENTSTAMINA(pc) == 0, mp = CHARCURRENTMENTAL(pc) == 0;
-    if (sp && mp)
-        line("INFO_FullExhausted", CI_LIGHTRED);
-    else if (sp || mp)
-        line("INFO_PartExhausted", CI_YELLOW);
-    const int32_t hunger = condition(pc, NAS_HUNGER) - 70;
-    if (hunger > 24)
-        line("INFO_ExtremeHunger", CI_LIGHTRED);
-    else if (hunger > 16)
-        line("INFO_Hunger", CI_YELLOW);
-    else if (hunger > 0)
-        line("INFO_MildHunger", CI_GREEN);
-    const int32_t morale = condition(pc, NAS_MORALEDAMAGE);
-    if (morale > 65)
-        line("INFO_ExtremeMorale", CI_LIGHTRED);
-    else if (morale > 40)
-        line("INFO_Morale", CI_YELLOW);
-    else if (morale > 20)
-        line("INFO_MildMorale", CI_GREEN);
-    for (int t = 1; t <= NUM_STATUS_FX; ++t)
-        if (NATTVALUE(pc, NAG_STATUSEFFECT, t) != 0) line("INFO_Status" + BSTR(t), CI_LIGHTRED);
-
-    // Damaged and disabled parts, each followed by its own injured components.
-    auto walk = [&](auto& self, GEAR* part) -> void {
-        for (; part; part = part->NEXT) {
-            if (!is_live(part)) continue;
-            const int32_t md = GEARMAXDAMAGE(part), cd = GEARCURRENTDAMAGE(part);
-            const bool active = PARTACTIVE(part);
-            if (!active || cd < md) {
-                b.AI_PRINTFROMRIGHT(GEARNAME(part) +
-                                        MSGSTRING(active ? "INFO_IsHurt" : "INFO_IsDisabled"),
-                                    2, STATUSCOLOR(md, cd));
-                b.AI_NEXTLINE();
-            }
-            self(self, part->SUBCOM);
-        }
-    };
-    walk(walk, pc->SUBCOM);
+    }
     MAXCLIPZONE();
 }
 

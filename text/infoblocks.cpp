@@ -96,22 +96,6 @@ uint8_t HITSCOLOR(GEAR* PART) {
     return STATUSCOLOR(GEARMAXDAMAGE(PART), GEARCURRENTDAMAGE(PART));
 }
 
-int16_t MAXTARMOR(GEAR* PART) {
-    if (!is_live(PART)) return 0;
-    int32_t total = GEARMAXARMOR(PART);
-    for (GEAR* g = PART->INVCOM; g; g = g->NEXT)
-        if (is_live(g) && g->G == GG_EXARMOR) total += GEARMAXARMOR(g);
-    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
-}
-
-int16_t CURRENTTARMOR(GEAR* PART) {
-    if (!is_live(PART)) return 0;
-    int32_t total = GEARCURRENTARMOR(PART);
-    for (GEAR* g = PART->INVCOM; g; g = g->NEXT)
-        if (is_live(g) && g->G == GG_EXARMOR) total += GEARCURRENTARMOR(g);
-    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
-}
-
 uint8_t ARMORCOLOR(GEAR* PART) {
     if (!is_live(PART)) return CI_DARKGRAY;
     return STATUSCOLOR(MAXTARMOR(PART), CURRENTTARMOR(PART));

@@ -21,9 +21,6 @@ uint8_t ENDURANCECOLOR(int32_t FULL, int32_t CURRENT);
 uint8_t HITSCOLOR(GEAR* PART);
 uint8_t ARMORCOLOR(GEAR* PART);
 uint8_t ARMORDAMAGECOLOR(GEAR* PART);
-// A part's armour with the external armour it wears.
-int16_t MAXTARMOR(GEAR* PART);
-int16_t CURRENTTARMOR(GEAR* PART);
 
 class CellInfoBlock {
   public:

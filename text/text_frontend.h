@@ -161,7 +161,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void CHARACTERDISPLAY(GEAR* pc, GAMEBOARD* gb, const Area& area) override;
     void INJURYVIEWER(GEAR* pc, const Redraw& redraw) override;
     void DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react, int16_t endurance) override;
-    std::string JOBAGEGENDERDESC(GEAR*) override { return ""; }
+    std::string JOBAGEGENDERDESC(GEAR* npc) override;
     void MAPEDITINFO(int pen, int palette, int x, int y) override;
 
   private:

@@ -790,11 +790,22 @@ void paint_swatch(Canvas& cv, int, int x, int y) {
 }
 
 void paint_colour_menu(Canvas& cv, int, int x, int y) {
-    cv.rect(x, y, 600, 456, rgb(20, 36, 60));
+    // Frames over the side colour the selector fills the panel with: the picture well,
+    // the "OK" button, and for each colour box a label strip over its swatches.
     cv.frame(x, y, 600, 456, FRAME_LIGHT);
     cv.frame(x + 2, y + 2, 596, 452, FRAME_MID);
-    for (int k = 0; k < 3; ++k)
-        cv.frame(x + 2, y + 17 + k * 146, 596, 2, FRAME_MID);
+    cv.rect(x + 20, y + 20, 211, 308, rgb(16, 24, 40));
+    cv.frame(x + 19, y + 19, 213, 310, FRAME_LIGHT);
+    cv.rect(x + 20, y + 348, 211, 108 - 20, rgb(30, 60, 90));
+    cv.frame(x + 20, y + 348, 211, 88, FRAME_LIGHT);
+    for (int k = 0; k < 3; ++k) {
+        const int top = y + 11 + 145 * k;
+        // The set's name (in black) on a light ground, the colour's name on a dark one.
+        cv.rect(x + 250, top, 120, 18, rgb(170, 186, 206));
+        cv.rect(x + 370, top, 220, 18, rgb(24, 40, 64));
+        cv.rect(x + 250, top + 18, 328, 124, rgb(20, 28, 44));
+        cv.frame(x + 252, top + 19, 322, 122, FRAME_MID);
+    }
 }
 
 void paint_colour_bits(Canvas& cv, int f, int x, int y) {
@@ -892,11 +903,33 @@ void paint_module(Canvas& cv, int f, int x, int y) {
 }
 
 void paint_interact(Canvas& cv, int f, int x, int y) {
-    // 0..3 meter caps, 8.. segments by mood.
-    RGBA c = f < 4   ? rgb(90, 110, 140)
-             : f < 8 ? rgb(200, 200, 200)
-                     : rgb(60 + 20 * (f - 8), 200 - 15 * (f - 8), 90);
-    cv.rect(x, y + 2, 4, 12, c);
+    // Frames 0..3 and 4..7 are the four 4-pixel slices of the two meters' caps (a face
+    // for the reaction, a moon for the endurance); 8..10 the reaction segments (liked,
+    // disliked, neutral), 11..13 the endurance segments (fresh, tiring, spent).
+    if (f < 8) {
+        Canvas icon(16, 16);
+        const bool face = f < 4;
+        icon.ellipse(8, 8, 7, 7, face ? rgb(240, 200, 60) : rgb(90, 110, 170));
+        if (face) {
+            icon.rect(5, 5, 2, 2, rgb(40, 40, 40));
+            icon.rect(10, 5, 2, 2, rgb(40, 40, 40));
+            icon.rect(5, 10, 7, 1, rgb(40, 40, 40));
+            icon.rect(4, 9, 1, 1, rgb(40, 40, 40));
+            icon.rect(12, 9, 1, 1, rgb(40, 40, 40));
+        } else {
+            icon.ellipse(11, 6, 5, 5, rgb(30, 34, 60)); // the shadow that makes a crescent
+        }
+        const int slice = (f % 4) * 4;
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 4; ++i)
+                cv.put(x + i, y + j, icon.at(slice + i, j));
+        return;
+    }
+    const RGBA colours[6] = {rgb(60, 210, 80),  rgb(220, 60, 50),  rgb(220, 200, 60),
+                             rgb(70, 170, 240), rgb(230, 160, 40), rgb(200, 50, 50)};
+    const RGBA c = colours[std::min(f - 8, 5)];
+    cv.rect(x, y + 2, 3, 12, c);
+    cv.rect(x, y + 2, 3, 1, mix(c, rgb(255, 255, 255), 0.5));
 }
 
 void paint_portrait_backdrop(Canvas& cv, int f, int x, int y) {
@@ -910,7 +943,7 @@ void paint_portrait_backdrop(Canvas& cv, int f, int x, int y) {
 }
 
 // Portraits: a head and shoulders painted in the character keys.
-void paint_portrait(Canvas& cv, int x, int y, int gender, int style) {
+void paint_portrait(Canvas& cv, int x, int y, int gender, int style, int age = 0) {
     auto red = [](double v) { return rgb(255 * v, 0, 0); };
     auto yel = [](double v) { return rgb(255 * v, 255 * v, 0); };
     auto grn = [](double v) { return rgb(0, 255 * v, 0); };
@@ -947,6 +980,24 @@ void paint_portrait(Canvas& cv, int x, int y, int gender, int style) {
     cv.rect(x + 54, y + 63, 7, 2, brow);
     cv.rect(x + 46, y + 84, 9, 2, rgb(120, 70, 70));
     if (style % 4 == 3) cv.rect(x + 38, y + 66, 24, 1, rgb(120, 120, 124)); // visor band
+    if (age > 0) { // lines of age round the eyes and mouth, a grey streak in the hair
+        for (int k = 0; k < 2; ++k) {
+            cv.rect(x + 36, y + 72 + 2 * k, 6, 1, rgb(150, 150, 120));
+            cv.rect(x + 58, y + 72 + 2 * k, 6, 1, rgb(150, 150, 120));
+        }
+        cv.rect(x + 44, y + 88, 13, 1, rgb(150, 150, 120));
+        cv.rect(x + 46, y + 40, 8, 14, rgb(190, 190, 190));
+    }
+    if (age < 0) { // freckles of youth
+        for (int k = 0; k < 5; ++k)
+            cv.rect(x + 38 + 5 * k, y + 77 + (k % 2), 1, 1, rgb(150, 110, 100));
+    }
+    if (style == 4) { // a pilot's headset
+        cv.rect(x + 24, y + 60, 5, 16, rgb(70, 70, 74));
+        cv.rect(x + 71, y + 60, 5, 16, rgb(70, 70, 74));
+        cv.rect(x + 26, y + 34, 48, 3, rgb(70, 70, 74));
+        cv.rect(x + 62, y + 80, 10, 2, rgb(70, 70, 74));
+    }
     cv.outline(x, y, 100, 150, RIM);
 }
 
@@ -1091,17 +1142,25 @@ std::vector<Sheet> all_sheets() {
     }
     struct Portrait {
         const char* file;
-        int gender, style;
+        int gender, style, age;
     };
-    const Portrait portraits[] = {{"por_m_plain.png", 0, 0}, {"por_m_scruffy.png", 0, 1},
-                                  {"por_m_visor.png", 0, 3}, {"por_m_neat.png", 0, 2},
-                                  {"por_f_plain.png", 1, 0}, {"por_f_long.png", 1, 1},
-                                  {"por_f_visor.png", 1, 3}, {"por_f_short.png", 1, 2},
-                                  {"por_n_plain.png", 2, 0}, {"por_n_visor.png", 2, 3}};
+    // Between the brackets: who a portrait suits, by age (A not young, J not old,
+    // O old, Y young), charm (A not plain, C charming, P not charming, U plain) and
+    // mecha (N none, Y one); any other letter suits everybody.
+    const Portrait portraits[] = {
+        {"por_m_plain.png", 0, 0, 0},          {"por_m_scruffy.png", 0, 1, 0},
+        {"por_m_visor.png", 0, 3, 0},          {"por_m_neat.png", 0, 2, 0},
+        {"por_f_plain.png", 1, 0, 0},          {"por_f_long.png", 1, 1, 0},
+        {"por_f_visor.png", 1, 3, 0},          {"por_f_short.png", 1, 2, 0},
+        {"por_n_plain.png", 2, 0, 0},          {"por_n_visor.png", 2, 3, 0},
+        {"por_m_greybeard(O-N).png", 0, 1, 1}, {"por_f_elder(O--).png", 1, 2, 1},
+        {"por_m_cadet(Y--).png", 0, 2, -1},    {"por_f_cadet(Y--).png", 1, 0, -1},
+        {"por_m_ace(AAY).png", 0, 4, 0},       {"por_f_ace(AAY).png", 1, 4, 0},
+        {"por_m_deckhand(JUN).png", 0, 1, 0},  {"por_n_ace(JCY).png", 2, 4, 0}};
     for (const auto& p : portraits) {
-        int g = p.gender, s = p.style;
+        int g = p.gender, s = p.style, a = p.age;
         add(p.file, 100, 150, 1, 1, false,
-            [g, s](Canvas& c, int, int x, int y) { paint_portrait(c, x, y, g, s); });
+            [g, s, a](Canvas& c, int, int x, int y) { paint_portrait(c, x, y, g, s, a); });
     }
     add("por_x_silhouette.png", 100, 150, 1, 1, false, paint_silhouette);
     for (const char* kind : {"cave", "city", "cloud", "door", "elevator", "fire", "rubble", "sign",

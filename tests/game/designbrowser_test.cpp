@@ -88,7 +88,7 @@ TEST_F(DesignBrowser, TextBrowserListsFilesThenTheGearsOfAFile) {
     TextScripted fe;
     install_frontend(&fe);
     fe.choose("b.txt").choose("Rifle").key(' ').choose("  Cancel");
-    fe.choose("a.txt").choose("  Exit");
+    fe.choose("a.txt").key(' ').choose("  Exit"); // a mecha's one-line summary waits too
     DESIGNDIRBROWSER({});
     EXPECT_FALSE(fe.failed()) << fe.transcript_text();
     EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
@@ -98,6 +98,7 @@ TEST_F(DesignBrowser, TextBrowserListsFilesThenTheGearsOfAFile) {
               (std::vector<std::string>{"Anvil", "Rifle", "Zephyr", "  Cancel"}));
     EXPECT_EQ(fe.menus()[1].values, (std::vector<int32_t>{3, 2, 1, -1}));
     EXPECT_EQ(fe.shown, (std::vector<std::string>{"Rifle", "Mauler"}));
+    EXPECT_NE(fe.transcript_text().find("Battroid MV:"), std::string::npos);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "story/storydefs.h"
 #include "tests/core/files_fixtures.h"
 #include "tests/game/screen_messages.h"
+#include "world/robotics.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,39 @@ TEST_F(SkillActions, AFormerCompanionRejoinsWhenThereIsRoom) {
     pc->STAT[STAT_CHARM] = 12;
     DOMINATEANIMAL(gb, pc);
     EXPECT_EQ(NATTVALUE(stray, NAG_LOCATION, NAS_TEAM), NAV_LANCEMATETEAM);
+    done();
+}
+
+TEST_F(SkillActions, ARobotBuiltFromChosenPartsJoinsTheLance) {
+    SETNATT(pc, NAG_SKILL, NAS_ROBOTICS, 12);
+    GEAR* servo = inv(pc, GG_REPAIRFUEL, 23, 40);
+    SETSATT(servo, "NAME <Servo Bundle>");
+    fe.choose("a) Servo Bundle").choose_value(-1);
+    BUILDROBOT(gb, pc);
+    done();
+    GEAR* robot = nullptr;
+    for (GEAR* g = gb->MEKS; g; g = g->NEXT)
+        if (GEARSATTVALUE(g, "JOB") == "ROBOT") robot = g;
+    ASSERT_NE(robot, nullptr) << fe.transcript_text();
+    EXPECT_EQ(NATTVALUE(robot, NAG_LOCATION, NAS_TEAM), NAV_LANCEMATETEAM);
+    EXPECT_TRUE(ONTHEMAP(robot));
+    EXPECT_TRUE(said("knows")) << "its skills are announced";
+    // Unsafe, or nothing chosen: no robot.
+    mecha(30, 30, 2);
+    BUILDROBOT(gb, pc);
+    EXPECT_TRUE(said("You cannot build a robot with enemies about."));
+}
+
+TEST_F(SkillActions, PerformingStartsARoundAfterRoundUseOfTheBestInstrument) {
+    STARTPERFORMING(gb, pc);
+    EXPECT_TRUE(said("You carry no instrument to play."));
+    GEAR* whistle = inv(pc, GG_USABLE, GS_INSTRUMENT, 1);
+    whistle->STAT[STAT_USEBONUS] = 1;
+    GEAR* fiddle = inv(pc, GG_USABLE, GS_INSTRUMENT, 1);
+    fiddle->STAT[STAT_USEBONUS] = 3;
+    STARTPERFORMING(gb, pc);
+    EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), NAV_USEITEM);
+    EXPECT_EQ(LOCATEGEARBYNUMBER(pc, NATTVALUE(pc, NAG_LOCATION, NAS_SMARTWEAPON)), fiddle);
     done();
 }
 

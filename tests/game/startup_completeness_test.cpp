@@ -18,11 +18,6 @@ namespace {
 // Hooks whose provider another issue is still building, by table, with that provider.
 // Whoever installs one at start-up removes its line; the list ends empty.
 const std::map<std::string, std::map<std::string, std::string>> PENDING = {
-    {"GameStartServices",
-     {
-         {"EDITMAP", "gfxpanels"},
-         {"MECHADESCRIPTION", "gfxpanels"},
-     }},
     {"StoryServices",
      {
      }},

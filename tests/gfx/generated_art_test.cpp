@@ -59,7 +59,7 @@ const Expect kSheets[] = {
     {"wall_fortress.png", 64, 96, 16, true},
     {"wall_hospital.png", 64, 64, 16, true},
     {"wall_organic.png", 64, 64, 16, true},
-    {"interact.png", 4, 16, 9, false},
+    {"interact.png", 4, 16, 14, false},
     {"modules.png", 16, 16, 188, false},
     {"backdrops.png", 100, 150, 1, false},
     {"sys_altimeter.png", 26, 65, 9, false},
@@ -81,6 +81,8 @@ const Expect kSheets[] = {
     {"cha_f_citizen.png", 64, 64, 8, false},
     {"cha_pilot.png", 64, 64, 8, false},
     {"por_x_silhouette.png", 100, 150, 1, false},
+    {"por_m_greybeard(O-N).png", 100, 150, 1, false},
+    {"por_f_ace(AAY).png", 100, 150, 1, false},
 };
 
 class GeneratedArt : public ::testing::Test {
@@ -133,7 +135,8 @@ TEST_F(GeneratedArt, EverySheetHasItsCellsFramesAndFormat) {
 TEST_F(GeneratedArt, RecolouredSheetsPaintOnlyKeysAndGreys) {
     // Mecha, people and portraits are recoloured by hue: a saturated pixel must be one of
     // the red, yellow or green keys, or the swap would land on the wrong part.
-    for (const char* name : {"btr_buruburu.png", "cha_f_citizen.png", "por_f_plain.png"}) {
+    for (const char* name :
+         {"btr_buruburu.png", "cha_f_citizen.png", "por_f_plain.png", "por_m_greybeard(O-N).png"}) {
         SCOPED_TRACE(name);
         SDL_Surface* s = IMG_Load((generated() / "Image" / name).string().c_str());
         ASSERT_NE(s, nullptr);

@@ -100,6 +100,32 @@ TEST(CellSheets, CharacterSheetRanksAndPilot) {
     EXPECT_EQ(rig.text(2, 1, 80), "");
 }
 
+// The line under the name, as the sheet, the conversation status and the victory
+// history show it: age, gender (none when undefined) and the job.
+TEST(CellSheets, JobAgeAndGenderLine) {
+    struct Case {
+        int gender, dage;
+        const char* job;
+        const char* line;
+    } cases[] = {
+        {NAV_FEMALE, 5, "Mecha Pilot", "25 year old Female Mecha Pilot"},
+        {NAV_MALE, 21, "Mechanic", "41 year old Male Mechanic"},
+        {NAV_UNDEFINED, 0, "", "20 year old"},
+    };
+    for (const Case& c : cases) {
+        SheetRig rig;
+        GEAR* pc = rig.board.character(3, 3, NAV_DEFPLAYERTEAM);
+        SETSATT(pc, "NAME <Ada>");
+        SETNATT(pc, NAG_CHARDESCRIPTION, NAS_GENDER, c.gender);
+        SETNATT(pc, NAG_CHARDESCRIPTION, NAS_DAGE, c.dage);
+        if (*c.job) SETSATT(pc, std::string("JOB <") + c.job + ">");
+        EXPECT_EQ(JOBAGEGENDERDESC(pc), c.line);
+        rig.fe->CHARACTERDISPLAY(pc, rig.board.gb, ZONE_MAP);
+        EXPECT_NE(rig.block().find(c.line), std::string::npos) << rig.block();
+    }
+    EXPECT_EQ(JOBAGEGENDERDESC(nullptr), "");
+}
+
 TEST(CellSheets, InjuryList) {
     SheetRig rig;
     GEAR* pc = rig.board.character(3, 3, NAV_DEFPLAYERTEAM);
