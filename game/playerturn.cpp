@@ -479,7 +479,7 @@ void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC) {
         if (GEAR* w = best_click_weapon(GB, PC))
             SETNATT(PC, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(PC, w));
     } else if (m && GEAROPERATIONAL(m) && m->G == GG_CHARACTER) {
-        talk_with(GB, PC, m);
+        DOTALKINGWITHNPC(GB, PC, m, false);
         return;
     } else if (!ONTHEMAP(p2.X, p2.Y)) {
         return;
