@@ -249,11 +249,11 @@ TEST_F(SkillActions, AForcedPlotIsReadFromTheSeriesFolderAndOffered) {
     scene->G = GG_SCENE;
     gb->SCENE = scene;
     test::TempFolder dir;
-    std::filesystem::create_directories(dir / "Series");
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
-    FORCEPLOT(gb, scene); // no plot files: nothing to offer
+    FORCEPLOT(gb, scene); // no plot files here: nothing to offer
     EXPECT_TRUE(fe.menus().empty());
+    std::filesystem::create_directories(dir / "Series");
     test::write_bytes(dir / "Series/PLOT_Test.txt", "Plots\r\nPlot\r\nName <Quiet Day>\r\n");
     fe.choose_value(1);
     FORCEPLOT(gb, scene);
