@@ -3,6 +3,7 @@
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
+#include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -643,8 +644,8 @@ void PCRLHELP(GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_Mecha"), 3);
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_FieldHQ"), 4);
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_Exit"), -1);
-    static const char* const manuals[5] = {"", "", "doc/i18n_man_chara.txt",
-                                           "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
+    static const char* const manuals[5] = {"", "", CHARA_HELP_FILE, MECHA_HELP_FILE,
+                                           FIELDHQ_HELP_FILE};
     int32_t n;
     do {
         n = SELECTMENU(menu);
