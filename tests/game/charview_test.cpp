@@ -282,6 +282,7 @@ TEST_F(CharView, TheCharacterAndFieldHeadquartersKeysOpenTheirScreens) {
     EXPECT_EQ(fe.menus()[0].values.front(), 1) << "the pilot's view";
     EXPECT_EQ(fe.menus()[1].values, (std::vector<int32_t>{1, -1})) << "the mecha is wargear";
     EXPECT_FALSE(said("not available"));
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), gb->COMTIME) << "looking costs nothing";
     camp.GB = nullptr;
     playerturn_fini();
 }
