@@ -74,6 +74,26 @@ int Random(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(g_general);
 }
 
+int64_t random_sum(int64_t count, int sides) {
+    if (count < 1 || sides < 2) return 0;
+    int64_t sum = 0;
+    if (count <= 32) {
+        for (int64_t i = 0; i < count; ++i)
+            sum += Random(sides);
+        return sum;
+    }
+    // Face v of the die is counted among the draws that showed none of the faces below
+    // it: each such draw shows v with chance 1 / (faces left).
+    int64_t left = count;
+    for (int v = 0; v < sides - 1 && left > 0; ++v) {
+        std::binomial_distribution<int64_t> face(left, 1.0 / (sides - v));
+        const int64_t n = face(g_general);
+        sum += int64_t{v} * n;
+        left -= n;
+    }
+    return sum + int64_t{sides - 1} * left;
+}
+
 void seed_general_source(uint32_t seed) {
     g_general.seed(seed);
 }

@@ -9,6 +9,10 @@ namespace zk {
 
 // General source: a whole number from 0 to n - 1 (0 when n < 1).
 int Random(int n);
+// General source: the sum of count draws of Random(sides). Up to a few dozen draws it
+// makes them one by one, as a caller's loop would; a larger count takes the same
+// distribution in a time that does not grow with it (how many draws show each face).
+int64_t random_sum(int64_t count, int sides);
 // Reseeds the general source: from ZK_SEED when set, else from the clock.
 void randomize_general_source();
 void seed_general_source(uint32_t seed);

@@ -61,11 +61,18 @@ void draw_chargen(bool skills) {
         }
         return;
     }
-    // The text screens have no caption or hint zone: both follow the prompt.
-    std::string line = RCPROMPTMESSAGE;
-    if (caption) line += " " + RCCAPTION;
-    if (!RCHINTMESSAGE.empty()) line += " " + RCHINTMESSAGE;
-    CMESSAGE(line, ZONE_CHARGENPROMPT, penalty ? ColourName::ENEMYRED : ColourName::INFOGREEN);
+    // The text screens' prompt zone is one row and there is no caption zone: the caption
+    // (points or picks left) takes the prompt's place while there is one. The key hint
+    // rides in the menu's description box (with_hint).
+    CMESSAGE(caption ? RCCAPTION : RCPROMPTMESSAGE, ZONE_CHARGENPROMPT,
+             penalty ? ColourName::ENEMYRED : ColourName::INFOGREEN);
+}
+
+// A row's description with the key hint of the statistics and skills menus below it, on
+// the text screens, which have no hint zone.
+std::string with_hint(const std::string& desc) {
+    if (gfx_frontend()) return desc;
+    return desc + "\r " + MSGSTRING("RANDCHAR_LeftRightHint");
 }
 
 // Runs a step's menu: the graphical build redraws behind it, the text builds draw
@@ -280,7 +287,7 @@ void ALLOCATESTATPOINTS(GEAR* pc, int16_t points) {
     ATTACHMENUDESC(menu, ZONE_CHARGENDESC);
     menu->DTEXCOLOR = ColourName::INFOGREEN;
     for (int s = 1; s <= NUM_CHAR_STATS; ++s)
-        ADDRPGMENUITEM(menu, row_text(s), 1, MSGSTRING("STAT_" + BSTR(s)));
+        ADDRPGMENUITEM(menu, row_text(s), 1, with_hint(MSGSTRING("STAT_" + BSTR(s))));
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_ASPDone"), 2);
     add_plus_minus_keys(menu);
     set_texts(MSGSTRING("RANDCHAR_ASPPrompt"), "");
@@ -361,7 +368,7 @@ void ALLOCATESKILLPOINTS(GEAR* pc, int16_t points) {
     ATTACHMENUDESC(menu, text ? ZONE_SKILLGENDESC : ZONE_CHARGENDESC);
     menu->DTEXCOLOR = ColourName::INFOGREEN;
     for (int k = 1; k <= NUMSKILL; ++k)
-        ADDRPGMENUITEM(menu, row_text(k), k, SKILLDESC(k));
+        ADDRPGMENUITEM(menu, row_text(k), k, with_hint(SKILLDESC(k)));
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_ASPDone"), -2);
     add_plus_minus_keys(menu);
     set_texts(MSGSTRING("RANDCHAR_SkillPrompt"), "");

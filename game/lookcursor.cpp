@@ -267,7 +267,9 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
             if (armed) LOOKER_CALLSHOT = !LOOKER_CALLSHOT;
         } else if (key_is(key, KMC_EXAMINEMAP) || key == KBD_BS) {
             end = End::Cancel;
-        } else if (key_is(key, KMC_ATTACK) || key == KBD_RET || key == KBD_LF) {
+        } else if (key_is(key, KMC_ATTACK) || key == KBD_RET || key == KBD_LF ||
+                   (text_frontend() && key == ' ')) {
+            // The text screens' key reader hands Return and line feed over as a blank.
             end = End::Confirm;
         } else if (key == RPK_TIMEEVENT) {
             if (!mouse_mode && gfx_frontend()) {

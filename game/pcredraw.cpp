@@ -89,6 +89,12 @@ void PCACTIONREDRAW() {
     ZKFLIP();
 }
 
+void PCSREDRAW() {
+    if (!gfx_frontend()) return;
+    combat_display();
+    SETUPMEMODISPLAY();
+}
+
 void MENUCONTROLREDRAW() {
     GfxFrontEnd* gfx = gfx_frontend();
     if (!gfx) return;

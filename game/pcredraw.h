@@ -41,6 +41,8 @@ void CHARVIEWREDRAW();
 void THISLANCEMATEWASSELECTEDREDRAW();
 void FIELDHQREDRAW();
 void TRANSFORMATIONREDRAW();
+// The memo browser's menu: the combat display with the memo frame.
+void PCSREDRAW();
 
 // Clears the state above (module start-up and shut-down).
 void pcredraw_reset();

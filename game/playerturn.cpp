@@ -29,6 +29,7 @@
 #include "rules/movement.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
+#include "story/commands_msg.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
 #include "world/ai_hotmaps.h"
@@ -209,12 +210,8 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_REST)) return DOREST(gb, mek), false;
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
     if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
-    static const Unbuilt rest[] = {
-        {KMC_VIEWMEMO, "MEMOBROWSER"},
-        {KMC_USEPROP, "PCUSEPROP"},
-    };
-    for (const Unbuilt& u : rest)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_VIEWMEMO)) return MEMOBROWSER(gb, mek), false;
+    if (key_is(key, KMC_USEPROP)) return command_not_available("PCUSEPROP"), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (GfxFrontEnd* gfx = gfx_frontend()) {
@@ -543,6 +540,31 @@ void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {
             VISIONCHECK(GB, MEK);
         }
     }
+}
+
+void MEMOBROWSER(GAMEBOARD* GB, GEAR* PC) {
+    const int rating = PCOMMRATING(PC);
+    if (rating < 1) {
+        DIALOGMSG(MSGSTRING("MEMO_NoBrowser"));
+        return;
+    }
+    if (rating == 1) {
+        BROWSEMEMOTYPE(GB, "MEMO");
+        return;
+    }
+    SETUPMEMODISPLAY();
+    RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MEMOTEXT);
+    ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadMemo"), 1);
+    ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadEMail"), 2);
+    if (rating >= 5) ADDRPGMENUITEM(menu, MSGSTRING("MEMO_ReadNews"), 5);
+    ALPHAKEYMENU(menu);
+    for (int32_t choice = SELECTMENU(menu, pc_redraw(PCSREDRAW)); choice != -1;
+         choice = SELECTMENU(menu, pc_redraw(PCSREDRAW))) {
+        BROWSEMEMOTYPE(GB, choice == 1 ? "MEMO" : choice == 2 ? "EMAIL" : "NEWS");
+        SETUPMEMODISPLAY();
+    }
+    DISPOSERPGMENU(menu);
+    GFCOMBATDISPLAY(GB);
 }
 
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC) {

@@ -38,6 +38,8 @@ void PCRLHELP(GAMEBOARD* GB);
 void KEYMAPDISPLAY();
 void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME);
 void PCSEARCH(GAMEBOARD* GB, GEAR* PC);
+// The memo, e-mail and news browser, as the gear's communicator allows.
+void MEMOBROWSER(GAMEBOARD* GB, GEAR* PC);
 // The inventory screen of the gear, starting with its inventory or its equipment.
 void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);

@@ -275,10 +275,11 @@ bool PARTACTIVE(GEAR* PART) {
 int16_t ROLLDAMAGE(int16_t DC, int16_t SCALE) {
     int64_t dp = 1;
     int t = DC;
-    while (t > 5) {
-        dp += Random(10);
-        t -= 5;
-    }
+    // One d10 (0..9) for every 5 points above the last 1..5; a huge damage class rolls
+    // its sum in one step.
+    const int tens = t > 5 ? (t - 1) / 5 : 0;
+    dp += random_sum(tens, 10);
+    t -= 5 * tens;
     dp += Random(2 * t);
     if (SCALE > 0) {
         dp *= 4;

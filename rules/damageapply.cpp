@@ -276,6 +276,55 @@ bool TAKEDAMAGE(GAMEBOARD* GB, GEAR* PART, int32_t DMG, bool FORCE) {
     return OK && NOTDESTROYED(PART);
 }
 
+// Whether a hit can still wear the armour of the part or of the armour it wears, as the
+// staged penetration does.
+bool armour_left(GEAR* part) {
+    if (!live(part)) return false;
+    if (GEARMAXARMOR(part) > 0 && GEARCURRENTARMOR(part) > 0) return true;
+    if (!ISMASTERGEAR(part))
+        for (GEAR* a = part->INVCOM; a; a = a->NEXT)
+            if (a->G == GG_EXARMOR && a->PARENT == part && armour_left(a)) return true;
+    return false;
+}
+
+// Whether a further hit on the part could change anything where a hit reaches: its
+// damage points, its armour, a character's limbs' armour, and every working component
+// the hit may pass to.
+bool hit_can_change(GEAR* part) {
+    if (!live(part)) return false;
+    if (GEARMAXDAMAGE(part) > 0 && GEARCURRENTDAMAGE(part) > 0) return true;
+    if (armour_left(part)) return true;
+    for (GEAR* c = part->SUBCOM; c; c = c->NEXT) {
+        if (part->G == GG_CHARACTER && c->G == GG_MODULE && armour_left(c)) return true;
+        if (NOTDESTROYED(c) && hit_can_change(c)) return true;
+    }
+    return false;
+}
+
+// More overkill than this changes nothing on the part: its points and armour, twice
+// over for every level a hit may be halved on its way down.
+int64_t absorbs_at_most(GEAR* part) {
+    if (!live(part)) return 0;
+    int64_t below = std::max<int16_t>(GEARMAXDAMAGE(part), 0);
+    for (GEAR* c = part->SUBCOM; c && below < V_MAX; c = c->NEXT)
+        below += absorbs_at_most(c);
+    return std::min<int64_t>(int64_t{std::max<int16_t>(GEARMAXARMOR(part), 0)} + 2 * below, V_MAX);
+}
+
+// Whether the hits left of an attack would only roll against a wreck: nothing they reach
+// can change, and the overkill already covers what the mecha's body could take. (The
+// hits of a huge effect string went on rolling for seconds.)
+bool nothing_left_to_hit(GEAR* PART) {
+    if (hit_can_change(PART)) return false;
+    GEAR* root = FINDROOT(PART);
+    if (root && root->G == GG_MECHA)
+        for (GEAR* c = root->SUBCOM; c; c = c->NEXT)
+            if (live(c) && c->G == GG_MODULE && c->S == GS_BODY && hit_can_change(c) &&
+                DAMAGE_OVERKILL < absorbs_at_most(c))
+                return false;
+    return true;
+}
+
 int32_t DAMAGEGEAR(GAMEBOARD* GB, GEAR* PART, GEAR* WEAPON, int DMG, int MOS, int N,
                    const std::string& ATAT) {
     DAMAGE_EJECTROLL = DAMAGE_EJECTOK = DAMAGE_PILOTDIED = DAMAGE_AMMOEXPLOSION = false;
@@ -296,10 +345,12 @@ int32_t DAMAGEGEAR(GAMEBOARD* GB, GEAR* PART, GEAR* WEAPON, int DMG, int MOS, in
                           static_cast<int16_t>(SCALE));
     };
     int64_t TOTAL = 0;
-    for (int i = 0; i < N; ++i)
+    for (int i = 0; i < N; ++i) {
         TOTAL += real_damage(GB, PART, roll(), MOS, SCALE, ATAT);
+        if (i + 1 < N && nothing_left_to_hit(PART)) break;
+    }
     if (WEAPON && HASATTACKATTRIBUTE(ATAT, AA_HYPER) && GEARMAXDAMAGE(PART) >= 0)
-        for (int i = 0; i < N; ++i)
+        for (int i = 0; i < N && !nothing_left_to_hit(PART); ++i)
             for (GEAR* c : snapshot(PART->SUBCOM))
                 if (live(c) && c->PARENT == PART && ISSUBCOM(c))
                     TOTAL += real_damage(GB, c, roll(), MOS, SCALE, ATAT);

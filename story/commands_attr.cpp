@@ -32,10 +32,9 @@
 
 namespace zk {
 
-namespace {
+const int ORDERPARAMS[NUMAITYPES + 1] = {0, 2, 1, 0, 0, 1};
 
-// How many parameter values each AI order (AI_TYPE_LABEL) takes.
-constexpr int ORDERPARAMS[NUMAITYPES + 1] = {0, 2, 1, 0, 0, 1};
+namespace {
 
 bool live(const GEAR* g) {
     return is_live(g);

@@ -4,8 +4,12 @@
 #pragma once
 
 #include "story/interpreter.h"
+#include "world/teams.h"
 
 namespace zk {
+
+// How many parameter values each AI order (AI_TYPE_LABEL) takes after TORD.
+extern const int ORDERPARAMS[NUMAITYPES + 1];
 
 #define ZK_SCRIPT_COMMAND(name)                                                                    \
     void name(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER)

@@ -1,4 +1,6 @@
-// The command words of the script language with their handlers.
+// The command words of the script language with their handlers and the kinds of
+// arguments each takes (read by the content checker, which follows a line without
+// running it).
 #pragma once
 
 #include "story/interpreter.h"
@@ -7,9 +9,13 @@
 
 namespace zk {
 
+// Argument kinds, one letter per argument: v value, m message number (a value),
+// w word, l label, i a condition (an optional ELSE and label follow), o an AI order word
+// with the values that order takes.
 struct ScriptCommandEntry {
     const char* word;
     ScriptCommand handler;
+    const char* args;
 };
 
 // The entry of an upper-cased command word; nullptr for any other word.

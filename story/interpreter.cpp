@@ -254,19 +254,29 @@ bool run_condition(const std::string& COND, GAMEBOARD* GB, GEAR* SOURCE) {
     return trigger == "ACCEPT";
 }
 
-bool TRIGGERGEARSCRIPT(GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER) {
+namespace {
+
+// Runs SOURCE's script under LABEL, sharing the trigger variable with the caller.
+bool run_labelled_script(GAMEBOARD* GB, GEAR* SOURCE, const std::string& LABEL,
+                         std::string& TRIGGER) {
     if (dead(SOURCE)) return false;
-    const std::string E = AS_GETSTRING(SOURCE, TRIGGER);
+    const std::string E = AS_GETSTRING(SOURCE, LABEL);
     if (E.empty()) return false;
     INVOKEEVENT(E, GB, SOURCE, TRIGGER);
     return true;
 }
 
-bool run_trigger_on(std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART, bool CHECKALL) {
+// The walk of CHECKTRIGGERALONGPATH; labels are looked up by the trigger's own NAME, so
+// a script that says ACCEPT does not rename the event for the gears after it.
+bool walk_trigger(const std::string& NAME, std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST,
+                  bool CHECKALL);
+
+bool trigger_on(const std::string& NAME, std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART,
+                bool CHECKALL) {
     if (dead(PART) || TRIGGER.empty()) return false;
     if (PART->G == GG_FACTION || PART->G == GG_STORY || PART->G == GG_ADVENTURE)
-        CHECKTRIGGERALONGPATH(TRIGGER, GB, PART->INVCOM, CHECKALL);
-    const bool ran = TRIGGERGEARSCRIPT(GB, PART, TRIGGER);
+        walk_trigger(NAME, TRIGGER, GB, PART->INVCOM, CHECKALL);
+    const bool ran = !TRIGGER.empty() && run_labelled_script(GB, PART, NAME, TRIGGER);
     if (PART->G == GG_ABSOLUTELYNOTHING) {
         MARK_GG_ABSOLUTELYNOTHING(PART);
         REQUIRE_GFCOMBATDISPLAY = true;
@@ -274,9 +284,10 @@ bool run_trigger_on(std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART, bool CHECKA
     return ran;
 }
 
-bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool CHECKALL) {
+bool walk_trigger(const std::string& NAME, std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST,
+                  bool CHECKALL) {
     if (tracing())
-        ERRORMESSAGE_FORK("TRACE: CheckTriggerAlongPath() " + quoted(TRIGGER) + " in " +
+        ERRORMESSAGE_FORK("TRACE: CheckTriggerAlongPath() " + quoted(NAME) + " in " +
                           quoted(dead(LIST) ? std::string() : GEARNAME(LIST)) +
                           (CHECKALL ? ", CheckAll:Y." : ", CheckAll:N."));
     bool ran = false;
@@ -285,7 +296,7 @@ bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool
         GEAR* next = part->NEXT;
         if (!dead(part) && (CHECKALL || is_walked_kind(part->G))) {
             GEAR* const parent = part->PARENT;
-            if (run_trigger_on(TRIGGER, GB, part, CHECKALL)) ran = true;
+            if (trigger_on(NAME, TRIGGER, GB, part, CHECKALL)) ran = true;
             // A script may have moved the gear to another parent; its new siblings are not
             // this walk's, so the walk goes on with the one it remembered, if that one is
             // still here.
@@ -297,6 +308,23 @@ bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool
         part = next;
     }
     return ran;
+}
+
+} // namespace
+
+bool TRIGGERGEARSCRIPT(GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER) {
+    const std::string label = TRIGGER;
+    return run_labelled_script(GB, SOURCE, label, TRIGGER);
+}
+
+bool run_trigger_on(std::string& TRIGGER, GAMEBOARD* GB, GEAR* PART, bool CHECKALL) {
+    const std::string name = TRIGGER;
+    return trigger_on(name, TRIGGER, GB, PART, CHECKALL);
+}
+
+bool CHECKTRIGGERALONGPATH(std::string& TRIGGER, GAMEBOARD* GB, GEAR* LIST, bool CHECKALL) {
+    const std::string name = TRIGGER;
+    return walk_trigger(name, TRIGGER, GB, LIST, CHECKALL);
 }
 
 void HANDLETRIGGERS(GAMEBOARD* GB) {
@@ -320,9 +348,10 @@ void HANDLETRIGGERS(GAMEBOARD* GB) {
                 continue;
             }
             if (trigger.empty()) continue;
+            const std::string name = trigger;
             if (GB->SCENE && GB->SCENE->PARENT)
-                CHECKTRIGGERALONGPATH(trigger, GB, FINDROOT(GB->SCENE), false);
-            if (!trigger.empty()) TRIGGERGEARSCRIPT(GB, GB->SCENE, trigger);
+                walk_trigger(name, trigger, GB, FINDROOT(GB->SCENE), false);
+            if (!trigger.empty()) run_labelled_script(GB, GB->SCENE, name, trigger);
         }
         DISPOSESATT(taken);
     }

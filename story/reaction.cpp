@@ -86,8 +86,8 @@ int16_t REACTIONSCORE(GEAR* SCENE, GEAR* PC, GEAR* NPC) {
     if (is_live(SCENE)) score += FACTIONCOMPATABILITY(SCENE, PC, NPC);
     score = std::clamp<int64_t>(score, -100, 100);
     if (HASTALENT(PC, NAS_BISHOUNEN)) return static_cast<int16_t>(std::max<int64_t>(score + 10, 0));
-    const int32_t pc_cid = NATTVALUE(PC, NAG_PERSONAL, NAS_CID);
-    if (NATTVALUE(NPC, NAG_RELATIONSHIP, pc_cid) == NAV_ARCHENEMY) {
+    // The relationship to the player is kept in slot 0, as everywhere else.
+    if (NATTVALUE(NPC, NAG_RELATIONSHIP, 0) == NAV_ARCHENEMY) {
         score -= ARCHENEMYREACTIONPENALTY;
         if (score > 0) score = 0;
     }

@@ -130,7 +130,14 @@ void CellFrontEnd::CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, const Area&) {
     }
     b.CY = std::max(b.CY, after_stats);
     const std::string bio = GEARSATTVALUE(pc, "BIO1");
-    if (!bio.empty()) GAMEMSG(bio, ZONE_BIOGRAPHY, ColourName::GREEN, FontKind::Info);
+    if (!bio.empty()) {
+        // The biography zone reaches the map zone's last row, where the sheet's frame
+        // is: the text keeps inside the frame.
+        const CellBox z = zones_[20];
+        const CellInfoBlock& b = info_;
+        GAMEMSG(bio, std::max<int>(z.X1, b.ZX1), std::max<int>(z.Y1, b.ZY1),
+                std::min<int>(z.X2, b.ZX2), std::min<int>(z.Y2, b.ZY2), ColourName::GREEN);
+    }
     MAXCLIPZONE();
 }
 

@@ -49,10 +49,27 @@ void CellFrontEnd::write_menu_row(RPGMENU& menu, int pos, bool selected) {
     WRITEMBCHARSTR(msg, 0);
 }
 
+// The rows of the message log that a menu box lies over across the log's width but for
+// the lines' "> " marks (the headquarters' lower menu does): 0 when none.
+std::pair<int, int> CellFrontEnd::log_rows_under(const RPGMENU& menu) const {
+    const CellBox b = box_of(menu.MENU_ZONE), d = zones_[7];
+    if (menu.MENU_ZONE == Area(ZONE_DIALOG) || b.Y2 < d.Y1 || b.Y1 > d.Y2) return {0, 0};
+    if (b.X1 > d.X1 + 2 || b.X2 < d.X2 - 2) return {0, 0};
+    return {std::max(b.Y1, d.Y1), std::min(b.Y2, d.Y2)};
+}
+
 void CellFrontEnd::DISPLAYMENU(RPGMENU& menu, const Redraw&) {
     if (menu.NUMITEM < 1) return;
     menu.SELECTITEM = std::clamp<int16_t>(menu.SELECTITEM, 1, menu.NUMITEM);
     menu.TOPITEM = std::clamp<int16_t>(menu.TOPITEM, 1, menu.NUMITEM);
+    // Log lines cut by the box would stand beside its items like marks: those rows go
+    // whole while the menu is shown, and the log comes back when it is cleaned up.
+    if (const auto [top, bottom] = log_rows_under(menu); top > 0) {
+        const CellBox d = zones_[7];
+        grid().window(d.X1, top, d.X2, bottom);
+        grid().textbackground(CI_BLACK);
+        grid().clrscr();
+    }
     CLIPZONE(menu.MENU_ZONE);
     grid().textbackground(CI_BLACK);
     grid().clrscr();
@@ -239,6 +256,7 @@ int32_t CellFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw&) {
     if (menu.MODE != RPMNOCLEANUP) {
         CLRZONE(menu.MENU_ZONE);
         if (!menu.DESC_ZONE.is_empty()) CLRZONE(menu.DESC_ZONE);
+        if (log_rows_under(menu).first > 0) REDRAWCONSOLE();
     }
     MAXCLIPZONE();
     return result;

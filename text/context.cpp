@@ -38,9 +38,13 @@ void cell_getnextline(std::string& line, std::string& msg, std::string& next_wor
         std::string w = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
         if (w.empty()) break;
         if (display_width(line + " " + w + RESERVE_CHARACTER + " ") < width || line.empty()) {
-            // A word wider than a whole line stands on a line of its own.
+            // A word wider than a whole line stands on a line of its own; the text goes
+            // on on the next line.
             line += (blanks && !line.empty()) ? " " + w : w;
-            if (display_width(line) >= width) break;
+            if (display_width(line) >= width) {
+                next_word = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+                break;
+            }
             continue;
         }
         if (multibyte) {
@@ -144,15 +148,28 @@ void CellFrontEnd::WRITEMBCHARSTR(const std::string& arg, int xwidth) {
     grid().write(to_grid(msg));
 }
 
+// A text wider than its zone is broken into centred lines, as many as the zone has
+// rows; nothing is written outside the zone (a single line used to run on over the
+// frames beside it and stay there).
 void CellFrontEnd::CMESSAGE(const std::string& msg, const Area& area, Colour colour) {
     const CellBox b = box_of(area);
-    const int x = std::max(1, (b.X1 + b.X2) / 2 - display_width(msg) / 2 + 1);
-    const int y = std::max(1, (b.Y1 + b.Y2) / 2);
+    const int width = std::max(1, b.X2 - b.X1 + 1);
+    const int rows = std::max(1, b.Y2 - b.Y1 + 1);
+    std::vector<std::string> lines{msg};
+    if (display_width(msg) > width) lines = cell_wrap(msg, width);
+    if (int(lines.size()) > rows) lines.resize(size_t(rows));
     CLRZONE(area);
-    grid().gotoxy(x, y);
     grid().textcolor(cell_colour(colour));
     grid().textbackground(CI_BLACK);
-    WRITEMBCHARSTR(msg, 0);
+    int y = std::max(1, (b.Y1 + b.Y2) / 2 - (int(lines.size()) - 1) / 2);
+    for (std::string line : lines) {
+        line.resize(display_fit(line, width));
+        const int w = display_width(line);
+        const int x =
+            std::max<int>({1, b.X1, std::min((b.X1 + b.X2) / 2 - w / 2 + 1, b.X2 - w + 1)});
+        grid().gotoxy(x, y++);
+        WRITEMBCHARSTR(line, 0);
+    }
 }
 
 void CellFrontEnd::GAMEMSG(const std::string& text, int x1, int y1, int x2, int y2, Colour colour) {

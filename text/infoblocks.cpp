@@ -136,6 +136,11 @@ void CellInfoBlock::put(const std::string& text, int col, uint8_t c) {
     CX = col + display_width(text);
 }
 
+void CellInfoBlock::put_before(const std::string& text, int col, int next_col, uint8_t c) {
+    const int room = std::max(next_col - 1 - col, 0);
+    put(text.substr(0, display_fit(text, room)), col, c);
+}
+
 void CellInfoBlock::put_screen(const std::string& text, int x, int y, uint8_t c) {
     CellGrid& g = fe_.grid();
     if (x < 1 || y < 1 || x > g.cols() || y > g.rows()) return;
@@ -238,11 +243,13 @@ void CellInfoBlock::MEKSTATDISPLAY(GEAR* MEK) {
     GEAR* pilot = LOCATEPILOT(MEK);
     if (is_live(pilot)) {
         const bool sp = CHARCURRENTSTAMINA(pilot) == 0, mp = CHARCURRENTMENTAL(pilot) == 0;
-        AI_PRINTFROMRIGHT(GEARNAME(pilot), 2,
-                          sp && mp   ? CI_LIGHTRED
-                          : sp || mp ? CI_YELLOW
-                                     : CI_LIGHTGRAY);
-        AI_PRINTFROMLEFT(BSTR(GEARCURRENTDAMAGE(pilot)) + "HP", w - 1, HITSCOLOR(pilot));
+        const std::string hp = BSTR(GEARCURRENTDAMAGE(pilot)) + "HP";
+        // A long name is cut before the figure instead of running into it.
+        put_before(GEARNAME(pilot), 2, w - 1 - display_width(hp),
+                   sp && mp   ? CI_LIGHTRED
+                   : sp || mp ? CI_YELLOW
+                              : CI_LIGHTGRAY);
+        AI_PRINTFROMLEFT(hp, w - 1, HITSCOLOR(pilot));
         AI_NEXTLINE();
     }
     const std::string form = (MEK->S >= 0 && MEK->S < NUMFORM) ? FORMNAME[MEK->S] : "";
@@ -269,11 +276,18 @@ void CellInfoBlock::MEKSTATDISPLAY(GEAR* MEK) {
     } else {
         move = msg("MekStatDisplay", "Immobile");
     }
-    AI_PRINTFROMRIGHT(move, w - 25, CI_DARKGRAY);
+    // A speed of three digits leaves no room before the load: the unit goes first,
+    // then the text is cut.
+    const int enc_col = w - 14;
+    if (display_width(move) >= enc_col - (w - 25)) {
+        const size_t unit = move.rfind("dpr)");
+        if (unit != std::string::npos) move.erase(unit, 3);
+    }
+    put_before(move, w - 25, enc_col, CI_DARKGRAY);
 
     const int32_t em = EQUIPMENTMASS(MEK);
     const int32_t enc = 2 * int32_t(GEARENCUMBERANCE(MEK)) - 1;
-    AI_PRINTFROMRIGHT(msg("MekStatDisplay", "Enc:"), w - 14, CI_LIGHTGRAY);
+    AI_PRINTFROMRIGHT(msg("MekStatDisplay", "Enc:"), enc_col, CI_LIGHTGRAY);
     // The load figure follows its label, so the two never overlap.
     AI_PRINTFROMRIGHT(half_units(em) + "/" + half_units(enc) + "t", CX,
                       ENDURANCECOLOR(enc + 1, enc + 1 - em));

@@ -54,6 +54,9 @@ class CellInfoBlock {
 
   private:
     void put(const std::string& msg, int col, uint8_t c);
+    // msg from column col, cut to whole characters so that a blank stays before the
+    // column where the next item of the line begins.
+    void put_before(const std::string& msg, int col, int next_col, uint8_t c);
     void put_screen(const std::string& msg, int x, int y, uint8_t c);
 
     CellFrontEnd& fe_;

@@ -174,6 +174,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void reposition(RPGMENU& menu);
     void more_page(const std::vector<std::string>& lines, int& first);
     void settle_menu(RPGMENU& menu);
+    std::pair<int, int> log_rows_under(const RPGMENU& menu) const;
 
     std::string convert(const std::string& text, const std::string& from,
                         const std::string& to) const;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -106,6 +107,43 @@ TEST_F(RandomTest, RandomStaysInRange) {
         const int r = Random(7);
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 7);
+    }
+}
+
+// A sum of draws: a few are drawn one by one, exactly as a loop of Random would; many
+// keep the sum's mean, spread and bounds in a time that does not grow with the count.
+TEST_F(RandomTest, SumsOfDrawsKeepTheirDistribution) {
+    seed_general_source(77);
+    const int64_t small = random_sum(20, 10);
+    seed_general_source(77);
+    int64_t loop = 0;
+    for (int i = 0; i < 20; ++i)
+        loop += Random(10);
+    EXPECT_EQ(small, loop);
+    EXPECT_EQ(random_sum(0, 10), 0);
+    EXPECT_EQ(random_sum(5, 1), 0);
+
+    struct Case {
+        int64_t count;
+        int sides;
+    } cases[] = {{33, 10}, {6553, 10}, {1000000, 4}, {40, 2}};
+    for (const Case& c : cases) {
+        const int samples = 4000;
+        double sum = 0, squares = 0;
+        for (int i = 0; i < samples; ++i) {
+            const int64_t v = random_sum(c.count, c.sides);
+            ASSERT_GE(v, 0);
+            ASSERT_LE(v, c.count * (c.sides - 1));
+            sum += double(v);
+            squares += double(v) * double(v);
+        }
+        const double mean = sum / samples;
+        const double variance = squares / samples - mean * mean;
+        const double want_mean = double(c.count) * (c.sides - 1) / 2.0;
+        const double want_var = double(c.count) * (double(c.sides) * c.sides - 1) / 12.0;
+        // Four standard errors of the mean; the variance within a tenth.
+        EXPECT_NEAR(mean, want_mean, 4 * std::sqrt(want_var / samples)) << c.count;
+        EXPECT_NEAR(variance, want_var, want_var / 10) << c.count;
     }
 }
 

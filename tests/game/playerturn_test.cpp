@@ -204,6 +204,27 @@ TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     EXPECT_TRUE(gb->QUITTHEGAME);
 }
 
+TEST_F(PlayerTurn, TheMemoKeyReadsWhatTheCommunicatorHolds) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.set_message("MEMO_NoBrowser", "Nothing to read on.");
+    fe.key(key_of(KMC_VIEWMEMO)).key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    EXPECT_TRUE(said("Nothing to read on."));
+    // A communicator of rating 5 offers memos, e-mail and news.
+    GEAR* pcs = CombatBoard::weapon(m.body, GS_PCS, 5);
+    pcs->G = GG_ELECTRONICS;
+    fe.set_message("MEMO_ReadMemo", "Memos");
+    fe.set_message("MEMO_ReadEMail", "E-mail");
+    fe.set_message("MEMO_ReadNews", "News");
+    gb->QUITTHEGAME = false;
+    fe.key(key_of(KMC_VIEWMEMO)).cancel().key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    ASSERT_FALSE(fe.menus().empty());
+    EXPECT_EQ(fe.menus().back().texts,
+              (std::vector<std::string>{"a) Memos", "b) E-mail", "c) News"}));
+}
+
 TEST_F(PlayerTurn, WalkingTurnsOneStepPerTurnThenSteps) {
     struct Case {
         int facing;

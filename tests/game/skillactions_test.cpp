@@ -248,13 +248,13 @@ TEST_F(SkillActions, AForcedPlotIsReadFromTheSeriesFolderAndOffered) {
     GEAR* scene = ADDGEAR(adventure->SUBCOM, adventure);
     scene->G = GG_SCENE;
     gb->SCENE = scene;
-    FORCEPLOT(gb, scene); // no plot files shipped: nothing to offer
-    EXPECT_TRUE(fe.menus().empty());
     test::TempFolder dir;
-    std::filesystem::create_directories(dir / "Series");
-    test::write_bytes(dir / "Series/PLOT_Test.txt", "Plots\r\nPlot\r\nName <Quiet Day>\r\n");
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
+    FORCEPLOT(gb, scene); // no plot files here: nothing to offer
+    EXPECT_TRUE(fe.menus().empty());
+    std::filesystem::create_directories(dir / "Series");
+    test::write_bytes(dir / "Series/PLOT_Test.txt", "Plots\r\nPlot\r\nName <Quiet Day>\r\n");
     fe.choose_value(1);
     FORCEPLOT(gb, scene);
     std::filesystem::current_path(old);

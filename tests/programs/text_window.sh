@@ -63,6 +63,10 @@ check_program() { # program
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local cw=$((WIDTH / 80)) ch=$((HEIGHT / 25))
+  # The default 80 x 25 screen fits a 1024 x 768 display, in cells of a fixed-pitch font.
+  [ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] ||
+    { echo "FAIL: $program: the window is $WIDTH x $HEIGHT"; exit 1; }
+  [ "$cw" -le "$ch" ] || { echo "FAIL: $program: cells of $cw x $ch pixels"; exit 1; }
 
   # Takes screenshots until the region shows enough pixels of the colour (30 seconds).
   wait_pixels() { # what geometry test least

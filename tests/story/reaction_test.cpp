@@ -119,7 +119,7 @@ TEST_F(Reaction, TalentAndArchEnemy) {
     for (const Case& c : cases) {
         SETNATT(pc, NAG_REACTIONSCORE, 20, c.stored);
         SETNATT(pc, NAG_TALENT, NAS_BISHOUNEN, c.talent ? 1 : 0);
-        SETNATT(npc, NAG_RELATIONSHIP, 1, c.enemy ? NAV_ARCHENEMY : 0);
+        SETNATT(npc, NAG_RELATIONSHIP, 0, c.enemy ? NAV_ARCHENEMY : 0);
         EXPECT_EQ(REACTIONSCORE(scene, pc, npc), c.want) << c.stored << " " << c.talent;
     }
 }

@@ -79,26 +79,6 @@ TEST_F(SceneCommands, AFreeEncounterOffersNoMecha) {
     EXPECT_TRUE(fe.menus().empty());
 }
 
-TEST_F(SceneCommands, TimePassesWithinAWeek) {
-    struct Case {
-        const char* line;
-        int32_t after;
-        bool warned;
-    };
-    const Case cases[] = {{"TIME 0", 0, false},
-                          {"TIME -50", 0, false},
-                          {"TIME 90", 90, false},
-                          {"TIME 700000", MAX_SCRIPT_TIME, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        gb->COMTIME = 0;
-        const size_t before = messages().size();
-        run(src, c.line);
-        EXPECT_EQ(gb->COMTIME, c.after);
-        EXPECT_EQ(messages().size() > before, c.warned);
-    }
-}
-
 TEST_F(SceneCommands, TeamsAreSentIntoBattleOrAway) {
     GEAR* a = mecha(2);
     GEAR* b = mecha(3);

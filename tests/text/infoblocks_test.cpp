@@ -1,5 +1,6 @@
 #include "core/config.h"
 #include "core/encoding.h"
+#include "rules/damage.h"
 #include "tests/rules/gear_builder.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
@@ -77,6 +78,24 @@ TEST(CellInfo, MechaBlock) {
     const Cell& body = rig.at(IX + 14, 4);
     EXPECT_EQ(body.text(), "B");
     EXPECT_EQ(body.fg, CellColour(CI_LIGHTGREEN));
+}
+
+// A long pilot name is cut before the hit points, and a three-digit speed leaves a
+// blank before the load: neither figure is run into.
+TEST(CellInfo, LongNamesAndFastSpeedsKeepTheFiguresApart) {
+    InfoRig rig;
+    Switch speedometer(CHEAT_DISPLAY_SPEEDOMETER, true);
+    testing::Mecha m = rig.board.mecha(5, 5, NAV_DEFPLAYERTEAM, 2);
+    SETSATT(m.pilot, "NAME <Alexandrina Bartholomew-Quist>");
+    SETNATT(m.mek, NAG_ACTION, NAS_SPEEDOMETER, 123);
+    rig.fe->DISPLAYGEARINFO(m.mek, rig.board.gb, ZONE_INFO, false);
+    const std::vector<std::string> rows = rig.inside();
+    const std::string hp = std::to_string(GEARCURRENTDAMAGE(m.pilot)) + "HP";
+    const size_t at = rows[4].find(" " + hp);
+    ASSERT_NE(at, std::string::npos) << rows[4];
+    EXPECT_EQ(rows[4].substr(0, 8), " Alexand");
+    EXPECT_NE(rows[4][at - 1], ' ') << rows[4]; // the name runs up to the blank
+    EXPECT_EQ(rows[6].substr(0, 16), " Walk (123) Enc:") << rows[6];
 }
 
 TEST(CellInfo, PilotNameColourTellsExhaustion) {

@@ -1,5 +1,7 @@
 #include "core/config.h"
 #include "core/encoding.h"
+#include "core/keymap.h"
+#include "game/lookcursor.h"
 #include "rules/pilots.h"
 #include "tests/rules/gear_builder.h"
 #include "tests/text/fake_screen.h"
@@ -291,6 +293,22 @@ TEST(CellMap, GearWalkingOffTheBoardIsReportedAndQueued) {
     ASSERT_NE(CONSOLE_HISTORY, nullptr);
     EXPECT_EQ(LASTSATT(CONSOLE_HISTORY)->INFO, "> Ann has left the area.");
     clear_console_history();
+}
+
+// Return and line feed confirm the look cursor on every text screen, as the attack key
+// does: the screens' key reader hands them over as a blank.
+TEST(CellMap, EnterConfirmsTheLookCursor) {
+    reset_keymap_defaults(false);
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::Window, ScreenKind::SdlGrid})
+        for (int enter : {int(KBD_RET), int(KBD_LF)}) {
+            MapRig rig(kind);
+            testing::Mecha me = rig.board.mecha(10, 10, NAV_DEFPLAYERTEAM);
+            rig.screen.keys = {KEYMAP[KMC_EAST].KCODE, enter};
+            EXPECT_TRUE(LOOKAROUND(rig.board.gb, me.mek)) << int(kind) << " " << enter;
+            EXPECT_FALSE(rig.screen.ran_dry);
+            EXPECT_EQ(LOOKER_X, 11);
+            EXPECT_EQ(LOOKER_Y, 10);
+        }
 }
 
 } // namespace

@@ -152,6 +152,27 @@ TEST(TextMessages, CentredMessageClearsItsZone) {
     EXPECT_EQ(rig.text(11), "");
 }
 
+// A centred text wider than its zone never writes beside it: it is broken into centred
+// lines as far as the zone has rows.
+TEST(TextMessages, CentredMessageStaysInItsZone) {
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::SdlGrid}) {
+        Rig rig(kind);
+        rig.fe->DRAWEXTBORDER(ZONE_CHARGENPROMPT, ColourName::BLUE); // 51..78 x 1..3
+        rig.fe->CMESSAGE("How do you want to make your character?", ZONE_CHARGENPROMPT,
+                         ColourName::INFOGREEN);
+        EXPECT_EQ(rig.text(2, 1, 51), std::string(50, ' ') + "|");
+        EXPECT_EQ(rig.text(2, 78, 80), "|");
+        EXPECT_NE(rig.text(2, 52, 77).find("How do you want"), std::string::npos) << rig.text(2);
+        EXPECT_EQ(rig.text(3, 51, 78), "+" + std::string(26, '-') + "+");
+        // The map zone, 2..48 x 2..19: a word wider than it is cut at its edge.
+        rig.fe->CMESSAGE(std::string(60, 'a') + " " + std::string(20, 'b'), ZONE_MAP,
+                         ColourName::INFOHILIGHT);
+        EXPECT_EQ(rig.text(10, 1, 49), " " + std::string(47, 'a'));
+        EXPECT_EQ(rig.text(11, 1, 49), std::string(15, ' ') + std::string(20, 'b'));
+        EXPECT_EQ(rig.text(10, 49, 80), "");
+    }
+}
+
 TEST(TextMessages, LogKeepsTheNewestLines) {
     Rig rig(ScreenKind::Console);
     rig.fe->DIALOGMSG("first");
@@ -228,6 +249,40 @@ TEST(TextMenus, KeysMoveAndChoose) {
         EXPECT_FALSE(rig.screen.ran_dry) << c.what;
         DISPOSERPGMENU(m);
     }
+}
+
+// A menu over the rows of the message log stands on blank rows (no "> " of a cut log
+// line beside its items), and the log is back once the menu is gone.
+TEST(TextMenus, AMenuOverTheLogHidesItWholeAndGivesItBack) {
+    struct Peek : FakeScreen {
+        Peek() : FakeScreen(ScreenKind::Console) {}
+        std::vector<std::string> shown;
+        int read_key() override {
+            for (int y = 0; y < grid().rows(); ++y)
+                shown.push_back(grid().row_text(y));
+            return FakeScreen::read_key();
+        }
+    } screen;
+    use_utf8();
+    reset_keymap_defaults(false);
+    clear_console_history();
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    install_frontend(&fe);
+    for (const char* line : {"Select a design file.", "Drover bought.", "Select a character."})
+        DIALOGMSG(line);
+    RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_HQMENU2);
+    ADDRPGMENUITEM(m, "Easy", 1);
+    ADDRPGMENUITEM(m, "Hard", 2);
+    screen.keys = {' '};
+    EXPECT_EQ(SELECTMENU(m), 1);
+    DISPOSERPGMENU(m);
+    ASSERT_EQ(screen.shown.size(), 25u);
+    for (int row = 21; row <= 24; ++row)
+        EXPECT_EQ(screen.shown[size_t(row - 1)].substr(0, 2), "  ") << "row " << row;
+    EXPECT_EQ(screen.grid().row_text(21).substr(0, 16), "> Drover bought."); // row 22
+    install_frontend(nullptr);
+    clear_console_history();
 }
 
 TEST(TextMenus, PageIsDrawnAndCleanedUp) {

@@ -4,6 +4,7 @@
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
+#include "world/attack.h"
 #include "world/attackreport.h"
 #include "world/startup.h"
 
@@ -127,6 +128,19 @@ TEST_F(DamageTest, OverkillGoesToTheBodyAndDrainsAreReported) {
     EXPECT_FALSE(CHECK_DRAINMAXHP(gb, m.mek, GEARMAXDAMAGE(m.mek), msg));
     EXPECT_EQ(msg, "");
     EXPECT_TRUE(CHECK_DRAINMAXHP(gb, m.mek, GEARMAXDAMAGE(m.mek) + 5, msg));
+}
+
+// An effect string of huge dice and hits wrecks its target and stops once nothing is
+// left to hit, instead of rolling on against the wreck (it took seconds).
+TEST_F(DamageTest, HugeDiceAndHitsStopAtAWreck) {
+    Mecha m = mecha(10, 10, 2);
+    HANDLEEFFECTSTRING(gb, nullptr, m.mek, "x 32767 32767 3", "");
+    EXPECT_TRUE(DESTROYED(m.mek));
+    EXPECT_LT(DAMAGE_ITERATIONS, 2000) << "hits were rolled against a wreck";
+    // A target that survives a hit still takes every one of them.
+    Mecha n = mecha(20, 10, 2);
+    DAMAGEGEAR(gb, n.body, nullptr, 1, 0, 3, "");
+    EXPECT_GE(DAMAGE_ITERATIONS, 3);
 }
 
 TEST_F(DamageTest, SummaryOfAnAttack) {

@@ -95,8 +95,13 @@ class SdlGridScreen : public TextScreen {
     std::vector<Sound> sounds_; // newest first
 };
 
+// The grid's cells are measured from the font, so it takes a fixed-pitch face: the
+// player's own FONTFILEBIG as it is, else the first fixed-pitch face of the list (a
+// proportional face's wide "M" spread the glyphs far apart and made an 80 x 25 window
+// wider than a 1024 x 768 screen), else the first face that opens.
 TTF_Font* SdlGridScreen::open_font() {
     const int size = FONTSIZE_BIG;
+    TTF_Font* proportional = nullptr;
     for (int i = 1; i <= MAXFONTSEARCHNAMENUM; ++i) {
         const FONTSEARCHNAMEDESC& entry = FONTSEARCHNAME_BIG[i];
         if (entry.FONTFILE.empty()) continue;
@@ -108,11 +113,20 @@ TTF_Font* SdlGridScreen::open_font() {
             ERRORMESSAGE_FORK("[Name:" + std::to_string(i - 1) + ";Dir:" + std::to_string(d) +
                               "]=" + path);
             const int pt = size >= 1 ? size : entry.FONTSIZE;
-            if (TTF_Font* f = TTF_OpenFontIndex(path.c_str(), std::max(pt, 1), entry.FONTFACE))
+            TTF_Font* f = TTF_OpenFontIndex(path.c_str(), std::max(pt, 1), entry.FONTFACE);
+            if (!f) continue;
+            if (i == 1 || TTF_FontFaceIsFixedWidth(f)) {
+                if (proportional) TTF_CloseFont(proportional);
                 return f;
+            }
+            if (proportional)
+                TTF_CloseFont(f);
+            else
+                proportional = f;
+            break; // the next entry
         }
     }
-    return nullptr;
+    return proportional;
 }
 
 bool SdlGridScreen::open() {
