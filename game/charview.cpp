@@ -160,42 +160,13 @@ void SETPLAYOPTIONS(GAMEBOARD* GB, GEAR* PC) {
 }
 
 void FHQ_RENAME(GAMEBOARD* GB, GEAR* NPC) {
-    if (!is_live(NPC)) return;
-    const std::string old = GEARSATTVALUE(NPC, "name_rename");
-    std::string prompt = named("FHQ_Rename_Prompt", GEARNAME(NPC));
-    std::string initial = GEARNAME(NPC);
-    for (;;) {
-        bool cancelled = false;
-        const std::string answer = clean_name(
-            GETSTRINGFROMUSER(prompt, pc_redraw(PCACTIONREDRAW_WO_FLIP), initial, &cancelled));
-        after_text_entry(GB);
-        if (cancelled) return;
-        if (answer.empty() || equal_nocase(answer, GEARSATTVALUE(NPC, "name"))) {
-            if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
-            SETSATT(NPC, "name_rename <>");
-            return;
-        }
-        if (equal_nocase(answer, old)) return;
-        if (CHECK_DUPLICATENAMES(answer)) {
-            prompt = named("FHQ_Rename_Prompt_Retry", GEARNAME(NPC));
-            initial = answer;
-            continue;
-        }
-        if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
-        SET_CHECK_DUPLICATENAMES(answer);
-        SETSATT(NPC, "name_rename <" + answer + ">");
-        return;
-    }
+    rename_gear(NPC, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+    after_text_entry(GB);
 }
 
 void FHQ_REDESIG(GAMEBOARD* GB, GEAR* MEK) {
-    if (!is_live(MEK)) return;
-    bool cancelled = false;
-    const std::string answer = clean_name(
-        GETSTRINGFROMUSER(named("FHQ_Redesig_Prompt", GEARDESIG(MEK)),
-                          pc_redraw(PCACTIONREDRAW_WO_FLIP), GEARDESIG(MEK), &cancelled));
+    redesignate_gear(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     after_text_entry(GB);
-    if (!cancelled) SETSATT(MEK, "desig_redesig <" + answer + ">");
 }
 
 void BROWSEPERSONALHISTORY(GAMEBOARD* GB, GEAR* PC) {

@@ -418,44 +418,53 @@ void FHQ_TRANSFER(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITEM) {
     DIALOGMSG(MSGSTRING("FHQ_ItemMoved"));
 }
 
-void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK) {
-    if (!is_live(MEK)) return;
-    INFOGB = GB;
-    const std::string old = GEARSATTVALUE(MEK, "name_rename");
-    std::string offered = GEARNAME(MEK);
-    std::string prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt"), GEARNAME(MEK));
+void rename_gear(GEAR* G, const Redraw& REDRAW) {
+    if (!is_live(G)) return;
+    const std::string old = GEARSATTVALUE(G, "name_rename");
+    std::string offered = GEARNAME(G);
+    std::string prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt"), GEARNAME(G));
     for (;;) {
         bool cancelled = false;
         const std::string answer =
-            clean_answer(GETSTRINGFROMUSER(prompt, gfx_only(PLAINREDRAW), offered, &cancelled));
+            clean_answer(GETSTRINGFROMUSER(prompt, REDRAW, offered, &cancelled));
         if (cancelled) return;
-        if (answer.empty() || same_text(answer, GEARSATTVALUE(MEK, "name"))) {
-            SETSATT(MEK, "name_rename <>");
+        if (answer.empty() || same_text(answer, GEARSATTVALUE(G, "name"))) {
+            SETSATT(G, "name_rename <>");
             if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
             return;
         }
         if (same_text(answer, old)) return;
         if (CHECK_DUPLICATENAMES(answer)) {
-            prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt_Retry"), GEARNAME(MEK));
+            prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt_Retry"), GEARNAME(G));
             offered = answer;
             continue;
         }
         if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
         SET_CHECK_DUPLICATENAMES(answer);
-        SETSATT(MEK, "name_rename <" + answer + ">");
+        SETSATT(G, "name_rename <" + answer + ">");
         return;
     }
+}
+
+void redesignate_gear(GEAR* G, const Redraw& REDRAW) {
+    if (!is_live(G)) return;
+    const std::string desig = GEARDESIG(G);
+    bool cancelled = false;
+    const std::string answer = clean_answer(GETSTRINGFROMUSER(
+        REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig), REDRAW, desig, &cancelled));
+    if (!cancelled) SETSATT(G, "desig_redesig <" + answer + ">");
+}
+
+void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK) {
+    if (!is_live(MEK)) return;
+    INFOGB = GB;
+    rename_gear(MEK, gfx_only(PLAINREDRAW));
 }
 
 void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK) {
     if (!is_live(MEK)) return;
     INFOGB = GB;
-    const std::string desig = GEARDESIG(MEK);
-    bool cancelled = false;
-    const std::string answer =
-        clean_answer(GETSTRINGFROMUSER(REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig),
-                                       gfx_only(PLAINREDRAW), desig, &cancelled));
-    if (!cancelled) SETSATT(MEK, "desig_redesig <" + answer + ">");
+    redesignate_gear(MEK, gfx_only(PLAINREDRAW));
 }
 
 // ---- Pilots and mecha ----

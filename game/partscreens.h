@@ -34,6 +34,11 @@ void FHQ_THISWARGEARWASSELECTED(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITE
 // Gives a loose item of the list to a party master.
 void FHQ_TRANSFER(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITEM);
 void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK);
+// The renaming behind RENAME_MECHA and the field headquarters' FHQ_RENAME: the gear's
+// own name again clears the player's name, a name used elsewhere is asked again.
+void rename_gear(GEAR* G, const Redraw& REDRAW);
+// The new designation behind REDESIG_MECHA and FHQ_REDESIG; empty clears it.
+void redesignate_gear(GEAR* G, const Redraw& REDRAW);
 void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK);
 
 void FHQ_ASSOCIATEPILOTMEK(GEAR* PILOT, GEAR* MEK, GEAR* LLIST);

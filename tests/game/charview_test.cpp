@@ -27,30 +27,16 @@ namespace {
 
 using namespace zk::testing;
 
-struct CharView : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+struct CharView : ::testing::Test, CombatBoard, test::ScriptedScreens {
     uint8_t control = CONTROLMETHOD, chara = CHARACTERMETHOD, missile = DEFMISSILEBV;
     bool alpha = USE_ALPHA_BLENDING;
-    CharView() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
-        gb->COMTIME = 200;
-    }
+    CharView() { gb->COMTIME = 200; }
     ~CharView() override {
         CONTROLMETHOD = control;
         CHARACTERMETHOD = chara;
         DEFMISSILEBV = missile;
         USE_ALPHA_BLENDING = alpha;
         PURGE_CHECK_DUPLICATENAMES();
-        install_frontend(nullptr);
-        clear_console_history();
-    }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
     }
 };
 

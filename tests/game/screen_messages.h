@@ -1,10 +1,14 @@
-// The shipped screen message table, given to the scripted front end so that tests read
-// the texts a player sees.
+// The scripted front end installed for a test with the shipped screen message table, so
+// that tests read the texts a player sees, and the checks every such test ends with.
 #pragma once
 
 #include "core/gears.h"
 #include "core/textlist.h"
 #include "frontend/scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace zk::test {
 
@@ -17,5 +21,27 @@ inline void load_screen_messages(ScriptedFrontEnd& fe) {
     }
     DISPOSESATT(table);
 }
+
+struct ScriptedScreens {
+    ScriptedFrontEnd fe;
+    ScriptedScreens() {
+        load_screen_messages(fe);
+        install_frontend(&fe);
+    }
+    ~ScriptedScreens() {
+        install_frontend(nullptr);
+        clear_console_history();
+    }
+    ScriptedScreens(const ScriptedScreens&) = delete;
+    ScriptedScreens& operator=(const ScriptedScreens&) = delete;
+    // The script was used up and nothing asked went unanswered.
+    void done() const {
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    }
+    bool said(const std::string& part) const {
+        return fe.transcript_text().find(part) != std::string::npos;
+    }
+};
 
 } // namespace zk::test

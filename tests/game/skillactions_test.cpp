@@ -31,20 +31,13 @@ using namespace zk::testing;
 constexpr int PICK_POCKETS = 41;
 constexpr int32_t TARGET_CID = 12;
 
-struct SkillActions : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+struct SkillActions : ::testing::Test, CombatBoard, test::ScriptedScreens {
     GEAR* pc = nullptr;
     SkillActions() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
         gb->COMTIME = 5000;
         pc = character(10, 10, 1);
         SETSATT(pc, "NAME <Ivo>");
         SETNATT(pc, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
-    }
-    ~SkillActions() override {
-        install_frontend(nullptr);
-        clear_console_history();
     }
     GEAR* townsfolk(int x, int y, int perception) {
         GEAR* npc = character(x, y, 0);
@@ -57,13 +50,6 @@ struct SkillActions : ::testing::Test, CombatBoard {
         for (SATT* s = gb->TRIG; s; s = s->NEXT)
             if (s->INFO == t) return true;
         return false;
-    }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
     }
 };
 

@@ -40,17 +40,8 @@ int64_t calltime(GEAR* g) {
     return NATTVALUE(g, NAG_ACTION, NAS_CALLTIME);
 }
 
-struct FieldCommands : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
-    FieldCommands() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
-        gb->COMTIME = 1000;
-    }
-    ~FieldCommands() override {
-        install_frontend(nullptr);
-        clear_console_history();
-    }
+struct FieldCommands : ::testing::Test, CombatBoard, test::ScriptedScreens {
+    FieldCommands() { gb->COMTIME = 1000; }
     // A two-form mecha: form 1 a battroid, form 2 a fighter.
     Mecha two_forms(int x, int y, int team, int wait_1_2 = 30) {
         Mecha m = mecha(x, y, team);
@@ -69,13 +60,6 @@ struct FieldCommands : ::testing::Test, CombatBoard {
         return nullptr;
     }
     bool on_board_after(GEAR* root, GEAR* part) { return root->NEXT == part; }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
-    }
 };
 
 TEST_F(FieldCommands, ShiftGearsKeepsTheOnlyModeButStillStopsForASecond) {
