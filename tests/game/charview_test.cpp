@@ -61,21 +61,15 @@ TEST_F(CharView, PlayOptionsSwitchTheInputStyleAtACostOfOneSecond) {
 }
 
 TEST_F(CharView, CombatSettingsOfTheOptionsMenuReachThePlayOptions) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
-    CONTROLMETHOD = MENUBASEDINPUT;
     Mecha m = mecha(5, 5, 1);
     SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
     // Options menu, Combat Settings, switch the mecha to key input: the second it costs
     // ends the turn.
     fe.choose_value(-5).choose("Combat Settings").choose_value(1).choose_value(-1);
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, MENUBASEDINPUT);
     done();
     EXPECT_EQ(CONTROLMETHOD, RLBASEDINPUT);
     EXPECT_FALSE(said("not available"));
-    camp.GB = nullptr;
-    playerturn_fini();
 }
 
 TEST_F(CharView, RenamingACompanionKeepsPlayerGivenNamesUnique) {
@@ -253,24 +247,18 @@ TEST_F(CharView, TheFieldHeadquartersListsCompanionsAndWargear) {
 }
 
 TEST_F(CharView, TheCharacterAndFieldHeadquartersKeysOpenTheirScreens) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
-    CONTROLMETHOD = RLBASEDINPUT;
     Mecha m = mecha(5, 5, 1);
     SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
     // The character view of the pilot leads on to the field headquarters.
     fe.key(KEYMAP[KMC_CHARINFO].KCODE).choose_value(10).choose_value(-1).choose_value(-1);
     fe.key(KEYMAP[KMC_FIELDHQ].KCODE).choose_value(-1).key(KEYMAP[KMC_QUITGAME].KCODE);
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, RLBASEDINPUT);
     done();
     ASSERT_EQ(fe.menus().size(), 4u);
     EXPECT_EQ(fe.menus()[0].values.front(), 1) << "the pilot's view";
     EXPECT_EQ(fe.menus()[1].values, (std::vector<int32_t>{1, -1})) << "the mecha is wargear";
     EXPECT_FALSE(said("not available"));
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), gb->COMTIME) << "looking costs nothing";
-    camp.GB = nullptr;
-    playerturn_fini();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/gears.h"
 #include "core/textlist.h"
 #include "frontend/scripted.h"
+#include "game/playerturn.h"
+#include "world/board.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,18 @@ struct ScriptedScreens {
     }
     bool said(const std::string& part) const {
         return fe.transcript_text().find(part) != std::string::npos;
+    }
+    // One turn of the player's gear on the board with the input style of the option
+    // (CONTROLMETHOD, CHARACTERMETHOD ...), which keeps that style; the option is the
+    // caller's to put back.
+    void play_turn(GAMEBOARD* gb, GEAR* mek, uint8_t& method, uint8_t style) const {
+        method = style;
+        playerturn_init();
+        CAMPAIGN camp;
+        camp.GB = gb;
+        GETPLAYERINPUT(mek, &camp);
+        camp.GB = nullptr;
+        playerturn_fini();
     }
 };
 

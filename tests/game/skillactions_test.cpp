@@ -137,18 +137,12 @@ TEST_F(SkillActions, AnInstrumentPlaysRoundAfterRoundThenTheOrderEnds) {
     CONTINUOUSITEMUSE(gb, pc);
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0);
     // The player's turn continues the order before it reads any key.
-    playerturn_init();
     SETNATT(pc, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
     SETNATT(pc, NAG_LOCATION, NAS_SMARTCOUNT, 1);
     wreck(lute);
-    CAMPAIGN camp;
-    camp.GB = gb;
     const uint8_t old = CHARACTERMETHOD;
-    CHARACTERMETHOD = RLBASEDINPUT;
-    GETPLAYERINPUT(pc, &camp);
+    play_turn(gb, pc, CHARACTERMETHOD, RLBASEDINPUT);
     CHARACTERMETHOD = old;
-    camp.GB = nullptr;
-    playerturn_fini();
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0) << "a broken instrument ends it";
     done();
 }

@@ -292,24 +292,18 @@ TEST_F(FieldCommands, RestingNeedsASafeAreaAndAFedPilot) {
 }
 
 TEST_F(FieldCommands, KeysOfThePlayersTurnReachTheCommands) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
     const uint8_t old_control = CONTROLMETHOD;
-    CONTROLMETHOD = RLBASEDINPUT;
     Mecha m = two_forms(10, 10, 1);
     SETNATT(m.pilot, NAG_CONDITION, NAS_HUNGER, 90);
     // Rest refused, then the form menu (the default keys bind "*" to the form change,
     // never to purging) turns the mecha into a flyer, which ends the turn.
     fe.key(KEYMAP[KMC_REST].KCODE).key(KEYMAP[KMC_TRANSFORMATION].KCODE).choose("Flyer");
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, RLBASEDINPUT);
+    CONTROLMETHOD = old_control;
     done();
     EXPECT_EQ(m.mek->S, GS_AEROFIGHTER);
     EXPECT_TRUE(said("too hungry"));
     EXPECT_FALSE(said("not available"));
-    camp.GB = nullptr;
-    CONTROLMETHOD = old_control;
-    playerturn_fini();
 }
 
 // The shipped transformable design, with the services the real start-up installs.
