@@ -460,9 +460,12 @@ bool run_backpack_menu(const MenuRun& which, GAMEBOARD* GB, GEAR*& LLIST, GEAR* 
     if (!is_live(M)) return true;
     const bool keep = which.inventory ? CHEAT_INVMENU_KEEPPOSITION : CHEAT_EQPMENU_KEEPPOSITION;
     RPGMENU*& menu = which.inventory ? INVRPM : EQPRPM;
+    // The text builds draw only the running menu: the other one is drawn again over
+    // whatever an operation left in its zone.
     const auto rebuild = [&] {
         UPDATEBACKPACK(M);
         show_master_info(GB, M);
+        keep_visible(which.inventory ? EQPRPM : INVRPM);
     };
     int16_t pos = 0, top = 1;
     int32_t n;

@@ -1,6 +1,5 @@
 #include "gfx/gfx_frontend.h"
 
-#include "core/colors.h"
 #include "core/config.h"
 #include "core/encoding.h"
 #include "core/keycodes.h"

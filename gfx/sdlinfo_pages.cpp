@@ -428,13 +428,17 @@ void CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, Rect r) {
 void INJURYVIEWER(GEAR* pc, const Redraw& redrawer) {
     // A mecha's pilot stays the subject until the page is closed.
     GEAR* subject = sheet_person(pc);
+    // The page is painted at the first tick of the clock, and again only when the window
+    // changed: a still page costs nothing while it waits.
+    bool painted = false;
     for (;;) {
         const int k = RPGKEY();
         if (k == ' ' || k == KBD_ESC || k == 8) return;
-        if (k != RPK_TIMEEVENT) continue;
+        if (!(k == RPK_TIMEEVENT && !painted) && k != RPK_MOUSEMOTION) continue;
         if (redrawer) redrawer();
         if (subject) REALINJURYDISPLAY(subject);
         ZKFLIP();
+        painted = true;
     }
 }
 

@@ -296,6 +296,36 @@ TEST_F(Panels, LongFormPagesAndSheetsStayInTheirZones) {
         ADD_FAILURE() << l;
 }
 
+TEST_F(Panels, TheInjuryPageListsWhatAilsTheCharacterOrOnlyItsTitle) {
+    GEAR* pc = character("Bo", NAV_MALE);
+    const Rect z = sdl::GETRECT(ZONE_MORETEXT);
+    auto page = [&] {
+        int redraws = 0;
+        sdl::INJURYVIEWER(pc, [&] {
+            clear();
+            if (++redraws == 1) push_key(SDLK_ESCAPE);
+        });
+        EXPECT_EQ(redraws, 1);
+    };
+    page();
+    EXPECT_GT(count(z, ColourName::STDWHITE), 20); // the title
+    for (Colour c : {ColourName::STATUSBAD, ColourName::STATUSFAIR, ColourName::STATUSOK})
+        EXPECT_EQ(count(z, c), 0);
+
+    SETNATT(pc, NAG_CONDITION, NAS_HUNGER, 100);      // starving
+    SETNATT(pc, NAG_CONDITION, NAS_MORALEDAMAGE, 30); // gloomy
+    GEAR* arm = nullptr;
+    for (GEAR* g = pc->SUBCOM; g && !arm; g = g->NEXT)
+        if (g->S == GS_ARM) arm = g;
+    ASSERT_NE(arm, nullptr);
+    SETNATT(arm, NAG_DAMAGE, NAS_STRUCDAMAGE, GEARMAXDAMAGE(arm) * 3 / 5);
+    page();
+    shot("page_injuries");
+    EXPECT_GT(count(z, ColourName::STATUSBAD), 20);
+    EXPECT_GT(count(z, ColourName::STATUSOK), 20);
+    EXPECT_GT(count(z, ColourName::STATUSFAIR), 20); // the arm, at two fifths of its points
+}
+
 TEST_F(Panels, TheConversationMetersGrowWithReactionAndEndurance) {
     GEAR* npc = character("Vera", NAV_FEMALE);
     const Rect r = sdl::GETRECT(ZONE_INTERACTINFO);

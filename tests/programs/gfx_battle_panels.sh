@@ -22,42 +22,14 @@ sanitized=0
 grep -q "ZK_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null && sanitized=1
 
 work=$(mktemp -d)
-xvfb_pid= game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$work/out.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/lib/xgame.sh"
+trap 'xgame_cleanup; rm -rf "$work"' EXIT
 
 bash "$source/tools/make-run-folder.sh" "$source/data" "$build/data-generated" "$work/run" >/dev/null
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "no virtual display"
-export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZK_NO_MESSAGEBOX=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mkdir "$work/config"
-(cd "$work/run" && exec "$program" "$work/config") >"$work/out.txt" 2>&1 &
-game_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
-timeout 5 xdotool windowfocus "$window" 2>/dev/null
-sleep 2
-eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
+start_xvfb
+start_game "$program" "$work/run" "$work/config"
+sleep 0.5
 
-key() { for k in "$@"; do timeout 5 xdotool key --window "$window" "$k"; sleep 0.5; done; }
-type_text() { timeout 5 xdotool type --window "$window" "$1"; sleep 0.3; }
-shot() {
-  timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
-}
 # Pixels of exactly one colour (#RRGGBB) in a region (WxH+X+Y) of a screenshot.
 pixels() {
   convert "$1" -crop "$2" +repage -format %c histogram:info:- |
@@ -111,6 +83,3 @@ shot "$shots/battle_panels_look.png"
 name=$(pixels "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 "#64FA00")
 echo "target panel: $name name pixels"
 [ "$name" -gt 30 ] || fail "no target panel under the look cursor"
-kill "$game_pid" 2>/dev/null
-wait "$game_pid" 2>/dev/null
-game_pid=

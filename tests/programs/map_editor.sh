@@ -12,15 +12,13 @@ shots=$build/Testing/screenshots
 mkdir -p "$shots"
 work=$(mktemp -d)
 sock=zk-mapedit-$$
-xvfb_pid= game_pid=
+source "$(dirname "$0")/lib/xgame.sh"
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xgame_cleanup
   tmux -L "$sock" kill-server 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/out.txt" ] && tail -20 "$work/out.txt"; exit 1; }
 
 # A working folder whose Series/ is a folder of its own, so the saved maps stay there.
 bash "$source/tools/make-run-folder.sh" "$source/data" "$build/data-generated" "$work/run" >/dev/null
@@ -49,30 +47,8 @@ gfx_part() {
   for tool in Xvfb xdotool import convert; do
     command -v $tool >/dev/null || { echo "SKIP graphical part: $tool missing"; return 0; }
   done
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "no virtual display"
-  export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZK_NO_MESSAGEBOX=1
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  mkdir -p "$work/gfx-config"
-  (cd "$work/run" && exec "$build/brask-gfx-debug" "$work/gfx-config") >"$work/out.txt" 2>&1 &
-  game_pid=$!
-  local window=
-  for _ in $(seq 100); do
-    window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no game window"
-  timeout 5 xdotool windowfocus "$window" 2>/dev/null
-  sleep 1.5
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
-  key() { for k in "$@"; do timeout 5 xdotool key --window "$window" "$k"; sleep 0.3; done; }
-  shot() {
-    timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
-    convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
-  }
+  start_xvfb
+  start_game "$build/brask-gfx-debug" "$work/run" "$work/gfx-config"
   # Pixels of a region (geometry WxH+X+Y) for which the awk condition on r, g, b holds.
   pixels() { # file geometry condition
     convert "$1" -crop "$2" +repage -depth 8 txt:- |
@@ -105,7 +81,7 @@ gfx_part() {
 
   key S
   sleep 0.5
-  timeout 5 xdotool type --window "$window" "harbour"
+  type_text "harbour"
   key Return
   sleep 0.5
   shot "$shots/map_editor_saved.png"
@@ -113,12 +89,8 @@ gfx_part() {
   sleep 1
   # Back on the main menu, "Edit Map" is still highlighted: Quit Game is six down.
   key Down Down Down Down Down Down Return
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the graphical program did not quit"
-  wait "$game_pid"
-  local code=$?
-  game_pid=
-  [ "$code" -eq 0 ] || fail "graphical exit code $code"
+  wait_exit
+  [ "$exit_code" = 0 ] || fail "graphical program: exit code $exit_code"
   local map=$work/run/Series/MAP_harbour.txt
   [ -f "$map" ] || fail "no Series/MAP_harbour.txt"
   expect_kind "$map" 2 1 4
@@ -126,8 +98,7 @@ gfx_part() {
   expect_kind "$map" 3 2 4
   expect_kind "$map" 1 1 1
   expect_kind "$map" 3 1 1
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
+  xgame_cleanup
   echo "graphical editor: ok"
 }
 
