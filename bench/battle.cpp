@@ -1,6 +1,7 @@
 // Ten against ten under the tactical AI with no front end, on every map style a player
 // can choose: game seconds played per wall second of the combat loop, the median over
-// the seeds of each style (and the slowest and fastest battle beside it).
+// the seeds of each style (and the slowest and fastest battle beside it, and the median
+// per second of processor time).
 #include "tests/support/battle_runner.h"
 
 #include <benchmark/benchmark.h>
@@ -17,11 +18,12 @@ constexpr int SEEDS = 11;
 constexpr int32_t CAP = 10 * 3600;
 
 void ten_against_ten(benchmark::State& state, HeadlessGame* game, int32_t style) {
-    std::vector<double> rates;
+    std::vector<double> rates, cpu_rates;
     int capped = 0;
     double game_seconds = 0;
     for (auto _ : state) {
         rates.clear();
+        cpu_rates.clear();
         capped = 0;
         game_seconds = 0;
         for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
@@ -32,12 +34,16 @@ void ten_against_ten(benchmark::State& state, HeadlessGame* game, int32_t style)
             setup.cap = CAP;
             const BattleResult r = game->play(setup);
             rates.push_back(r.clock / std::max(r.loop_seconds, 1e-9));
+            cpu_rates.push_back(r.clock / std::max(r.loop_cpu_seconds, 1e-9));
             game_seconds += r.clock;
             capped += r.capped;
         }
     }
     std::sort(rates.begin(), rates.end());
+    std::sort(cpu_rates.begin(), cpu_rates.end());
     state.counters["median_game_s_per_s"] = rates[rates.size() / 2];
+    // The same per second of processor time: what the figure is on a machine to itself.
+    state.counters["median_game_s_per_cpu_s"] = cpu_rates[cpu_rates.size() / 2];
     state.counters["slowest"] = rates.front();
     state.counters["fastest"] = rates.back();
     state.counters["mean_clock"] = game_seconds / SEEDS;

@@ -64,6 +64,9 @@ void BM_VisionUpdate(benchmark::State& state) {
             for (int y = 1; y <= YMAX; ++y)
                 gb->MAP(x, y).VISIBLE = false;
         UNIVERSALVISIONCHECK(gb);
+        // As the combat loop does now and then: nothing removed is left to lengthen the
+        // next pass's attribute lists, so the figure does not grow with the iterations.
+        PURGE_ATT(gb->MEKS);
         benchmark::ClobberMemory();
     }
 }

@@ -27,7 +27,8 @@ template <typename T> T* freed_pointer() {
 }
 
 std::string upcase(std::string s) {
-    for (char& c : s) c = ascii_upper(c);
+    for (char& c : s)
+        c = ascii_upper(c);
     return s;
 }
 
@@ -638,6 +639,17 @@ GEAR* SELECTRNDXGEAR(GEAR* chain) {
 GEAR* SELECTRANDOMGEAR(GEAR* chain) {
     int n = NUMSIBLINGGEARS(chain);
     return n < 1 ? nullptr : nth_live_gear(chain, Random(n) + 1);
+}
+
+GEAR* random_gear_where(GEAR* chain, const std::function<bool(GEAR*)>& fits) {
+    int n = 0;
+    for (GEAR* g = chain; g; g = g->NEXT)
+        if (fits(g)) ++n;
+    if (n == 0) return nullptr;
+    int r = Random(n);
+    for (GEAR* g = chain; g; g = g->NEXT)
+        if (fits(g) && r-- == 0) return g;
+    return nullptr;
 }
 
 GEAR* FINDROOT(GEAR* gear) {

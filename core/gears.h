@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zk {
@@ -212,6 +213,8 @@ int16_t NUMSIBLINGGEARS(GEAR* chain);
 GEAR* RETRIEVEGEARSIB(GEAR* chain, int32_t N);
 GEAR* SELECTRNDXGEAR(GEAR* chain);
 GEAR* SELECTRANDOMGEAR(GEAR* chain);
+// A gear of the chain picked uniformly among those that pass FITS; nil when none does.
+GEAR* random_gear_where(GEAR* chain, const std::function<bool(GEAR*)>& fits);
 GEAR* FINDROOT(GEAR* gear);
 bool ISFOUNDALONGTRACK(GEAR* chain, const GEAR* gear);
 bool ISSUBCOM(const GEAR* gear);

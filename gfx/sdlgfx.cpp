@@ -11,6 +11,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textlayout.h"
 #include "gfx/zones.h"
@@ -183,7 +184,8 @@ void sdlgfx_init() {
     // Without the poll sentinel a key that is waiting always comes before a timer key.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     // The window surface is shown by copying it to the window: handing every frame to
-    // an OpenGL texture costs far more where OpenGL is drawn in software.
+    // an OpenGL texture costs far more where OpenGL is drawn in software (and loading
+    // the GL driver alone took longer than the whole start-up may).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO); // silence when there is no audio device
@@ -238,14 +240,14 @@ void sdlgfx_init() {
     if (TRANSPARENT_INTERFACE && INFOBOX_BACKDROP->IMG)
         SDL_SetSurfaceAlphaMod(INFOBOX_BACKDROP->IMG, 224);
     SETUPWIZARDDISPLAY();
-    g_mixer_open = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
-    if (g_mixer_open) Mix_AllocateChannels(16);
+    g_mixer_open = open_mixer(AUDIO_S16LSB);
     LOAD_SOUNDEFFECT();
 }
 
 void sdlgfx_fini() {
+    if (g_mixer_open) Mix_HaltChannel(-1);
     DISPOSE_SOUNDEFFECT();
-    if (g_mixer_open) Mix_CloseAudio();
+    if (g_mixer_open) close_mixer();
     g_mixer_open = false;
     DISPOSESPRITELIST(GAME_SPRITES);
     INFOBOX_BORDER = INFOBOX_BACKDROP = nullptr;

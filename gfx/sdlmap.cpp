@@ -13,10 +13,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace zk::sdl {
 
-OVERLAY_DESCRIPTION OVERLAY_MAP[XMAX][YMAX][HIALT - LOWALT + 1][NUMOVERLAYS];
+namespace {
+
+// The slots of the whole board (180,000 of them), made when the first one is asked for
+// rather than before the main menu, [X][Y][Z][layer] as overlay() indexes them.
+constexpr size_t OVERLAY_SLOTS = size_t{XMAX} * YMAX * (HIALT - LOWALT + 1) * NUMOVERLAYS;
+std::vector<OVERLAY_DESCRIPTION> g_overlay;
+
+} // namespace
+
 int32_t ORIGINX = 80;
 int32_t ORIGINY = -260;
 Rect MAP_ZONE;
@@ -29,7 +38,9 @@ const char* const FORM_DEFAULT[9] = {"btr_buruburu.png", "zoa_scylla.png",   "gh
 OVERLAY_DESCRIPTION* overlay(int x, int y, int z, int layer) {
     if (!ONTHEMAP(x, y) || z < LOWALT || z > HIALT || layer < 0 || layer >= NUMOVERLAYS)
         return nullptr;
-    return &OVERLAY_MAP[x - 1][y - 1][z - LOWALT][layer];
+    if (g_overlay.empty()) g_overlay.resize(OVERLAY_SLOTS);
+    const size_t tile = size_t(x - 1) * YMAX + size_t(y - 1);
+    return &g_overlay[(tile * (HIALT - LOWALT + 1) + size_t(z - LOWALT)) * NUMOVERLAYS + layer];
 }
 
 // ---- Projection -----------------------------------------------------------------------
@@ -98,15 +109,13 @@ POINT MOUSEMAPPOS() {
 // ---- Overlay slots --------------------------------------------------------------------
 void CLEAROVERLAYLAYER(int layer) {
     if (layer < 0 || layer >= NUMOVERLAYS) return;
-    for (auto& column : OVERLAY_MAP)
-        for (auto& tile : column)
-            for (auto& alt : tile) {
-                OVERLAY_DESCRIPTION& s = alt[layer];
-                s.SPRITE = nullptr;
-                s.SUBICON = 0;
-                s.USEALPHA = false;
-                s.NAME.clear();
-            }
+    for (size_t i = size_t(layer); i < g_overlay.size(); i += NUMOVERLAYS) {
+        OVERLAY_DESCRIPTION& s = g_overlay[i];
+        s.SPRITE = nullptr;
+        s.SUBICON = 0;
+        s.USEALPHA = false;
+        s.NAME.clear();
+    }
 }
 
 void forget_rebuilt_layers() {
@@ -269,6 +278,7 @@ void REDRAWTILE(GAMEBOARD* gb, GEAR* mek) {
 }
 
 void MAPEDITTILEINFO(int pen, Rect dest) {
+    load_map_sheets();
     if (pen >= 8 && pen <= 10) {
         DRAWSPRITE(pen == 8 ? HILL_1 : pen == 9 ? HILL_2 : HILL_3, dest, 0);
     } else if (pen < 0) {

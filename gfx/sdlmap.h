@@ -41,9 +41,8 @@ struct OVERLAY_DESCRIPTION {
     std::string NAME;
 };
 
-// Indexed [X 1..50][Y 1..50][Z LOWALT..HIALT][layer 0..7] through overlay().
-extern OVERLAY_DESCRIPTION OVERLAY_MAP[XMAX][YMAX][HIALT - LOWALT + 1][NUMOVERLAYS];
-// The slot, or nil when any index is out of range.
+// The slot of X 1..50, Y 1..50, Z LOWALT..HIALT and layer 0..7, or nil when any index
+// is out of range.
 OVERLAY_DESCRIPTION* overlay(int x, int y, int z, int layer);
 
 // Scroll origin in pixels, added to every projected position.
@@ -180,6 +179,9 @@ void release_opening();
 
 // Module start and end: the view state reset and the sheets loaded; the end forgets
 // the sheets (the cache frees them).
+// The map view's sprite sheets, decoded the first time a map (or an animation on it, or
+// a map editor pen) is drawn.
+void load_map_sheets();
 void sdlmap_init();
 void sdlmap_fini();
 

@@ -117,6 +117,7 @@ bool PROCESSPOINTANIMATION(GAMEBOARD*, GEAR*& animlist, GEAR*& animob) {
 }
 
 void PROCESSANIMATIONS(GAMEBOARD* gb, GEAR*& animlist) {
+    load_map_sheets();
     while (animlist) {
         CLEAROVERLAYLAYER(OVERLAY_IMAGE);
         bool shown = false;

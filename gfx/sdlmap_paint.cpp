@@ -320,6 +320,7 @@ int WALLFLOORFRAME(const GAMEBOARD* gb, int x, int y) {
 
 void NFDISPLAYMAP(GAMEBOARD* gb) {
     if (!gb) return;
+    load_map_sheets();
     for (int l = 0; l < NUMCONSTANTLAYERS + 1; ++l)
         CLEAROVERLAYLAYER(l);
     for (int x = 1; x <= XMAX; ++x)
@@ -331,6 +332,7 @@ void NFDISPLAYMAP(GAMEBOARD* gb) {
 }
 
 void RENDERMAP() {
+    load_map_sheets();
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
     CLRZONE(MAP_ZONE);
     set_clip(&MAP_ZONE);
@@ -366,6 +368,8 @@ void RENDERMAP() {
 
 namespace {
 
+bool g_sheets_loaded = false;
+
 void forget_sheets() {
     for (Sprite** p :
          {&TERRAIN_SPRITE, &META_TERRAIN_SPRITE, &TERRAIN_TOUPEE_SPRITE, &TARGETING_SPRITE,
@@ -386,6 +390,13 @@ void sdlmap_init() {
     set_map_mid();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
+    // The sheets wait for the first map: decoding them all made the main menu slow to come.
+    g_sheets_loaded = false;
+}
+
+void load_map_sheets() {
+    if (g_sheets_loaded) return;
+    g_sheets_loaded = true;
     TERRAIN_SPRITE = load_sheet("big_terrain.png", 64, 96);
     META_TERRAIN_SPRITE = load_sheet("meta_terrain.png", 64, 96);
     TERRAIN_TOUPEE_SPRITE = load_sheet("iso_64b.png", 64, 64);
@@ -440,6 +451,7 @@ void sdlmap_fini() {
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
     forget_sheets();
+    g_sheets_loaded = false;
 }
 
 } // namespace zk::sdl

@@ -41,9 +41,11 @@ std::string resolve_picture(const std::string& name) {
     return found.empty() ? std::string() : "Image/" + found.front().raw;
 }
 
-// A 32-bit copy with per-pixel alpha in the byte order R, G, B, A from the top.
+// A 32-bit copy with per-pixel alpha, alpha in the top byte and then R, G, B as the
+// screen's own pixels are laid out: SDL blends that onto the window surface about three
+// times as fast as the order R, G, B, A.
 SDL_Surface* rgba_copy(SDL_Surface* img) {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
     if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     return s;
 }
@@ -55,18 +57,19 @@ template <typename Rule> SDL_Surface* per_pixel(SDL_Surface* img, Rule rule) {
         ERRORMESSAGE("Surface can not locked.");
         return s;
     }
-    if (s->format->BytesPerPixel != 4) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         ERRORMESSAGE("Surface is not 32bit RGB+alpha image.");
         SDL_UnlockSurface(s);
         return s;
     }
+    // The channels are taken apart by hand: SDL's per-pixel calls cost more than the rule.
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            uint8_t R, G, B, A;
-            SDL_GetRGBA(row[x], s->format, &R, &G, &B, &A);
+            const uint32_t p = row[x];
+            uint8_t A = uint8_t(p >> 24), R = uint8_t(p >> 16), G = uint8_t(p >> 8), B = uint8_t(p);
             rule(R, G, B, A);
-            row[x] = SDL_MapRGBA(s->format, R, G, B, A);
+            row[x] = uint32_t(A) << 24 | uint32_t(R) << 16 | uint32_t(G) << 8 | B;
         }
     }
     SDL_UnlockSurface(s);

@@ -4,7 +4,6 @@
 #include "core/texutil.h"
 #include "rules/legality.h"
 #include "story/archenemies.h"
-#include "story/grab.h"
 #include "story/identifiers.h"
 #include "story/reaction.h"
 #include "story/storydefs.h"

@@ -1,5 +1,6 @@
 #include "story/plotcmds.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
@@ -8,11 +9,9 @@
 #include "core/protolists.h"
 #include "core/random.h"
 #include "core/texutil.h"
-#include "story/elements.h"
 #include "story/grab.h"
 #include "story/plots.h"
 #include "story/scenecmds.h"
-#include "story/storyutil.h"
 #include "story/values.h"
 #include "world/teams.h"
 

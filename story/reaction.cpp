@@ -2,7 +2,6 @@
 
 #include "core/buildinfo.h"
 #include "core/errmsg.h"
-#include "core/random.h"
 #include "core/texutil.h"
 #include "frontend/frontend.h"
 #include "rules/pilots.h"
@@ -310,14 +309,7 @@ GEAR* FINDNPCBYKEYWORD(GAMEBOARD* GB, const std::string& KW) {
             text += SATTVALUE(persona->SA, "KEYWORDS");
         return ASTRINGHASBSTRING(text, KW);
     };
-    int count = 0;
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (matches(m)) ++count;
-    if (count == 0) return nullptr;
-    int r = Random(count);
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (matches(m) && r-- == 0) return m;
-    return nullptr;
+    return random_gear_where(GB->MEKS, matches);
 }
 
 } // namespace zk

@@ -98,14 +98,7 @@ void empty_cockpits(GAMEBOARD* GB, GEAR* mek) {
 }
 
 GEAR* random_component(GEAR* mek) {
-    int n = 0;
-    for (GEAR* p = mek->SUBCOM; p; p = p->NEXT)
-        if (is_live(p)) ++n;
-    if (n == 0) return nullptr;
-    int r = Random(n);
-    for (GEAR* p = mek->SUBCOM; p; p = p->NEXT)
-        if (is_live(p) && r-- == 0) return p;
-    return nullptr;
+    return random_gear_where(mek->SUBCOM, [](GEAR* p) { return is_live(p); });
 }
 
 } // namespace

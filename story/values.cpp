@@ -58,17 +58,9 @@ int32_t value_of_text(std::string text, GAMEBOARD* GB, GEAR* SOURCE) {
 // the team's operational gears on the map, counted and picked by the same test.
 GEAR* random_operational_master(GAMEBOARD* GB, int32_t TEAM) {
     if (!GB) return nullptr;
-    auto fits = [&](GEAR* m) {
+    return random_gear_where(GB->MEKS, [&](GEAR* m) {
         return live(m) && team_of(m) == TEAM && ONTHEMAP(m) && GEAROPERATIONAL(m);
-    };
-    int n = 0;
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (fits(m)) ++n;
-    if (n <= 0) return nullptr;
-    int r = Random(n);
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (fits(m) && r-- == 0) return m;
-    return nullptr;
+    });
 }
 
 // Counts the gears of kind G with faction FID in the list and everything below it.

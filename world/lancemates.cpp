@@ -202,14 +202,7 @@ GEAR* SELECTSOCIALTARGET(GAMEBOARD* GB, GEAR* NPC, bool MUSTBESEXY) {
         return is_live(m) && team != own_team && team != NAV_DEFPLAYERTEAM && GEARACTIVE(m) &&
                !AREENEMIES(GB, NPC, m) && (!MUSTBESEXY || attracted(NPC, m));
     };
-    int n = 0;
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (good(m)) ++n;
-    if (n == 0) return nullptr;
-    int r = Random(n);
-    for (GEAR* m = GB->MEKS; m; m = m->NEXT)
-        if (good(m) && r-- == 0) return m;
-    return nullptr;
+    return random_gear_where(GB->MEKS, good);
 }
 
 void NPC_FLIRTATION(GAMEBOARD* GB, GEAR* NPC, GEAR* TARGET) {

@@ -4,12 +4,10 @@
 // encounter files hold one top-level gear, and plot elements name kinds that exist.
 #include "core/filelist.h"
 #include "core/gears_base.h"
-#include "core/modules.h"
 #include "core/protolists.h"
 #include "core/textlist.h"
 #include "core/texutil.h"
 #include "frontend/scripted.h"
-#include "game/main_program.h"
 #include "rules/gearkinds.h"
 #include "rules/otherkinds.h"
 #include "story/commands_attr.h"
@@ -20,11 +18,12 @@
 #include "story/scriptmsg.h"
 #include "story/storyutil.h"
 #include "story/values.h"
-#include "tests/core/files_fixtures.h"
+#include "tests/support/started_game.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,19 +183,14 @@ class ScriptChecker {
 class StoryContent : public ::testing::Test {
   protected:
     ScriptedFrontEnd fe;
-    test::TempFolder config;
+    std::unique_ptr<testing::StartedGame> game;
     GAMEBOARD* gb = nullptr;
     GEAR* sandbox = nullptr;
     SATT* screen = nullptr;
 
     void SetUp() override {
         install_frontend(&fe);
-        BuildInfo info;
-        info.program = "brask-test";
-        info.screen = Screen::Console;
-        std::string dir = config.path;
-        char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
-        start_program(info, 2, argv);
+        game = std::make_unique<testing::StartedGame>();
         screen = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
         // A quiet board for the values to be read on: an adventure with one scene.
         sandbox = NEWGEAR(nullptr);
@@ -212,9 +206,8 @@ class StoryContent : public ::testing::Test {
         DISPOSEMAP(gb);
         DISPOSEGEAR(sandbox);
         DISPOSESATT(screen);
-        finish_modules();
+        game.reset();
         install_frontend(nullptr);
-        clear_console_history();
     }
 
     // Every script and message of TREE (and below).

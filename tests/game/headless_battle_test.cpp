@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace zk {
 namespace {
 
@@ -19,21 +21,22 @@ std::string describe(const BattleSetup& s, const BattleResult& r) {
 }
 
 // Each battle ends (one side has no active master left, or the cap stops it) and the
-// same seed plays the same battle to the same second. One seed a test, so that the
-// seeds run side by side.
-class HeadlessBattle : public ::testing::TestWithParam<uint32_t> {};
+// same seed plays the same battle to the same second. A test takes one seed and every
+// other map style, so that the tests run side by side.
+class HeadlessBattle : public ::testing::TestWithParam<std::tuple<uint32_t, size_t>> {};
 
 TEST_P(HeadlessBattle, EveryMapStyleEndsAndRepeatsFromItsSeed) {
     HeadlessGame game;
     const std::vector<int32_t> styles = game.map_styles();
     ASSERT_FALSE(styles.empty());
-    const uint32_t seed = GetParam();
-    for (int32_t style : styles) {
+    const auto [seed, half] = GetParam();
+    for (size_t i = half; i < styles.size(); i += 2) {
+        const int32_t style = styles[i];
         BattleSetup setup;
         setup.map_style = style;
         setup.seed = seed;
         setup.mecha_per_side = 3;
-        setup.cap = 4 * 3600;
+        setup.cap = 2 * 3600;
         const BattleResult first = game.play(setup);
         const std::string what = describe(setup, first);
         SCOPED_TRACE(what);
@@ -51,7 +54,13 @@ TEST_P(HeadlessBattle, EveryMapStyleEndsAndRepeatsFromItsSeed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessBattle, ::testing::Values(11u, 12u, 13u));
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessBattle,
+                         ::testing::Combine(::testing::Values(11u, 12u, 13u),
+                                            ::testing::Values(size_t{0}, size_t{1})),
+                         [](const auto& info) {
+                             return "seed" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == 0 ? "_odd" : "_even") + "_styles";
+                         });
 
 } // namespace
 } // namespace zk

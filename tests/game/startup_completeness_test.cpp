@@ -1,14 +1,13 @@
 // The real start-up fills every hook of every service table: a hook that only a test
 // installs proves its routine, never the game.
 #include "core/hooktables.h"
-#include "core/modules.h"
 #include "frontend/scripted.h"
-#include "game/main_program.h"
-#include "tests/core/files_fixtures.h"
+#include "tests/support/started_game.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -28,16 +27,9 @@ const std::map<std::string, std::map<std::string, std::string>> PENDING = {
 };
 
 TEST(StartUp, EveryServiceHookIsInstalled) {
-    test::TempFolder config;
     ScriptedFrontEnd fe;
     install_frontend(&fe);
-    BuildInfo info;
-    info.program = "brask-test";
-    info.flavour = Flavour::Release;
-    info.screen = Screen::Console;
-    std::string dir = config.path;
-    char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
-    start_program(info, 2, argv);
+    auto game = std::make_unique<testing::StartedGame>();
 
     std::set<std::string> seen;
     for (const HookTable& table : hook_tables()) {
@@ -58,9 +50,8 @@ TEST(StartUp, EveryServiceHookIsInstalled) {
     for (const auto& [table, hooks] : PENDING)
         EXPECT_TRUE(seen.count(table)) << "no table " << table << " is registered";
 
-    finish_modules();
+    game.reset();
     install_frontend(nullptr);
-    clear_console_history();
 }
 
 } // namespace

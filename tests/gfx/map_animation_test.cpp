@@ -24,6 +24,7 @@ class Animations : public GfxWindow {
         gb_ = NEWMAP();
         sdl::RECENTERDISPLAY(12, 10);
         sdl::MAP_ZONE = {0, 0, sdl::screen_w(), sdl::screen_h()};
+        sdl::load_map_sheets(); // animations play over a map already shown
     }
     void TearDown() override {
         ENABLE_POINTANIMATION = saved_.pa;

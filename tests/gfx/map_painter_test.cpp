@@ -55,6 +55,19 @@ class Painter : public GfxWindow {
     bool saved_alpha_ = false, saved_all_ = false;
 };
 
+// The front end starts without decoding a map sheet; the first map shown decodes them
+// all, once.
+TEST_F(Painter, MapSheetsWaitForTheFirstMap) {
+    EXPECT_EQ(sdl::TERRAIN_SPRITE, nullptr);
+    EXPECT_EQ(sdl::THIN_WALL_SPRITES[1], nullptr);
+    sdl::NFDISPLAYMAP(gb_);
+    ASSERT_NE(sdl::TERRAIN_SPRITE, nullptr);
+    EXPECT_NE(sdl::THIN_WALL_SPRITES[1], nullptr);
+    Sprite* first = sdl::TERRAIN_SPRITE;
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_EQ(sdl::TERRAIN_SPRITE, first);
+}
+
 bool same(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }

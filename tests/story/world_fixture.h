@@ -3,19 +3,17 @@
 // its towns. The shipped plot library under data/Series is the one the scripts load.
 #pragma once
 
-#include "core/buildinfo.h"
 #include "core/designfile.h"
 #include "core/gears_base.h"
-#include "core/modules.h"
 #include "core/textlist.h"
 #include "core/texutil.h"
 #include "frontend/scripted.h"
-#include "game/main_program.h"
 #include "rules/ability.h"
 #include "rules/gearkinds.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
 #include "tests/core/files_fixtures.h"
+#include "tests/support/started_game.h"
 #include "world/board.h"
 #include "world/deploy.h"
 #include "world/teams.h"
@@ -23,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace zk::testing {
@@ -30,7 +29,7 @@ namespace zk::testing {
 class WorldTest : public ::testing::Test {
   protected:
     ScriptedFrontEnd fe;
-    test::TempFolder config;
+    std::unique_ptr<StartedGame> game;
     GEAR* adv = nullptr;
     GAMEBOARD* gb = nullptr;
     GEAR* pc = nullptr;
@@ -42,13 +41,7 @@ class WorldTest : public ::testing::Test {
         for (SATT* m = screen; m; m = m->NEXT)
             fe.set_message(RETRIEVEAPREAMBLE(m->INFO), RETRIEVEASTRING(m->INFO));
         DISPOSESATT(screen);
-        BuildInfo info;
-        info.program = "brask-test";
-        info.flavour = Flavour::Release;
-        info.screen = Screen::Console;
-        std::string dir = config.path;
-        char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
-        start_program(info, 2, argv);
+        game = std::make_unique<StartedGame>();
         const char* source = std::getenv("ZK_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         const std::string path = std::string(source) + "/tests/story/fixtures/world.txt";
@@ -72,9 +65,8 @@ class WorldTest : public ::testing::Test {
         DISPOSEMAP(gb);
         DISPOSE_SCRIPT_DYNAMICENCOUNTER();
         DISPOSEGEAR(adv);
-        finish_modules();
+        game.reset();
         install_frontend(nullptr);
-        clear_console_history();
     }
 
     GEAR* scene(int id) { return FINDACTUALSCENE(gb, id); }

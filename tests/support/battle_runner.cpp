@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -45,6 +46,12 @@ void deploy_side(GAMEBOARD* gb, const std::vector<GEAR*>& designs, int count, in
         GEAR* mek = CLONEGEAR(designs[Random(static_cast<int>(designs.size()))]);
         DEPLOYMEK(gb, mek, RANDOMPILOT(PILOT_STAT_POINTS, PILOT_SKILL_RANK), team);
     }
+}
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 } // namespace
@@ -105,7 +112,6 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
     deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFENEMYTEAM);
     {
         BorrowedServices borrowed;
-        if (setup.prepare) setup.prepare(camp);
         PlayServices& s = play_services();
         // The tactical AI sits in the player's seat too.
         s.GETPLAYERINPUT = [](GEAR* mek, CAMPAIGN* c) {
@@ -119,10 +125,14 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
                 result.capped = true;
             }
         };
+        // Last, so that it may change or wrap any of the services above.
+        if (setup.prepare) setup.prepare(camp);
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = thread_cpu_seconds();
         result.outcome = COMBATMAIN(camp);
         result.loop_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.loop_cpu_seconds = thread_cpu_seconds() - cpu_start;
     }
     result.clock = gb->COMTIME;
     result.team1_left = NUMACTIVEMASTERS(gb, NAV_DEFPLAYERTEAM);

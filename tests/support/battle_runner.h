@@ -20,8 +20,9 @@ struct BattleSetup {
     int mecha_per_side = 4; // teams 1 and 2
     int32_t cap = 36000;    // game seconds: the battle is stopped at this clock at the latest
     uint32_t seed = 1;      // the general random source starts from it
-    // After both sides are deployed, before the first tick: add lance mates or soldiers,
-    // change orders or equipment.
+    // After both sides are deployed and the runner's services are in place, before the
+    // first tick: add lance mates or soldiers, change orders or equipment, wrap a service
+    // of play_services() (they are given back after the battle).
     std::function<void(CAMPAIGN* camp)> prepare;
     // After the last tick, before the board is freed.
     std::function<void(CAMPAIGN* camp)> inspect;
@@ -33,7 +34,8 @@ struct BattleResult {
     int32_t clock = 0;   // the game clock at the end
     int team1_left = 0;  // active masters of each side at the end
     int team2_left = 0;
-    double loop_seconds = 0; // wall time of the combat loop alone
+    double loop_seconds = 0;     // wall time of the combat loop alone
+    double loop_cpu_seconds = 0; // its processor time (what a busy machine does not stretch)
     // The same battle: everything but the wall time.
     bool same_battle(const BattleResult& o) const {
         return outcome == o.outcome && capped == o.capped && clock == o.clock &&

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "gfx/keys.h"
+#include "gfx/mixer.h"
 #include "gfx/textfield.h"
 #include "text/text_frontend.h"
 #include "text/text_module.h"
@@ -133,6 +134,9 @@ bool SdlGridScreen::open() {
     // The window's close request is ignored, so SDL must not turn SIGINT and SIGTERM
     // into one: they end the program as they end any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The grid goes to the screen as it is, without an OpenGL texture: loading the GL
+    // driver alone took longer than the whole start-up may.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         ERRORMESSAGE(std::string("SDL video cannot start: ") + SDL_GetError());
         return false;
@@ -147,10 +151,8 @@ bool SdlGridScreen::open() {
         ERRORMESSAGE("No font for the SDL grid was found.");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 4096) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && sdl::open_mixer(AUDIO_S16SYS)) {
         audio_ = true;
-        Mix_AllocateChannels(16);
         load_sounds();
     } else {
         ERRORMESSAGE_FORK(std::string("The SDL grid plays no sounds: ") + SDL_GetError());
@@ -215,10 +217,11 @@ void SdlGridScreen::close() {
     font_ = nullptr;
     if (ttf_) TTF_Quit();
     ttf_ = false;
+    if (audio_) Mix_HaltChannel(-1);
     for (Sound& s : sounds_)
         Mix_FreeChunk(s.chunk);
     sounds_.clear();
-    if (audio_) Mix_CloseAudio();
+    if (audio_) sdl::close_mixer();
     audio_ = false;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
