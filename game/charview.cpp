@@ -53,10 +53,6 @@ std::string burst_name(uint8_t bv) {
 
 // The line a text answer leaves behind: the text builds have no redraw routine and
 // repaint the combat screen instead.
-void after_text_entry(GAMEBOARD* gb) {
-    if (text_build() && gb) GFCOMBATDISPLAY(gb);
-}
-
 constexpr int32_t SPARE_PARTS_PER_MASS = 5;
 constexpr int32_t EDIT_ORDER = -128;
 
@@ -160,13 +156,11 @@ void SETPLAYOPTIONS(GAMEBOARD* GB, GEAR* PC) {
 }
 
 void FHQ_RENAME(GAMEBOARD* GB, GEAR* NPC) {
-    rename_gear(NPC, pc_redraw(PCACTIONREDRAW_WO_FLIP));
-    after_text_entry(GB);
+    ask_gear_name(GB, NPC, pc_redraw(PCACTIONREDRAW_WO_FLIP));
 }
 
 void FHQ_REDESIG(GAMEBOARD* GB, GEAR* MEK) {
-    redesignate_gear(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
-    after_text_entry(GB);
+    ask_gear_designation(GB, MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
 }
 
 void BROWSEPERSONALHISTORY(GAMEBOARD* GB, GEAR* PC) {
