@@ -1,11 +1,13 @@
 // The character view's screens on the scripted front end: the play options (also from
-// the options menu of the player's turn), renaming a companion and the personal history.
+// the options menu and the attack menu of the player's turn), renaming a companion and
+// the personal history.
 #include "tests/world/combat_fixtures.h"
 
 #include "core/config.h"
 #include "core/keymap.h"
 #include "core/protolists.h"
 #include "frontend/scripted.h"
+#include "game/attackcmds.h"
 #include "game/charview.h"
 #include "game/playerturn.h"
 #include "rules/characters.h"
@@ -60,7 +62,7 @@ TEST_F(CharView, PlayOptionsSwitchTheInputStyleAtACostOfOneSecond) {
     EXPECT_EQ(fe.menus()[4].texts[6], "Transparency: off");
 }
 
-TEST_F(CharView, CombatSettingsOfTheOptionsMenuReachThePlayOptions) {
+TEST_F(CharView, CombatSettingsAndTheAttackMenusOptionsReachThePlayOptions) {
     Mecha m = mecha(5, 5, 1);
     SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
     // Options menu, Combat Settings, switch the mecha to key input: the second it costs
@@ -69,6 +71,13 @@ TEST_F(CharView, CombatSettingsOfTheOptionsMenuReachThePlayOptions) {
     play_turn(gb, m.mek, CONTROLMETHOD, MENUBASEDINPUT);
     done();
     EXPECT_EQ(CONTROLMETHOD, RLBASEDINPUT);
+    // The attack menu's Options too: the missile burst goes up by one, then the attack
+    // menu comes back to be cancelled.
+    DEFMISSILEBV = 2;
+    fe.choose_value(-2).choose_value(4).choose_value(-1).choose_value(-1);
+    DOPLAYERATTACK(m.mek, gb);
+    done();
+    EXPECT_EQ(DEFMISSILEBV, 3);
     EXPECT_FALSE(said("not available"));
 }
 

@@ -67,6 +67,35 @@ TEST_F(SkillActions, TheMenuListsSkillsOfTheWholeTeam) {
     EXPECT_TRUE(said("Cancelled."));
 }
 
+TEST_F(SkillActions, EverySkillOfTheMenuReachesItsAction) {
+    // Each action's first word to a tired pilot alone on an empty spot.
+    const struct {
+        int skill;
+        bool asks_spot;
+        const char* says;
+    } cases[] = {
+        {35, false, "You carry no instrument to play."},     // Performance
+        {38, false, "You are too tired to build anything."}, // Robotics
+        {40, false, "You are too tired to tame an animal."}, // Dominate Animal
+        {41, false, "You are too tired to pick a pocket."},  // Pick Pockets
+    };
+    SETNATT(pc, NAG_CONDITION, NAS_MENTALDOWN, 1000);
+    for (const auto& c : cases) {
+        SETNATT(pc, NAG_SKILL, c.skill, 5);
+        fe.choose_value(c.skill);
+        if (c.asks_spot) fe.key(8); // the pilot's own spot
+        const size_t from = fe.transcript().size();
+        PCACTIVATESKILL(gb, pc);
+        std::string seen;
+        for (size_t i = from; i < fe.transcript().size(); ++i)
+            seen += fe.transcript()[i] + "\n";
+        EXPECT_NE(seen.find(c.says), std::string::npos) << c.skill << "\n" << seen;
+        EXPECT_EQ(seen.find("not available"), std::string::npos) << c.skill;
+        SETNATT(pc, NAG_SKILL, c.skill, 0);
+    }
+    done();
+}
+
 TEST_F(SkillActions, AGoodThiefTakesCashAndAnItemAndThePocketStaysEmptyForAWhile) {
     SETNATT(pc, NAG_SKILL, PICK_POCKETS, 80);
     GEAR* npc = townsfolk(11, 10, 10);
