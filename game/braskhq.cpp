@@ -128,16 +128,13 @@ int32_t run_hq_menu(RPGMENU* menu) {
     return SELECTMENU(menu, hq_redraw());
 }
 
-// One pick from a roster menu shown under the actions; an empty roster is told rather
-// than shown as a menu with nothing in it. Disposes the menu.
+// One pick from a roster menu shown under the actions. An empty roster says so in its
+// one line: a menu with nothing in it would wait unseen for a key, and in the text
+// builds this zone covers the messages.
 int32_t pick_from_roster(RPGMENU* roster, const std::string& empty) {
-    int32_t n = -1;
-    if (roster->NUMITEM < 1) {
-        DIALOGMSG(empty);
-    } else {
-        roster->MENU_ZONE = ZONE_HQMENU2;
-        n = run_hq_menu(roster);
-    }
+    if (roster->NUMITEM < 1) ADDRPGMENUITEM(roster, empty, -1);
+    roster->MENU_ZONE = ZONE_HQMENU2;
+    const int32_t n = run_hq_menu(roster);
     DISPOSERPGMENU(roster);
     return n;
 }
