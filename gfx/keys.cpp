@@ -163,7 +163,9 @@ bool KeyReader::frame_clock() {
     const int G = SLEEPGRANULARITY;
     const uint32_t K = uint32_t(std::max<int>(1, KEYSAMPLINGINTERVAL));
     uint32_t t = now();
-    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
+    // The first tick is due at once; in the first F milliseconds after start-up "at once"
+    // must not wrap round to the far future, where the clock would never tick.
+    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t > F ? t - F : 0;
     if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
         int64_t wait = int64_t(LAST_CLOCK_UPDATE) + F - t;
         // A held key must be able to repeat in time.
