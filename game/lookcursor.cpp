@@ -59,7 +59,10 @@ void redraw_panels() {
     if (!LOOKER_GB) return;
     SDLCOMBATDISPLAY(LOOKER_GB);
     if (LOOKER_WEAPON) QUICKWEAPONINFO(LOOKER_WEAPON);
+    GfxFrontEnd* g = gfx_frontend();
+    if (g) g->INFOBOX(g->GETRECT(ZONE_TARGETDISTANCE));
     CMESSAGE(LOOKER_DESC, Area(ZONE_TARGETDISTANCE), ColourName::INFOHILIGHT);
+    if (g) g->INFOBOX(g->GETRECT(ZONE_TARGETINFO));
 }
 
 // Picks the gear looked at on the cursor tile once the cursor loop has ended.
@@ -72,7 +75,7 @@ bool choose_gear_on_tile(GAMEBOARD* gb, bool confirmed) {
     if (n <= 1 || !confirmed) return confirmed;
     RPGMENU* menu = CREATETILEMECHAMENU(gb, LOOKER_X, LOOKER_Y, LOOKER_WEAPON == nullptr);
     if (menu->NUMITEM > 1) {
-        const int32_t i = SELECTMENU(menu);
+        const int32_t i = SELECTMENU(menu, gfx_frontend() ? Redraw(redraw_panels) : Redraw());
         if (i > 0)
             LOOKER_GEAR = FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, i);
         else
