@@ -151,6 +151,8 @@ void PCACTIVATESKILL(GAMEBOARD* GB, GEAR* PC) {
     PCACTIONRD_PC = pilot;
     const int32_t n = SELECTMENU(menu, pc_redraw(MENURIGHTCONTROLREDRAW));
     DISPOSERPGMENU(menu);
+    // The skill descriptions covered the acting gear's panel.
+    if (TextFrontEnd* t = text_frontend()) t->DISPLAYGEARINFO(PC, GB, Area(ZONE_INFO), false);
     const int usage = n >= 1 && n <= NUMSKILL ? SKILLMAN[n].USAGE : 0;
     switch (usage) {
     case USAGE_REPAIR:
@@ -321,9 +323,9 @@ void PCPLAYINSTRUMENT(GAMEBOARD* GB, GEAR* PC, GEAR* INSTRUMENT) {
     std::string msg = named("PERFORMANCE_Base", GEARNAME(INSTRUMENT));
     // Which of the three wordings is shown is cosmetic: it never moves the game's dice.
     if (r > 0)
-        msg += " " + named("PERFORMANCE_DidWell" + BSTR(cosmetic_random(3)), BSTR(r));
+        msg.append(" ").append(named("PERFORMANCE_DidWell" + BSTR(cosmetic_random(3)), BSTR(r)));
     else if (r < 0)
-        msg += " " + MSGSTRING("PERFORMANCE_Horrible" + BSTR(cosmetic_random(3)));
+        msg.append(" ").append(MSGSTRING("PERFORMANCE_Horrible" + BSTR(cosmetic_random(3))));
     DIALOGMSG(msg);
 }
 
