@@ -104,6 +104,15 @@ void draw_cell_panels(GAMEBOARD* gb, int x, int y) {
     if (!text.empty()) GAMEMSG(text, range_line_area(), ColourName::NEUTRALGREY);
 }
 
+// After the look the panels give way to the looking gear's own information again.
+void clear_cell_panels(GAMEBOARD* gb) {
+    CLRZONE(Area(ZONE_MENU));
+    CLRZONE(Area(ZONE_TARGETINFO));
+    TextFrontEnd* text = text_frontend();
+    if (text && is_live(LOOKER_ORIGIN))
+        text->DISPLAYGEARINFO(LOOKER_ORIGIN, gb, Area(ZONE_INFO), false);
+}
+
 // What the gear chosen in the tile menu is, until the player takes it (true) or goes
 // back to the menu (false).
 bool show_chosen_gear(GAMEBOARD* gb, GEAR* g) {
@@ -254,10 +263,19 @@ void MAKE_LOOKER_DESC(int X, int Y) {
         cover = CALCOBSCUREMENT(o.X, o.Y, oz, tx, ty, tz, gb);
         back = CALCOBSCUREMENT(tx, ty, tz, o.X, o.Y, oz, gb);
     }
-    std::string mark = ":";
-    if (CHEAT_RANGE_COLORED && looked) mark = MEKCANSEETARGET(gb, looked, origin) ? "=" : "*";
-    LOOKER_DESC = "Range: " + std::to_string(r) + "  Cover" + mark + " " + COVERDESC(cover);
-    if (CHEAT_SHOW_RANGECOVER) LOOKER_DESC += "," + COVERDESC(back);
+    char mark = ':';
+    if (CHEAT_RANGE_COLORED && looked) mark = MEKCANSEETARGET(gb, looked, origin) ? '=' : '*';
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the chained form.
+    LOOKER_DESC = "Range: ";
+    LOOKER_DESC += std::to_string(r);
+    LOOKER_DESC += "  Cover";
+    LOOKER_DESC += mark;
+    LOOKER_DESC += ' ';
+    LOOKER_DESC += COVERDESC(cover);
+    if (CHEAT_SHOW_RANGECOVER) {
+        LOOKER_DESC += ',';
+        LOOKER_DESC += COVERDESC(back);
+    }
 }
 
 GEAR* FINDNEXTTARGET(GAMEBOARD* GB, GEAR* ORIGIN) {
@@ -460,7 +478,9 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     LOOKER_X = X;
     LOOKER_Y = Y;
     LOOKER_GEAR = nullptr;
-    return choose_gear_on_tile(GB, end == End::Confirm);
+    const bool confirmed = choose_gear_on_tile(GB, end == End::Confirm);
+    if (!gfx_frontend()) clear_cell_panels(GB);
+    return confirmed;
 }
 
 bool LOOKAROUND(GAMEBOARD* GB, GEAR* MEK) {
