@@ -187,8 +187,8 @@ int RPGKEY() {
 int16_t DIRKEY(TilePos from, const Redraw& redraw) {
     ZK_FORWARD_RESULT(DIRKEY(from, redraw), int16_t(-1));
 }
-void ENDOFGAMEMOREKEY() {
-    ZK_FORWARD(ENDOFGAMEMOREKEY());
+void ENDOFGAMEMOREKEY(const Redraw& redraw) {
+    ZK_FORWARD(ENDOFGAMEMOREKEY(redraw));
 }
 
 void DIALOGMSG(const std::string& msg) {

@@ -263,7 +263,9 @@ class FrontEnd {
     virtual int RPGKEY() = 0;
     // A direction 0..7, 8 for the gear's own tile, -1 for cancel.
     virtual int16_t DIRKEY(TilePos from, const Redraw& redraw) = 0;
-    virtual void ENDOFGAMEMOREKEY() = 0;
+    // The key prompt in the console, then a wait for space, escape or backspace; the
+    // redraw repaints the screen behind while it waits (graphical).
+    virtual void ENDOFGAMEMOREKEY(const Redraw& redraw) = 0;
 
     // ---- Menus (the model is shared: frontend/menus.h) ----
     // Visible rows of the menu's page (never below 1).
@@ -405,7 +407,7 @@ void ZKFLIP();
 
 int RPGKEY();
 int16_t DIRKEY(TilePos from, const Redraw& redraw = {});
-void ENDOFGAMEMOREKEY();
+void ENDOFGAMEMOREKEY(const Redraw& redraw = {});
 
 void DIALOGMSG(const std::string& msg);
 std::string MSGSTRING(const std::string& label);

@@ -112,7 +112,8 @@ int16_t ScriptedFrontEnd::DIRKEY(TilePos from, const Redraw& redraw) {
     return static_cast<int16_t>(step.code);
 }
 
-void ScriptedFrontEnd::ENDOFGAMEMOREKEY() {
+void ScriptedFrontEnd::ENDOFGAMEMOREKEY(const Redraw& redraw) {
+    if (redraw) redraw();
     note("MORE");
     Step step;
     if (take(step, "the more prompt") && step.kind != Kind::Key)

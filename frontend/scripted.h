@@ -59,7 +59,7 @@ class ScriptedFrontEnd : public FrontEnd {
 
     int RPGKEY() override;
     int16_t DIRKEY(TilePos from, const Redraw& redraw) override;
-    void ENDOFGAMEMOREKEY() override;
+    void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     int MENUHEIGHT(const RPGMENU&) override { return menu_rows; }
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;

@@ -7,6 +7,7 @@
 #include "frontend/menus.h"
 #include "game/lookcursor.h"
 #include "game/menugear.h"
+#include "game/pcredraw.h"
 #include "game/playerturn.h"
 #include "rules/damage.h"
 #include "rules/descriptions.h"
@@ -82,7 +83,7 @@ void start_smart_attack(GAMEBOARD* gb, GEAR* mek, GEAR* weapon) {
 int32_t called_shot_menu(GEAR* target) {
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU2));
     BUILDGEARMENU(menu, target);
-    const int32_t n = SELECTMENU(menu);
+    const int32_t n = SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));
     DISPOSERPGMENU(menu);
     return n;
 }
@@ -149,7 +150,7 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
     bool call_shot = false;
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(MENURIGHTCONTROLREDRAW));
         if (n == -2) {
             command_not_available("SETPLAYOPTIONS");
         } else if (n == -4) {

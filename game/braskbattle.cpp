@@ -36,18 +36,23 @@ std::string text(const char* key) {
     return I18N_MSGSTRING("EnterCombat", key);
 }
 
+// The headquarters stays behind the set-up menus in the graphical build.
+Redraw hq_behind(GEAR* unit) {
+    return gfx_frontend() ? Redraw([unit] { REDRAWHQDISPLAY(unit); }) : Redraw();
+}
+
 RPGMENU* battle_menu() {
     if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU2));
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_HQMENU2);
 }
 
-int choose_difficulty() {
+int choose_difficulty(GEAR* unit) {
     RPGMENU* menu = battle_menu();
     ADDRPGMENUITEM(menu, text("Easy"), BD_EASY);
     ADDRPGMENUITEM(menu, text("Regular"), BD_REGULAR);
     ADDRPGMENUITEM(menu, text("Hard"), BD_HARD);
     ADDRPGMENUITEM(menu, text("Suicidal"), BD_SUICIDAL);
-    const int32_t d = SELECTMENU(menu);
+    const int32_t d = SELECTMENU(menu, hq_behind(unit));
     DISPOSERPGMENU(menu);
     return d;
 }
@@ -64,8 +69,7 @@ int32_t choose_map_type(GEAR* unit) {
         const int32_t type = EXTRACTVALUE(rest);
         ADDRPGMENUITEM(menu, RETRIEVEASTRING(s->INFO), type);
     }
-    const int32_t n =
-        SELECTMENU(menu, gfx_frontend() ? Redraw([unit] { REDRAWHQDISPLAY(unit); }) : Redraw());
+    const int32_t n = SELECTMENU(menu, hq_behind(unit));
     DISPOSERPGMENU(menu);
     return n;
 }
@@ -84,7 +88,7 @@ GEAR* choose_mecha(GEAR* unit) {
             if (GEAR* pilot = FINDMECHASPILOT(unit, m))
                 ADDRPGMENUITEM(menu, GEARNAME(m) + " (" + GEARNAME(pilot) + ")", pos);
         }
-        const int32_t n = menu->NUMITEM > 0 ? SELECTMENU(menu) : -1;
+        const int32_t n = menu->NUMITEM > 0 ? SELECTMENU(menu, hq_behind(unit)) : -1;
         DISPOSERPGMENU(menu);
         GEAR* mek = n > 0 ? RETRIEVEGEARSIB(unit->INVCOM, n) : nullptr;
         if (!mek) break;
@@ -194,7 +198,7 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
         return;
     }
     const BraskServices& s = brask_services();
-    const int difficulty = choose_difficulty();
+    const int difficulty = choose_difficulty(unit);
     if (difficulty < 1) return;
     const int32_t map_type = choose_map_type(unit);
     if (map_type == MAP_CANCEL) return;
@@ -236,7 +240,11 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     DISPOSESATT(candidates);
 
     const int result = s.COMBATMAIN(CAMP);
-    RPGKEY();
+    const int32_t pay = battle_pay(numbers.enemy, result);
+    // The outcome and the pay are told over the battle's last picture, and only the
+    // more prompt's keys leave it: a player still confirming menus lands nowhere.
+    DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
+    ENDOFGAMEMOREKEY(gfx_frontend() ? Redraw([gb] { SDLCOMBATDISPLAY(gb); }) : Redraw());
 
     const int32_t xp = battle_experience(difficulty, result);
     GEAR* survivors = gb->MEKS;
@@ -247,11 +255,9 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     }
     DISPOSEMAP(CAMP->GB);
 
-    const int32_t pay = battle_pay(numbers.enemy, result);
     ADDNATT(unit, NAG_EXPERIENCE, NAS_CREDITS, pay);
     save_or_give_up([unit] { return SAVEUNIT(unit); }, I18N_MSGSTRING("HQMain", "Not saved"));
     SETUPHQDISPLAY();
-    DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
     SDLCOMBATDISPLAY(nullptr);
     FIXENTIREUNIT(unit);
 }

@@ -53,10 +53,6 @@ std::string burst_name(uint8_t bv) {
 
 // The line a text answer leaves behind: the text builds have no redraw routine and
 // repaint the combat screen instead.
-void after_text_entry(GAMEBOARD* gb) {
-    if (text_build() && gb) GFCOMBATDISPLAY(gb);
-}
-
 constexpr int32_t SPARE_PARTS_PER_MASS = 5;
 constexpr int32_t EDIT_ORDER = -128;
 
@@ -160,42 +156,11 @@ void SETPLAYOPTIONS(GAMEBOARD* GB, GEAR* PC) {
 }
 
 void FHQ_RENAME(GAMEBOARD* GB, GEAR* NPC) {
-    if (!is_live(NPC)) return;
-    const std::string old = GEARSATTVALUE(NPC, "name_rename");
-    std::string prompt = named("FHQ_Rename_Prompt", GEARNAME(NPC));
-    std::string initial = GEARNAME(NPC);
-    for (;;) {
-        bool cancelled = false;
-        const std::string answer = clean_name(
-            GETSTRINGFROMUSER(prompt, pc_redraw(PCACTIONREDRAW_WO_FLIP), initial, &cancelled));
-        after_text_entry(GB);
-        if (cancelled) return;
-        if (answer.empty() || equal_nocase(answer, GEARSATTVALUE(NPC, "name"))) {
-            if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
-            SETSATT(NPC, "name_rename <>");
-            return;
-        }
-        if (equal_nocase(answer, old)) return;
-        if (CHECK_DUPLICATENAMES(answer)) {
-            prompt = named("FHQ_Rename_Prompt_Retry", GEARNAME(NPC));
-            initial = answer;
-            continue;
-        }
-        if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
-        SET_CHECK_DUPLICATENAMES(answer);
-        SETSATT(NPC, "name_rename <" + answer + ">");
-        return;
-    }
+    ask_gear_name(GB, NPC, pc_redraw(PCACTIONREDRAW_WO_FLIP));
 }
 
 void FHQ_REDESIG(GAMEBOARD* GB, GEAR* MEK) {
-    if (!is_live(MEK)) return;
-    bool cancelled = false;
-    const std::string answer = clean_name(
-        GETSTRINGFROMUSER(named("FHQ_Redesig_Prompt", GEARDESIG(MEK)),
-                          pc_redraw(PCACTIONREDRAW_WO_FLIP), GEARDESIG(MEK), &cancelled));
-    after_text_entry(GB);
-    if (!cancelled) SETSATT(MEK, "desig_redesig <" + answer + ">");
+    ask_gear_designation(GB, MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
 }
 
 void BROWSEPERSONALHISTORY(GAMEBOARD* GB, GEAR* PC) {

@@ -15,6 +15,7 @@
 #include "game/charfile.h"
 #include "game/savefiles.h"
 #include "game/talk.h"
+#include "game/zkbrask.h"
 #include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/gearfile.h"
@@ -101,7 +102,10 @@ void CREATENEWUNIT() {
 }
 
 void LOADUNITREDRAW() {
-    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    title_screen_redraw();
+    gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
 }
 
 void LOADUNIT() {
@@ -132,7 +136,10 @@ void LOADUNIT() {
 }
 
 void SRPGCREDRAW() {
-    if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
+    GfxFrontEnd* gfx = gfx_frontend();
+    if (!gfx) return;
+    title_screen_redraw();
+    gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
 }
 
 void STARTRPGCAMPAIGN(const Redraw& redraw) {

@@ -416,28 +416,46 @@ void UNEQUIPFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM) {
     UNEQUIPITEM(GB, PC, ITEM);
 }
 
-void EQUIPITEMFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM) {
-    if (!is_live(PC) || !is_live(ITEM)) return;
+namespace {
+
+// The menu of the parts of PC that could take ITEM (filled by BUILD, which returns the
+// count it numbered; EMPTY names the only line when none could), run with the item
+// described beside it until a part is chosen or the menu is left. A line that names no
+// part is answered with the group's "You can not install to it" and the menu comes again.
+void choose_target(GEAR* PC, GEAR* ITEM, const char* group, const char* empty,
+                   const std::function<int32_t(RPGMENU*)>& build,
+                   const std::function<void(GEAR* target)>& chosen,
+                   const std::function<void()>& before_each = {}) {
     RPGMENU* menu = item_menu();
-    const int32_t count = BUILDSLOTMENU(menu, PC, ITEM);
-    if (menu->NUMITEM < 1)
-        ADDRPGMENUITEM(menu, with_gear_name(msg("EquipItemFrontend", "cannot equip"), ITEM), -1);
+    const int32_t count = build(menu);
+    if (menu->NUMITEM < 1) ADDRPGMENUITEM(menu, with_gear_name(msg(group, empty), ITEM), -1);
     int32_t n;
     do {
+        if (before_each) before_each();
         BP_SOURCE = PC;
         BP_FOCUS = ITEM;
         n = SELECTMENU(menu, backpack_redraw(FOCUSONONEITEMREDRAW));
-        if (n < -1) {
-            DIALOGMSG(msg("EquipItemFrontend", "You can not install to it"));
-        } else if (n >= 0) {
-            GEAR* slot = bp_locate(PC, n, count, "EquipItemFrontend");
+        if (n < -1)
+            DIALOGMSG(msg(group, "You can not install to it"));
+        else if (n >= 0)
+            chosen(bp_locate(PC, n, count, group));
+    } while (n < -1);
+    DISPOSERPGMENU(menu);
+}
+
+} // namespace
+
+void EQUIPITEMFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* ITEM) {
+    if (!is_live(PC) || !is_live(ITEM)) return;
+    choose_target(
+        PC, ITEM, "EquipItemFrontend", "cannot equip",
+        [&](RPGMENU* menu) { return BUILDSLOTMENU(menu, PC, ITEM); },
+        [&](GEAR* slot) {
             if (EQUIPITEM(GB, PC, slot, ITEM))
                 DIALOGMSG(with_gear_name(msg("EquipItemFrontend", "You equip"), ITEM));
             else
                 DIALOGMSG(msg("EquipItemFrontend", "You can not install to it"));
-        }
-    } while (n < -1);
-    DISPOSERPGMENU(menu);
+        });
 }
 
 void EXTRACTFRONTEND(GAMEBOARD* GB, GEAR* LLIST, GEAR* TRUEPC, GEAR* ITEM, GEAR* PC) {
@@ -461,59 +479,40 @@ void INSTALLFRONTEND(GAMEBOARD* GB, GEAR* LLIST, GEAR* TRUEPC, GEAR* ITEM, GEAR*
         DIALOGMSG(MSGSTRING("INSTALL_NOTACTIVE"));
         return;
     }
-    RPGMENU* menu = item_menu();
-    const int32_t count = BUILDSUBMENU(menu, PC, ITEM, CHEAT_INSTALL_SHOWSUBITEM, true);
-    if (menu->NUMITEM < 1)
-        ADDRPGMENUITEM(menu, with_gear_name(msg("InstallFrontend", "cannot install"), ITEM), -1);
-    int32_t n;
-    do {
-        DIALOGMSG(GEARNAME(ITEM) + " cmx:" + BSTR(COMPONENTCOMPLEXITY(ITEM)) + ". " +
-                  MSGSTRING("BACKPACK_InstallInfo"));
-        BP_SOURCE = PC;
-        BP_FOCUS = ITEM;
-        n = SELECTMENU(menu, backpack_redraw(FOCUSONONEITEMREDRAW));
-        if (n < -1) {
-            DIALOGMSG(msg("InstallFrontend", "You can not install to it"));
-        } else if (n >= 0) {
-            GEAR* slot = bp_locate(PC, n, count, "InstallFrontend");
+    choose_target(
+        PC, ITEM, "InstallFrontend", "cannot install",
+        [&](RPGMENU* menu) {
+            return BUILDSUBMENU(menu, PC, ITEM, CHEAT_INSTALL_SHOWSUBITEM, true);
+        },
+        [&](GEAR* slot) {
             const std::string name = GEARNAME(ITEM);
             const std::string refusal = install_refusal(TRUEPC, slot, ITEM);
-            if (!refusal.empty()) {
-                DIALOGMSG(refusal);
-            } else {
-                const bool done = INSTALLITEM(GB, LLIST, TRUEPC, slot, ITEM);
-                const char* label = done ? "INSTALL_OK" : ITEM ? "INSTALL_FAIL" : "INSTALL_WRECK";
-                DIALOGMSG(REPLACEHASH(MSGSTRING(label), name));
-            }
-        }
-    } while (n < -1);
-    DISPOSERPGMENU(menu);
+            if (!refusal.empty()) return DIALOGMSG(refusal);
+            const bool done = INSTALLITEM(GB, LLIST, TRUEPC, slot, ITEM);
+            const char* label = done ? "INSTALL_OK" : ITEM ? "INSTALL_FAIL" : "INSTALL_WRECK";
+            DIALOGMSG(REPLACEHASH(MSGSTRING(label), name));
+        },
+        [&] {
+            DIALOGMSG(GEARNAME(ITEM) + " cmx:" + BSTR(COMPONENTCOMPLEXITY(ITEM)) + ". " +
+                      MSGSTRING("BACKPACK_InstallInfo"));
+        });
 }
 
 void INSTALLAMMOFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* AMMO) {
     if (!is_live(PC) || !is_live(AMMO)) return;
-    RPGMENU* menu = item_menu();
-    const int32_t count = BUILDSUBMENU(menu, PC, AMMO, CHEAT_INSTALLAMMO_SHOWSUBITEM, false);
-    if (menu->NUMITEM < 1)
-        ADDRPGMENUITEM(menu, with_gear_name(msg("InstallAmmoFrontend", "no weapon"), AMMO), -1);
-    int32_t n;
-    do {
-        BP_SOURCE = PC;
-        BP_FOCUS = AMMO;
-        n = SELECTMENU(menu, backpack_redraw(FOCUSONONEITEMREDRAW));
-        if (n < -1) {
-            DIALOGMSG(msg("InstallAmmoFrontend", "You can not install to it"));
-        } else if (n >= 0) {
-            GEAR* gun = bp_locate(PC, n, count, "InstallAmmoFrontend");
+    choose_target(
+        PC, AMMO, "InstallAmmoFrontend", "no weapon",
+        [&](RPGMENU* menu) {
+            return BUILDSUBMENU(menu, PC, AMMO, CHEAT_INSTALLAMMO_SHOWSUBITEM, false);
+        },
+        [&](GEAR* gun) {
             const std::string loaded =
                 REPLACEHASH(msg("InstallAmmoFrontend", "You load"), GEARNAME(gun), GEARNAME(AMMO));
             if (INSTALLAMMO(GB, PC, gun, AMMO))
                 DIALOGMSG(loaded);
             else
                 DIALOGMSG(msg("InstallAmmoFrontend", "You can not install to it"));
-        }
-    } while (n < -1);
-    DISPOSERPGMENU(menu);
+        });
 }
 
 void DROPFRONTEND(GEAR* PC, GEAR* ITEM) {

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/texutil.h"
 #include "game/backpack.h"
+#include "game/charcreate.h"
 #include "game/menugear.h"
 #include "game/pickup.h"
 #include "rules/ability.h"
@@ -75,14 +76,6 @@ void set_caption(const std::string& text) {
 void show_info_block(GEAR* gear, GAMEBOARD* gb) {
     if (TextFrontEnd* t = text_frontend())
         if (is_live(gear)) t->DISPLAYGEARINFO(gear, gb, Area(ZONE_INFO), false);
-}
-
-std::string clean_answer(const std::string& text) {
-    // The answer is stored inside a "label <value>" line: the brackets would cut it.
-    std::string s;
-    for (char c : text)
-        if (c != '<' && c != '>' && c != '\r' && c != '\n') s += c;
-    return s.substr(0, 255);
 }
 
 bool same_text(const std::string& a, const std::string& b) {
@@ -418,44 +411,60 @@ void FHQ_TRANSFER(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITEM) {
     DIALOGMSG(MSGSTRING("FHQ_ItemMoved"));
 }
 
-void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK) {
-    if (!is_live(MEK)) return;
-    INFOGB = GB;
-    const std::string old = GEARSATTVALUE(MEK, "name_rename");
-    std::string offered = GEARNAME(MEK);
-    std::string prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt"), GEARNAME(MEK));
+namespace {
+// The text builds draw the battle again over the question once it is answered.
+void after_question(GAMEBOARD* gb) {
+    if (text_frontend() && gb) GFCOMBATDISPLAY(gb);
+}
+} // namespace
+
+void ask_gear_name(GAMEBOARD* GB, GEAR* TARGET, const Redraw& REDRAW) {
+    if (!is_live(TARGET)) return;
+    const std::string old = GEARSATTVALUE(TARGET, "name_rename");
+    std::string offered = GEARNAME(TARGET);
+    std::string prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt"), GEARNAME(TARGET));
     for (;;) {
         bool cancelled = false;
         const std::string answer =
-            clean_answer(GETSTRINGFROMUSER(prompt, gfx_only(PLAINREDRAW), offered, &cancelled));
+            clean_name(GETSTRINGFROMUSER(prompt, REDRAW, offered, &cancelled));
+        after_question(GB);
         if (cancelled) return;
-        if (answer.empty() || same_text(answer, GEARSATTVALUE(MEK, "name"))) {
-            SETSATT(MEK, "name_rename <>");
+        if (answer.empty() || same_text(answer, GEARSATTVALUE(TARGET, "name"))) {
+            SETSATT(TARGET, "name_rename <>");
             if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
             return;
         }
         if (same_text(answer, old)) return;
         if (CHECK_DUPLICATENAMES(answer)) {
-            prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt_Retry"), GEARNAME(MEK));
+            prompt = REPLACEHASH(MSGSTRING("FHQ_Rename_Prompt_Retry"), GEARNAME(TARGET));
             offered = answer;
             continue;
         }
         if (!old.empty()) REMOVE_CHECK_DUPLICATENAMES(old);
         SET_CHECK_DUPLICATENAMES(answer);
-        SETSATT(MEK, "name_rename <" + answer + ">");
+        SETSATT(TARGET, "name_rename <" + answer + ">");
         return;
     }
 }
 
-void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK) {
-    if (!is_live(MEK)) return;
-    INFOGB = GB;
-    const std::string desig = GEARDESIG(MEK);
+void ask_gear_designation(GAMEBOARD* GB, GEAR* TARGET, const Redraw& REDRAW) {
+    if (!is_live(TARGET)) return;
+    const std::string desig = GEARDESIG(TARGET);
     bool cancelled = false;
-    const std::string answer =
-        clean_answer(GETSTRINGFROMUSER(REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig),
-                                       gfx_only(PLAINREDRAW), desig, &cancelled));
-    if (!cancelled) SETSATT(MEK, "desig_redesig <" + answer + ">");
+    const std::string answer = clean_name(GETSTRINGFROMUSER(
+        REPLACEHASH(MSGSTRING("FHQ_Redesig_Prompt"), desig), REDRAW, desig, &cancelled));
+    after_question(GB);
+    if (!cancelled) SETSATT(TARGET, "desig_redesig <" + answer + ">");
+}
+
+void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK) {
+    INFOGB = GB;
+    ask_gear_name(GB, MEK, gfx_only(PLAINREDRAW));
+}
+
+void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK) {
+    INFOGB = GB;
+    ask_gear_designation(GB, MEK, gfx_only(PLAINREDRAW));
 }
 
 // ---- Pilots and mecha ----

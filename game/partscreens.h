@@ -34,6 +34,11 @@ void FHQ_THISWARGEARWASSELECTED(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITE
 // Gives a loose item of the list to a party master.
 void FHQ_TRANSFER(GAMEBOARD* GB, GEAR*& LLIST, GEAR* PC, GEAR* ITEM);
 void RENAME_MECHA(GAMEBOARD* GB, GEAR* MEK);
+// The questions behind the renaming commands, with the screen to show behind them: a
+// player-given name (unique among the names in use; the design name or an empty answer
+// removes it) and a player-given designation.
+void ask_gear_name(GAMEBOARD* GB, GEAR* TARGET, const Redraw& REDRAW);
+void ask_gear_designation(GAMEBOARD* GB, GEAR* TARGET, const Redraw& REDRAW);
 void REDESIG_MECHA(GAMEBOARD* GB, GEAR* MEK);
 
 void FHQ_ASSOCIATEPILOTMEK(GEAR* PILOT, GEAR* MEK, GEAR* LLIST);

@@ -150,6 +150,19 @@ bool key_is(int key, int command) {
     return code != 0 && key == code;
 }
 
+// The turn's screen at every frame of the graphical build: the tile under the mouse
+// highlighted and described, the acting gear marked, the combat display current. The
+// gear is marked after the mouse, whose marker takes every other marker off the map.
+void show_turn(GfxFrontEnd* g, GAMEBOARD* gb, GEAR* mek) {
+    const TilePos m = g->MOUSEMAPPOS();
+    const bool mouse = MOUSE_ACTIVE && ONTHEMAP(m.X, m.Y);
+    if (mouse) g->MOUSEATTILE(gb, m.X, m.Y);
+    INDICATETILE(gb, mek, true);
+    SDLCOMBATDISPLAY(gb);
+    if (mouse) DISPLAYTILEINFO(gb, m.X, m.Y, false);
+    ZKFLIP();
+}
+
 // Runs the command bound to the key; true when it was a walking command, which ends
 // the key loop.
 bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
@@ -224,6 +237,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
             if (MOUSE_ACTIVE) GAMEOPTIONMENU(mek, gb);
             return false;
         }
+        if (key == RPK_TIMEEVENT || key == RPK_MOUSEMOTION) return show_turn(gfx, gb, mek), false;
     }
     if (gfx_frontend() && key_is(key, KMC_TOGGLEDRAWWALL)) {
         DRAWWALLMODE = static_cast<int16_t>(DRAWWALLMODE + 1);
@@ -349,7 +363,7 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
             CLRZONE(Area(ZONE_MENU));
         }
         INDICATETILE(GB, MEK, true);
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n >= 0 && n < 100) {
             PREPACTION(GB, MEK, n);
         } else if (n / 100 == 1) {
@@ -393,7 +407,7 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     static const char* const unbuilt[7] = {"", "", "", "", "PCENTER", "", ""};
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n == 1) {
             SETPLAYOPTIONS(GB, MEK);
         } else if (n == 2) {
@@ -427,7 +441,7 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
     DIALOGMSG(msg("Information Menu"));
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
         if (n == 1)
             LOOKAROUND(GB, MEK);
         else if (n == 3)
@@ -632,7 +646,7 @@ void KEYMAPDISPLAY() {
     for (int i = 1; i <= KEYMAPALIASMAX; ++i)
         if (!I18N_HELP_KEYMAP_NAME_STRING(KEYMAPALIAS[i].CMDALIAS).empty())
             add(KEYMAPALIAS[i].CMDALIAS, i);
-    SELECTMENU(menu);
+    SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));
     DISPOSERPGMENU(menu);
     if (text_frontend()) CLRZONE(Area(ZONE_MENU));
 }
@@ -641,7 +655,7 @@ void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
     SATT* lines = LOADSTRINGLIST(FNAME);
     if (!lines) return;
     PCACTIONRD_GB = GB;
-    MORETEXT(lines, 1);
+    MORETEXT(lines, 1, pc_redraw(PCACTIONREDRAW_WO_FLIP));
     DISPOSESATT(lines);
     if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
 }
@@ -658,7 +672,7 @@ void PCRLHELP(GAMEBOARD* GB) {
                                            "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
     int32_t n;
     do {
-        n = SELECTMENU(menu);
+        n = SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));
         if (n == 1)
             KEYMAPDISPLAY();
         else if (n >= 2 && n <= 4)

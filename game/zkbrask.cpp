@@ -99,14 +99,32 @@ std::string title_version_line(const MainMenuSetup& setup) {
     return PROGRAM_TITLE + setup.version + BIN_VERSION + ", MSG: " + setup.stamp;
 }
 
-void MAINMENUREDRAW() {
+namespace {
+
+void draw_title_screen(bool menu_box) {
     GfxFrontEnd* gfx = gfx_frontend();
     if (!gfx) return;
     gfx->REDRAWOPENING();
-    gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
+    if (menu_box) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
     if (g_logo) gfx->DRAWSPRITE(g_logo, gfx->GETRECT(ZONE_TITLESCREENLOGO), 0);
     const Rect v = gfx->GETRECT(ZONE_TITLESCREENVERSION);
     gfx->QUICKTINYTEXT(g_title_line, v.x + v.w / 2, v.y, ColourName::BRIGHTYELLOW);
+    // The main loop empties the console; what the screens opened from the menu say
+    // shows in a box of its own.
+    if (CONSOLE_HISTORY) {
+        gfx->INFOBOX(gfx->GETRECT(ZONE_DIALOG));
+        REDRAWCONSOLE();
+    }
+}
+
+} // namespace
+
+void MAINMENUREDRAW() {
+    draw_title_screen(true);
+}
+
+void title_screen_redraw() {
+    draw_title_screen(false);
 }
 
 void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers) {

@@ -58,6 +58,8 @@ MainMenuHandlers default_main_menu_handlers();
 
 // Redraw of the title screen behind the main menu (graphical builds).
 void MAINMENUREDRAW();
+// The title screen without the main menu's box, behind the screens opened from it.
+void title_screen_redraw();
 
 // Shows the main menu until "Quit Game" is chosen.
 void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers);

@@ -65,6 +65,7 @@ template <typename Visit> void walk_box(int set, int first_row, Visit visit) {
 
 // The frame of the picture shown now: still pictures stay on frame 0.
 int picture_frame() {
+    if (g_frames > 1) KEYS.animates(5);
     return g_frames > 0 ? (KEYS.ANIMATION_PHASE / 5) % g_frames : 0;
 }
 

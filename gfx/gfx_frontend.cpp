@@ -56,6 +56,17 @@ void SdlFrontEnd::DRAWBPBORDER() {
 void SdlFrontEnd::DRAWCHARGENBORDER() {
     sdl::DRAWCHARGENBORDER();
 }
+// The headquarters stands on a cleared screen, so that nothing of the screens before
+// it (a battle, a closed menu) shows through, with the message console in a box below
+// its panels.
+void SdlFrontEnd::SETUPHQDISPLAY() {
+    sdl::CLRSCREEN();
+    const Rect left = sdl::GETRECT(ZONE_HQMENU2), right = sdl::GETRECT(ZONE_HQMENU3);
+    const int top = left.y + left.h + 16;
+    const Rect console{left.x, top, right.x + right.w - left.x, sdl::screen_h() - 18 - top};
+    sdl::INFOBOX(console);
+    sdl::draw_console(console);
+}
 void SdlFrontEnd::SETUPMEMODISPLAY() {
     sdl::SETUPMEMODISPLAY();
 }
@@ -76,8 +87,8 @@ int16_t SdlFrontEnd::DIRKEY(TilePos from, const Redraw& redraw) {
     return sdl::DIRKEY(p, redraw);
 }
 
-void SdlFrontEnd::ENDOFGAMEMOREKEY() {
-    sdl::ENDOFGAMEMOREKEY();
+void SdlFrontEnd::ENDOFGAMEMOREKEY(const Redraw& redraw) {
+    sdl::ENDOFGAMEMOREKEY(redraw);
 }
 
 int SdlFrontEnd::MENUHEIGHT(const RPGMENU& menu) {

@@ -14,14 +14,14 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     void CLRSCREEN() override;
     void DRAWBPBORDER() override;
     void DRAWCHARGENBORDER() override;
-    void SETUPHQDISPLAY() override {}
+    void SETUPHQDISPLAY() override;
     void SETUPMEMODISPLAY() override;
     void SETUPINTERACTDISPLAY(Colour team_colour) override;
     void ZKFLIP() override;
 
     int RPGKEY() override;
     int16_t DIRKEY(TilePos from, const Redraw& redraw) override;
-    void ENDOFGAMEMOREKEY() override;
+    void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     int MENUHEIGHT(const RPGMENU& menu) override;
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;

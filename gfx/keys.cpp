@@ -146,6 +146,7 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
         k.mouse_moved = true;
         break;
     case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) k.repaint = true;
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             k.resized = k.mouse_moved = true;
             k.width = std::max(int(ev.window.data1), 800);
@@ -158,17 +159,29 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
     return k;
 }
 
+void KeyReader::animates(int period) {
+    if (period < 1) return;
+    if (anim_period_ == 0 || period < anim_period_) anim_period_ = period;
+    anim_phase_ = ANIMATION_PHASE;
+}
+
+bool KeyReader::frame_due() const {
+    return frame_wanted_ ||
+           (anim_period_ > 0 && ANIMATION_PHASE / anim_period_ != anim_phase_ / anim_period_);
+}
+
 bool KeyReader::frame_clock() {
     const uint32_t F = uint32_t(std::max<int>(1, FRAMEINTERVAL));
     const int G = SLEEPGRANULARITY;
-    const uint32_t K = uint32_t(std::max<int>(1, KEYSAMPLINGINTERVAL));
     uint32_t t = now();
     if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
     if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
-        int64_t wait = int64_t(LAST_CLOCK_UPDATE) + F - t;
+        // Until the next tick when a frame may be due then, else until something happens.
+        int64_t wait =
+            frame_wanted_ || anim_period_ > 0 ? int64_t(LAST_CLOCK_UPDATE) + F - t : ZK_IDLE_WAIT;
         // A held key must be able to repeat in time.
         if (held_ != SDL_SCANCODE_UNKNOWN) wait = std::min<int64_t>(wait, next_repeat_ - t);
-        if (wait > 0) sleep(uint32_t(std::min<int64_t>(wait, K)));
+        if (wait > 0) wait_event(uint32_t(wait));
         t = now();
     }
     bool ticked = false;
@@ -186,7 +199,11 @@ int KeyReader::raw_code() {
     if (SDL_PollEvent(&ev)) {
         KeyEvent k = translator_.translate(ev);
         if (k.resized && on_resize) on_resize(k.width, k.height);
-        if (k.mouse_moved) mouse_moved_ = true;
+        if (k.mouse_moved) {
+            mouse_moved_ = true;
+            if (MOUSE_ACTIVE) frame_wanted_ = true;
+        }
+        if (k.repaint || k.resized) frame_wanted_ = true;
         if (k.released) {
             if (k.held == held_) held_ = SDL_SCANCODE_UNKNOWN;
         } else if (k.code >= 0 && k.held != SDL_SCANCODE_UNKNOWN) {
@@ -200,11 +217,23 @@ int KeyReader::raw_code() {
         next_repeat_ += ZK_REPEAT_INTERVAL;
         return held_code_;
     }
-    return frame_clock() ? RPK_TIMEEVENT : -1;
+    if (!frame_clock()) return -1;
+    if (!frame_due()) {
+        // The picture on screen is current: this tick needs no frame.
+        FRAMEDRAWDONE = true;
+        return -1;
+    }
+    frame_wanted_ = false;
+    anim_period_ = 0; // the repaint notes its animations again
+    return RPK_TIMEEVENT;
 }
 
 int KeyReader::RPGKEY() {
     mouse_moved_ = false; // a movement counts only within this call
+    // Nothing is drawn while the caller waits here: without frame skipping the clock
+    // may tick once in this call whether or not the caller painted on its last tick,
+    // else a caller that ignores ticks would stop it for good.
+    FRAMEDRAWDONE = true;
     for (;;) {
         int a = raw_code();
         if (a < 0) continue;
@@ -218,8 +247,18 @@ int KeyReader::RPGKEY() {
                 continue;
             }
         }
+        // Whatever the caller does with a key may change the screen.
+        if (a != RPK_TIMEEVENT) frame_wanted_ = true;
         return apply_kcode_alias(uint8_t(a));
     }
+}
+
+void KeyReader::discard_keys() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL);
+    translator_ = KeyTranslator();
+    forget_held();
 }
 
 void KeyReader::CHECKSLEEPGRANULARITY() {

@@ -12,12 +12,15 @@ namespace zk {
 
 constexpr uint32_t ZK_REPEAT_DELAY = 200;
 constexpr uint32_t ZK_REPEAT_INTERVAL = 50;
+// The longest wait on the event queue while no frame can become due.
+constexpr uint32_t ZK_IDLE_WAIT = 500;
 
 // What one SDL event means to the key reader.
 struct KeyEvent {
     int code = -1;            // the key code, -1 for none
     bool mouse_moved = false; // motion (or a resize)
     bool resized = false;
+    bool repaint = false;                     // the window must be shown again (it was uncovered)
     int width = 0, height = 0;                // the new window size, raised to 800 by 600
     SDL_Scancode held = SDL_SCANCODE_UNKNOWN; // the key that stays down, for the repeat
     bool released = false;                    // that key went up
@@ -39,11 +42,23 @@ class KeyTranslator {
 // keypad and control keys), or -1 for a key whose code comes from its text.
 int special_key_code(SDL_Keycode sym, uint16_t mod);
 
-// The key reader with its frame clock. The clock and the sleep are injectable for tests.
+// The key reader with its frame clock. The clock, the sleep and the wait for an event
+// are injectable for tests.
+//
+// Frame pacing: the clock ticks at the frame interval, but a tick is handed to the
+// caller (who repaints on it) only when a frame is due: something may have changed
+// (a code other than a tick was returned, the mouse moved, a message was added, a
+// screen asked for it) or an animation that the last paint showed has reached its next
+// step. Otherwise the wait goes on, asleep on the event queue, so an idle screen is
+// neither repainted nor polled.
 class KeyReader {
   public:
     std::function<uint32_t()> now = [] { return SDL_GetTicks(); };
     std::function<void(uint32_t)> sleep = [](uint32_t ms) { SDL_Delay(ms); };
+    // Returns once an event is waiting or after the given milliseconds.
+    std::function<void(uint32_t)> wait_event = [](uint32_t ms) {
+        SDL_WaitEventTimeout(nullptr, int(ms));
+    };
     // Called on a resize with the new (raised) size.
     std::function<void(int, int)> on_resize;
 
@@ -54,6 +69,14 @@ class KeyReader {
     void CHECKSLEEPGRANULARITY();
     // Forgets the held key (a modal loop that read the events itself saw it go up).
     void forget_held() { held_ = SDL_SCANCODE_UNKNOWN; }
+    // Drops the keys and clicks typed ahead, which were meant for the screen before.
+    void discard_keys();
+
+    // The screen changed outside the wait: the next tick is handed out.
+    void request_frame() { frame_wanted_ = true; }
+    // Called while painting a picture that changes every `period` ticks of
+    // ANIMATION_PHASE: a tick is handed out when the phase reaches the next step.
+    void animates(int period);
 
     int16_t ANIMATION_PHASE = 0;
     uint32_t LAST_CLOCK_UPDATE = 0;
@@ -63,13 +86,17 @@ class KeyReader {
 
   private:
     bool frame_clock(); // true when the clock ticked
-    int raw_code();     // one code before repeat and alias handling, or -1
+    bool frame_due() const;
+    int raw_code(); // one code before repeat and alias handling, or -1
 
     KeyTranslator translator_;
     SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
     int held_code_ = -1;
     uint32_t next_repeat_ = 0;
     bool mouse_moved_ = false;
+    bool frame_wanted_ = true;
+    int anim_period_ = 0;    // the shortest animation step of the last paint, 0 for none
+    int16_t anim_phase_ = 0; // the phase that paint showed
 };
 
 // The key-map code of a mouse wheel or middle button, by key-map command.

@@ -300,6 +300,17 @@ void CLEAREXTENDEDBORDER(Rect r) {
 
 void FILLRECTWITHSPRITE(Rect r, Sprite* s, int frame, int offx, int offy) {
     if (!s || !s->IMG || s->W <= 0 || s->H <= 0) return;
+    // One blit of the frame repeated, placed as the cells drawn one by one would be.
+    if (SDL_Surface* t = GAME_SCREEN && r.w > 0 && r.h > 0
+                             ? tiled_frame(s, frame, r.w + s->W, r.h + s->H)
+                             : nullptr) {
+        SDL_Rect src{((s->W - offx % s->W) % s->W + s->W) % s->W,
+                     ((s->H - offy % s->H) % s->H + s->H) % s->H, r.w, r.h};
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        set_clip(nullptr);
+        SDL_BlitSurface(t, &src, GAME_SCREEN, &dst);
+        return;
+    }
     set_clip(&r);
     int cols = r.w / s->W + 1, rows = r.h / s->H + 1;
     int x0 = r.x + offx % s->W - s->W, y0 = r.y + offy % s->H - s->H;
@@ -466,6 +477,13 @@ void QUICKTINYTEXT(const std::string& msg, int x, int y, SDL_Color c) {
 void CMESSAGE(const std::string& msg, Rect z, SDL_Color c) {
     SDL_Surface* s = PRETTYPRINT(msg, z.w, c, true, GAME_FONT);
     if (!s) return;
+    // A text too tall for its box is cut at both ends, unreadable; the small font
+    // keeps it whole where it fits.
+    if (s->h > z.h && INFO_FONT != GAME_FONT) {
+        SDL_Surface* small = PRETTYPRINT(msg, z.w, c, true, INFO_FONT);
+        if (small && small->h < s->h) std::swap(s, small);
+        if (small) SDL_FreeSurface(small);
+    }
     set_clip(&z);
     blit(s, z.x, z.y + (z.h - s->h) / 2);
     set_clip(nullptr);
@@ -487,10 +505,15 @@ void gfx_DIALOGMSG(const std::string& msg) {
     size_t start = msg.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     add_console_history("> " + msg.substr(start));
+    // The screen shows it at its next frame, which is handed out at once.
+    KEYS.request_frame();
 }
 
 void REDRAWCONSOLE() {
-    Rect z = GETRECT(ZONE_DIALOG);
+    draw_console(GETRECT(ZONE_DIALOG));
+}
+
+void draw_console(Rect z) {
     int skip = line_skip(GAME_FONT);
     int n = z.h / skip + 1;
     int total = NUMSATTS(CONSOLE_HISTORY);
@@ -515,11 +538,17 @@ std::string MSGSTRING(const std::string& label) {
     return SATTVALUE(TEXT_MESSAGES, label);
 }
 
-void ENDOFGAMEMOREKEY() {
+void ENDOFGAMEMOREKEY(const Redraw& redraw) {
     gfx_DIALOGMSG(I18N_MSGSTRING("EndOfGameMoreKey", "Hit space bar"));
+    // As in the text builds, keys typed ahead for the screen before do not answer it.
+    KEYS.discard_keys();
     for (;;) {
         int a = RPGKEY();
         if (a == ' ' || a == 27 || a == 8 || a == RPK_RIGHTBUTTON) return;
+        if (redraw && (a == RPK_TIMEEVENT || a == RPK_MOUSEMOTION)) {
+            redraw();
+            ZKFLIP();
+        }
     }
 }
 
@@ -569,7 +598,9 @@ void MORETEXT(SATT* list, int first_line, const Redraw& redraw) {
             int lx = TERMINAL_BIDIRTL ? x + w - TEXTLENGTH(GAME_FONT, l) : x;
             QUICKTEXT(l, lx, t.y + i * skip, sdl_colour(ColourName::NEUTRALGREY));
         }
-        if ((KEYS.ANIMATION_PHASE / 10) % 2 == 1) {
+        const bool marks = first_line > 1 || first_line - 1 + t.h / skip < count;
+        if (marks) KEYS.animates(10);
+        if (marks && (KEYS.ANIMATION_PHASE / 10) % 2 == 1) {
             if (first_line > 1)
                 QUICKTEXT("+", t.x + t.w - 16, t.y, sdl_colour(ColourName::MENUSELECT));
             if (first_line - 1 + t.h / skip < count)

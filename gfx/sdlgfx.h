@@ -79,8 +79,12 @@ void CMESSAGE(const std::string& msg, Rect z, SDL_Color c);
 void GAMEMSG(const std::string& msg, Rect z, SDL_Color c, TTF_Font* font);
 void gfx_DIALOGMSG(const std::string& msg);
 void REDRAWCONSOLE();
+// The newest console lines in a rectangle, the last at its bottom.
+void draw_console(Rect z);
 std::string MSGSTRING(const std::string& label);
-void ENDOFGAMEMOREKEY();
+// Adds the key prompt to the console and waits for space, escape or backspace typed from
+// then on; the redraw (when given) repaints the screen behind at every frame.
+void ENDOFGAMEMOREKEY(const Redraw& redraw);
 void MORETEXT(SATT* lines, int first_line, const Redraw& redraw);
 
 // Sound.

@@ -224,6 +224,7 @@ void DISPLAYSTATUSFX(GEAR* part, SDL_Rect myzone) {
     const int blink = (KEYS.ANIMATION_PHASE / 5) % 2;
     int x = myzone.x;
     auto icon = [&](Sprite* sheet, int frame) {
+        KEYS.animates(5); // the icons blink
         DRAWSPRITE(sheet, {x, myzone.y, 10, 12}, frame);
         x += 10;
     };
@@ -264,17 +265,21 @@ void LOCATIONINFO(GEAR* part, GAMEBOARD* gb) {
                    std::clamp(MEKALTITUDE(gb, part) + 3, 0, 8));
         const int64_t action = NATTVALUE(part, NAG_ACTION, NAS_MOVEACTION);
         int frame;
-        if (action == NAV_FULLSPEED)
+        if (action == NAV_FULLSPEED) {
             frame = 6 + (phase / 2) % 4;
-        else if (action == NAV_STOP || action == NAV_HOVER)
+            KEYS.animates(2);
+        } else if (action == NAV_STOP || action == NAV_HOVER) {
             frame = BASEMOVERATE(part) == 0 ? 0 : 1;
-        else
+        } else {
             frame = 2 + (phase / 3) % 4;
+            KEYS.animates(3);
+        }
         DRAWSPRITE(SPEEDOMETER_SPRITE, {xc - 24, CDEST.y, 26, 65}, frame);
         return;
     }
     const std::string sheet = GEARSATTVALUE(part, "SDL_SPRITE");
     if (sheet.empty()) return;
+    KEYS.animates(10);
     DRAWSPRITE(CONFIRMSPRITE(sheet, GEARSATTVALUE(part, "SDL_COLORS"), 64, 64),
                {xc - 8, CDEST.y - 12, 64, 64}, (phase / 10) % 8);
 }

@@ -90,6 +90,7 @@ void LFGI_FORMECHA(GEAR* part, GAMEBOARD* gb, bool reallylong, const TitleBox& t
     CDEST.x = CZONE.x;
     DRAWSPRITE(picture_or(GEARSATTVALUE(part, "SDL_PORTRAIT"), "mecha_noimage.png", c, 160, 160),
                {CZONE.x, t.y0, 160, 160}, 0);
+    KEYS.animates(5);
     DRAWSPRITE(CONFIRMSPRITE(GEARSPRITENAME(nullptr, part), c, 64, 64),
                {CZONE.x + 173, t.y0, 64, 64}, (KEYS.ANIMATION_PHASE / 5) % 8);
     DISPLAYMODULES(part, {CZONE.x + 160, t.y0 + 72, CZONE.w - 160, 0});
@@ -328,6 +329,7 @@ void DRAWPORTRAIT(GAMEBOARD* gb, GEAR* npc, Rect mydest, bool withbackground) {
     r.y += 64 < r.h ? r.h / 2 - 32 : 43;
     const std::string sheet = GEARSPRITENAME(nullptr, npc);
     if (sheet.empty()) return;
+    KEYS.animates(5);
     DRAWSPRITE(CONFIRMSPRITE(sheet, TEAMCOLORSTRING(gb, npc), 64, 64), r,
                (KEYS.ANIMATION_PHASE / 5) % 8);
 }

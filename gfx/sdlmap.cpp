@@ -35,10 +35,18 @@ const char* const FORM_DEFAULT[9] = {"btr_buruburu.png", "zoa_scylla.png",   "gh
                                      "ara_kojedo.png",   "aer_wraith.png",   "orn_wasp.png",
                                      "ger_harpy.png",    "aer_bluebird.png", "gca_rover.png"};
 
+namespace {
+// The tiles and altitudes whose rebuilt layers may have been set since they were last
+// cleared. Every slot is reached through overlay(), so the full repaint at each frame
+// clears only these, not the whole map.
+bool g_rebuilt_in_use[XMAX][YMAX][HIALT - LOWALT + 1];
+} // namespace
+
 OVERLAY_DESCRIPTION* overlay(int x, int y, int z, int layer) {
     if (!ONTHEMAP(x, y) || z < LOWALT || z > HIALT || layer < 0 || layer >= NUMOVERLAYS)
         return nullptr;
     if (g_overlay.empty()) g_overlay.resize(OVERLAY_SLOTS);
+    if (layer <= NUMCONSTANTLAYERS) g_rebuilt_in_use[x - 1][y - 1][z - LOWALT] = true;
     const size_t tile = size_t(x - 1) * YMAX + size_t(y - 1);
     return &g_overlay[(tile * (HIALT - LOWALT + 1) + size_t(z - LOWALT)) * NUMOVERLAYS + layer];
 }
@@ -107,20 +115,33 @@ POINT MOUSEMAPPOS() {
 }
 
 // ---- Overlay slots --------------------------------------------------------------------
+namespace {
+
+void clear_slot(OVERLAY_DESCRIPTION& s) {
+    s.SPRITE = nullptr;
+    s.SUBICON = 0;
+    s.USEALPHA = false;
+    s.NAME.clear();
+}
+
+} // namespace
+
 void CLEAROVERLAYLAYER(int layer) {
     if (layer < 0 || layer >= NUMOVERLAYS) return;
-    for (size_t i = size_t(layer); i < g_overlay.size(); i += NUMOVERLAYS) {
-        OVERLAY_DESCRIPTION& s = g_overlay[i];
-        s.SPRITE = nullptr;
-        s.SUBICON = 0;
-        s.USEALPHA = false;
-        s.NAME.clear();
-    }
+    for (size_t i = size_t(layer); i < g_overlay.size(); i += NUMOVERLAYS)
+        clear_slot(g_overlay[i]);
 }
 
 void forget_rebuilt_layers() {
-    for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
-        CLEAROVERLAYLAYER(l);
+    for (int x = 0; x < XMAX; ++x)
+        for (int y = 0; y < YMAX; ++y)
+            for (int z = 0; z <= HIALT - LOWALT; ++z) {
+                if (!g_rebuilt_in_use[x][y][z]) continue;
+                g_rebuilt_in_use[x][y][z] = false;
+                const size_t cell = (size_t(x) * YMAX + size_t(y)) * (HIALT - LOWALT + 1) + z;
+                for (int l = 0; l <= NUMCONSTANTLAYERS; ++l)
+                    clear_slot(g_overlay[cell * NUMOVERLAYS + l]);
+            }
 }
 
 void ADDINSTANTOVERLAY(int x, int y, int z, int layer, int frame, Sprite* sheet) {

@@ -134,6 +134,8 @@ void PREPOPENING() {
 }
 
 void REDRAWOPENING() {
+    // The pan moves at every tick of the frame clock.
+    KEYS.animates(1);
     if (KEYS.ANIMATION_PHASE != OPENING_LAST_ANIM_PHASE) {
         OPENING_LAST_ANIM_PHASE = KEYS.ANIMATION_PHASE;
         OPENING_COUNT = int16_t(OPENING_COUNT + 2);

@@ -43,6 +43,12 @@ Sprite* MINI_MAP_SPRITE = nullptr;
 uint8_t MINI_MAP[XMAX][YMAX];
 int16_t OFF_MAP_MODELS[5][17];
 
+namespace {
+// Water and blinking marks step every WATER_STEP ticks; painting them asks the frame
+// clock for a frame at their next step.
+constexpr int WATER_STEP = 5;
+} // namespace
+
 // Kind -> ground frame + 1, or -style for a thin wall.
 const int16_t TERRAIN_IMAGE[NUMTERR + 1] = {
     0,  1,  2,   3,  4,  5,  6,  7,  8,  9,  10,  11, 12,  -5, 14,  -3,  16,  17, -9, 19, 20, 21,
@@ -144,7 +150,8 @@ void place_terrain(GAMEBOARD* gb, int x, int y) {
         overlay(x, y, 0, OVERLAY_THINWALL)->USEALPHA = true;
         overlay(x, y, 0, OVERLAY_TOUPEE)->USEALPHA = true;
     } else if (t == TERRAIN_WATER || t == TERRAIN_DEEPWATER || t == TERRAIN_VERYDEEPWATER) {
-        int w = (KEYS.ANIMATION_PHASE / 5 + ((x + y) % 2) * 4) % 8;
+        int w = (KEYS.ANIMATION_PHASE / WATER_STEP + ((x + y) % 2) * 4) % 8;
+        if (ONTHESCREEN(x, y)) KEYS.animates(WATER_STEP);
         if (t == TERRAIN_DEEPWATER) w += 8;
         if (t == TERRAIN_VERYDEEPWATER) w += 16;
         ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, w, WATER_SPRITE1);
@@ -221,7 +228,8 @@ void set_map_mid() {
 }
 
 int blink() {
-    return (KEYS.ANIMATION_PHASE / 5) % 2;
+    KEYS.animates(WATER_STEP);
+    return (KEYS.ANIMATION_PHASE / WATER_STEP) % 2;
 }
 
 void DRAWOFFMAP(int q, int n) {
@@ -244,11 +252,7 @@ void draw_translucent(Sprite* s, Rect at, int frame) {
         DRAWALPHASPRITE(s, at, frame);
         return;
     }
-    uint8_t old = 255;
-    SDL_GetSurfaceAlphaMod(s->IMG, &old);
-    SDL_SetSurfaceAlphaMod(s->IMG, ALPHA_LEVEL);
-    DRAWSPRITE(s, at, frame);
-    SDL_SetSurfaceAlphaMod(s->IMG, old);
+    draw_faded(s, at, frame);
 }
 
 void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
@@ -321,8 +325,7 @@ int WALLFLOORFRAME(const GAMEBOARD* gb, int x, int y) {
 void NFDISPLAYMAP(GAMEBOARD* gb) {
     if (!gb) return;
     load_map_sheets();
-    for (int l = 0; l < NUMCONSTANTLAYERS + 1; ++l)
-        CLEAROVERLAYLAYER(l);
+    forget_rebuilt_layers();
     for (int x = 1; x <= XMAX; ++x)
         for (int y = 1; y <= YMAX; ++y)
             place_terrain(gb, x, y);

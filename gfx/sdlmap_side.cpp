@@ -52,12 +52,18 @@ void FOCUSONMEK(GAMEBOARD* gb, GEAR* mek) {
     RECENTERDISPLAY(p.X, p.Y);
 }
 
-void BEGINTURN(GAMEBOARD*, GEAR* m) {
-    SETUPMEMODISPLAY();
-    CMESSAGE("Begin " + PILOTNAME(m) + " turn", GETRECT(ZONE_MEMOTEXT),
-             sdl_colour(ColourName::INFOHILIGHT));
+// The announcement stands over the combat screen, which keeps its clock and console
+// current (the key prompt among them) while the player reads it.
+void BEGINTURN(GAMEBOARD* gb, GEAR* m) {
+    const Redraw announce = [gb, m] {
+        sdl::SDLCOMBATDISPLAY(gb);
+        SETUPMEMODISPLAY();
+        CMESSAGE("Begin " + PILOTNAME(m) + " turn", GETRECT(ZONE_MEMOTEXT),
+                 sdl_colour(ColourName::INFOHILIGHT));
+    };
+    announce();
     ZKFLIP();
-    ENDOFGAMEMOREKEY();
+    ENDOFGAMEMOREKEY(announce);
 }
 
 bool PROCESSMOVEMENT(GAMEBOARD* gb, GEAR* mek, const MoveReport& step) {

@@ -114,7 +114,9 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
         QUICKTEXT(text, x, y, c);
     }
     const bool bar = SDL_SHOW_MENUSCROLLBAR;
-    if (SHOW_MENUSCROLLBAR && !bar) {
+    // The more marks tell that items lie beyond the page whatever the options: a menu
+    // taller than its zone would otherwise hide them without a sign.
+    if (!bar) {
         int mx = rtl ? tx : tx + tw - TEXTLENGTH(GAME_FONT, MOREMARK);
         if (m.TOPITEM > 1) QUICKTEXT(MOREMARK, mx, r.y, sel);
         if (m.TOPITEM + h - 1 < m.NUMITEM) QUICKTEXT(MOREMARK, mx, r.y + (h - 1) * skip, sel);

@@ -100,7 +100,9 @@ int nearest(const SDL_Color* pal, uint8_t r, uint8_t g, uint8_t b) {
 
 void free_entry(Sprite* s) {
     if (s->IMG) SDL_FreeSurface(s->IMG);
-    s->IMG = nullptr;
+    if (s->FADED) SDL_FreeSurface(s->FADED);
+    if (s->TILED) SDL_FreeSurface(s->TILED);
+    s->IMG = s->FADED = s->TILED = nullptr;
     s->NAME = s->COLOR = "";
     delete s;
 }
@@ -248,6 +250,19 @@ Sprite* ADDSPRITE(const std::string& name, const std::string& color, int w, int 
                 out = MAKESWAPBITMAPBA(img);
             SDL_FreeSurface(img);
             img = out;
+            // Blended into the screen by SDL's fast path, which takes the screen's own
+            // channel order (any other order is blended pixel by pixel, many times
+            // slower), run-length coded so that clear runs are skipped and opaque ones
+            // copied.
+            if (img && SPRITE_TARGET) {
+                SDL_Surface* fast = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (fast) {
+                    SDL_SetSurfaceBlendMode(fast, SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceRLE(fast, 1);
+                    SDL_FreeSurface(img);
+                    img = fast;
+                }
+            }
         } else {
             SDL_SetColorKey(img, SDL_TRUE, SDL_MapRGB(img->format, 0, 0, 255));
             if (!color.empty()) {
@@ -355,9 +370,60 @@ void DRAWALPHASPRITE(Sprite* s, Rect at, int frame) {
         DRAWANIMIMAGERGBA(s->IMG, s->W, s->H, frame, at);
         return;
     }
-    SDL_SetSurfaceAlphaMod(s->IMG, ALPHA_LEVEL);
-    DRAWANIMIMAGE(s->IMG, s->W, s->H, frame, at);
-    SDL_SetSurfaceAlphaMod(s->IMG, 255);
+    draw_faded(s, at, frame);
+}
+
+// Kept with the sprite and made again only when a larger area or another frame is
+// asked for: filling a box cell by cell costs a blit per cell at every frame.
+SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h) {
+    if (!s || !s->IMG || s->W <= 0 || s->H <= 0 || w <= 0 || h <= 0) return nullptr;
+    if (s->TILED && s->TILED_FRAME == frame && s->TILED->w >= w && s->TILED->h >= h)
+        return s->TILED;
+    if (s->TILED) w = std::max(w, s->TILED->w), h = std::max(h, s->TILED->h);
+    SDL_Surface* raw = SDL_DuplicateSurface(s->IMG);
+    SDL_Surface* t = raw ? SDL_CreateRGBSurfaceWithFormat(0, w, h, raw->format->BitsPerPixel,
+                                                          raw->format->format)
+                         : nullptr;
+    if (!t) {
+        if (raw) SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    // The cells are copied as they are; the copy then takes the sheet's way of drawing.
+    SDL_SetSurfaceRLE(raw, 0);
+    SDL_SetColorKey(raw, SDL_FALSE, 0);
+    SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceAlphaMod(raw, 255);
+    const int cols = std::max(1, raw->w / std::min<int>(s->W, raw->w));
+    SDL_Rect cell{(frame % cols) * s->W, (frame / cols) * s->H, s->W, s->H};
+    for (int y = 0; y < h; y += s->H)
+        for (int x = 0; x < w; x += s->W) {
+            SDL_Rect d{x, y, s->W, s->H};
+            SDL_BlitSurface(raw, &cell, t, &d);
+        }
+    SDL_FreeSurface(raw);
+    Uint32 key = 0;
+    if (SDL_GetColorKey(s->IMG, &key) == 0) SDL_SetColorKey(t, SDL_TRUE, key);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(s->IMG, &mode);
+    SDL_SetSurfaceBlendMode(t, mode);
+    Uint8 alpha = 255;
+    SDL_GetSurfaceAlphaMod(s->IMG, &alpha);
+    SDL_SetSurfaceAlphaMod(t, alpha);
+    if (s->TILED) SDL_FreeSurface(s->TILED);
+    s->TILED = t;
+    s->TILED_FRAME = frame;
+    return t;
+}
+
+// A faded twin of the sheet rather than a change of the sheet's own fading for each
+// drawing: every change sets its blits up again, and a run-length coded sheet is coded
+// anew each time, which costs more than the drawing.
+void draw_faded(Sprite* s, Rect at, int frame) {
+    if (!s || !s->IMG) return;
+    if (!s->FADED) s->FADED = SDL_DuplicateSurface(s->IMG);
+    if (!s->FADED) return;
+    SDL_SetSurfaceAlphaMod(s->FADED, ALPHA_LEVEL);
+    DRAWANIMIMAGE(s->FADED, s->W, s->H, frame, at);
 }
 
 std::string RANDOMCOLORSTRING(int colour_set) {

@@ -16,8 +16,11 @@ struct Sprite {
     std::string NAME;  // as the caller gave it
     std::string COLOR; // the colour string used; empty: as painted
     int16_t W = 0, H = 0;
-    bool ALPHA_BLENDING = false; // the file has its own alpha channel
-    SDL_Surface* IMG = nullptr;  // owned; nil when loading failed
+    bool ALPHA_BLENDING = false;  // the file has its own alpha channel
+    SDL_Surface* IMG = nullptr;   // owned; nil when loading failed
+    SDL_Surface* FADED = nullptr; // owned: IMG faded to ALPHA_LEVEL, made when first drawn
+    SDL_Surface* TILED = nullptr; // owned: frame TILED_FRAME repeated, for filling areas
+    int TILED_FRAME = -1;
     Sprite* NEXT = nullptr;
 };
 using SENSIBLESPRITE = Sprite;
@@ -46,6 +49,11 @@ void DISPOSESPRITELIST(Sprite*& list);
 
 void DRAWSPRITE(Sprite* s, Rect at, int frame);
 void DRAWALPHASPRITE(Sprite* s, Rect at, int frame);
+// The frame faded as a whole to ALPHA_LEVEL (the sheets without a translucent copy).
+void draw_faded(Sprite* s, Rect at, int frame);
+// The frame repeated over at least w by h pixels, drawn like the sheet; nil when it
+// cannot be made.
+SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h);
 void DRAWANIMIMAGE(SDL_Surface* img, int w, int h, int frame, Rect at);
 void DRAWANIMIMAGERGBA(SDL_Surface* img, int w, int h, int frame, Rect at);
 

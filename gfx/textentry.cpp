@@ -74,6 +74,8 @@ std::string EDITBOX(int x, int y, int w, int h, const std::string& title, const 
     }
     end_text_entry();
     KEYS.forget_held();
+    // The box goes at the next frame of whatever screen waits next.
+    KEYS.request_frame();
     cancelled = outcome == TextField::Outcome::Cancelled;
     return cancelled ? std::string() : from_terminal(field.text());
 }

@@ -120,7 +120,7 @@ int16_t CellFrontEnd::DIRKEY(TilePos, const Redraw&) {
     return 8;
 }
 
-void CellFrontEnd::ENDOFGAMEMOREKEY() {
+void CellFrontEnd::ENDOFGAMEMOREKEY(const Redraw&) {
     DIALOGMSG(I18N_MSGSTRING("EndOfGameMoreKey", "Hit space bar"));
     if (screen_.kind() == ScreenKind::SdlGrid)
         screen_.present();

@@ -323,7 +323,7 @@ void CellMapView::BEGINTURN(GAMEBOARD*, GEAR* MEK) {
     fe_.SETUPMEMODISPLAY();
     fe_.GAMEMSG("Begin " + (is_live(MEK) ? PILOTNAME(MEK) : std::string()) + " turn", ZONE_MEMOTEXT,
                 ColourName::INFOHILIGHT, FontKind::Info);
-    fe_.ENDOFGAMEMOREKEY();
+    fe_.ENDOFGAMEMOREKEY({});
 }
 
 void CellMapView::PROCESSMOVEMENT(GAMEBOARD* GB, GEAR* MEK, const MoveReport& STEP) {

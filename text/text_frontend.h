@@ -97,7 +97,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     // ---- Keys ----
     int RPGKEY() override;
     int16_t DIRKEY(TilePos from, const Redraw& redraw) override;
-    void ENDOFGAMEMOREKEY() override;
+    void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     // ---- Menus ----
     int MENUWIDTH(const RPGMENU& menu);

@@ -14,9 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zk::testing {
+
+// Whether the list holds the value.
+template <class T, class V> bool has(const std::vector<T>& values, const V& v) {
+    return std::find(values.begin(), values.end(), T(v)) != values.end();
+}
 
 struct BackpackBoard : ::testing::Test, CombatBoard {
     ScriptedFrontEnd fe;

@@ -16,10 +16,6 @@ using namespace zk::testing;
 
 using Backpack = BackpackBoard;
 
-template <class T, class V> bool has(const std::vector<T>& values, const V& v) {
-    return std::find(values.begin(), values.end(), T(v)) != values.end();
-}
-
 TEST_F(Backpack, EquipFromTheInventoryAndUnequipFromTheEquipment) {
     GEAR* pc = person(10, 10);
     GEAR* sword = carried(pc, GG_WEAPON, GS_MELEE, 3, "Cutlass");

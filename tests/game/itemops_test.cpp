@@ -20,10 +20,6 @@ using namespace zk::testing;
 
 using ItemOps = BackpackBoard;
 
-template <class T, class V> bool has(const std::vector<T>& values, const V& v) {
-    return std::find(values.begin(), values.end(), T(v)) != values.end();
-}
-
 // An empty gun and a clip that fits it.
 GEAR* gun_for(GEAR* part, const char* name) {
     GEAR* gun = CombatBoard::weapon(part, GS_BALLISTIC, 4);

@@ -1,6 +1,6 @@
 // Key translation from SDL events: named keys, the keypad, function keys, control
 // letters, characters that arrive as text, mouse buttons and the wheel; then the key
-// reader's repeat, timer and alias rules over a queue of pushed events.
+// reader's repeat, timer, frame pacing and alias rules over a queue of pushed events.
 #include "gfx/keys.h"
 
 #include "core/config.h"
@@ -9,6 +9,8 @@
 #include "core/keymap.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zk {
 namespace {
@@ -142,10 +144,17 @@ class Reader : public Keys {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         r.now = [this] { return clock; };
         r.sleep = [this](uint32_t ms) { clock += ms; };
+        r.wait_event = [this](uint32_t ms) {
+            clock += ms;
+            ++waits;
+            if (on_wait) on_wait();
+        };
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
     void push(SDL_Event e) { SDL_PushEvent(&e); }
     uint32_t clock = 1000;
+    int waits = 0;
+    std::function<void()> on_wait; // after each wait: events arriving meanwhile
     KeyReader r;
 };
 
@@ -173,13 +182,16 @@ TEST_F(Reader, HeldKeyRepeatsAfterTheDelayAtTheInterval) {
     EXPECT_EQ(a, 27);
     EXPECT_GE(clock - first, ZK_REPEAT_INTERVAL - 1);
     push(key(SDL_KEYUP, SDLK_ESCAPE));
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
+        r.animates(1); // a picture that changes every tick keeps the ticks coming
         EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    }
 }
 
 TEST_F(Reader, TicksAndMouseMotion) {
     EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT); // the first wait ticks at once
-    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT); // two ticks in a row are both returned
+    r.animates(1);
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT); // two due ticks in a row are both returned
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     push(m);
@@ -191,6 +203,80 @@ TEST_F(Reader, TicksAndMouseMotion) {
     push(key(SDL_KEYUP, SDLK_TAB));
     push(key(SDL_KEYDOWN, SDLK_RETURN));
     EXPECT_EQ(r.RPGKEY(), 13); // the second tick was swallowed, the key comes
+}
+
+// An unchanged screen gets no ticks: the wait sleeps on the queue in long stretches
+// until a key comes.
+TEST_F(Reader, IdleWaitHandsOutNoTicks) {
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    const uint32_t start = clock;
+    on_wait = [&] {
+        if (clock - start >= 5000 && clock - start < 5000 + ZK_IDLE_WAIT)
+            push(key(SDL_KEYDOWN, SDLK_TAB));
+    };
+    EXPECT_EQ(r.RPGKEY(), 9);
+    EXPECT_LE(waits, int(5000 / ZK_IDLE_WAIT) + 2);
+}
+
+// What may change the screen hands out the next tick, within one frame interval.
+TEST_F(Reader, ChangesAskForTheNextFrame) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a requested frame", [this] { r.request_frame(); }},
+        {"a key",
+         [this] {
+             push(key(SDL_KEYDOWN, SDLK_TAB));
+             EXPECT_EQ(r.RPGKEY(), 9);
+         }},
+        {"the mouse moving", [&] { push(motion); }},
+    };
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    for (const auto& c : cases) {
+        c.change();
+        const uint32_t before = clock;
+        const int a = r.RPGKEY();
+        EXPECT_TRUE(a == RPK_TIMEEVENT || a == RPK_MOUSEMOTION) << c.what << ": " << a;
+        EXPECT_LE(clock - before, uint32_t(FRAMEINTERVAL)) << c.what;
+    }
+}
+
+// A picture with an animation gets a tick at each step of it, and no tick between.
+TEST_F(Reader, AnimationsGetATickAtEachStep) {
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    for (int i = 0; i < 4; ++i) {
+        r.animates(5);
+        const int16_t painted = r.ANIMATION_PHASE;
+        EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+        EXPECT_EQ(r.ANIMATION_PHASE / 5, painted / 5 + 1) << i;
+        EXPECT_EQ(r.ANIMATION_PHASE % 5, 0) << i;
+    }
+}
+
+// Without frame skipping a tick that nobody painted on does not stop the clock.
+TEST_F(Reader, UnpaintedTickDoesNotStallTheClockWithoutFrameSkip) {
+    FRAMESKIP = false;
+    for (int i = 0; i < 3; ++i) {
+        r.request_frame();
+        EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT) << i;
+    }
+    EXPECT_LE(waits, 10);
+}
+
+// Keys and clicks typed before a prompt appears do not answer it; the next one does.
+TEST_F(Reader, DiscardedKeysAreNotRead) {
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+    push(text(" "));
+    r.discard_keys();
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    int a = RPK_TIMEEVENT;
+    while (a == RPK_TIMEEVENT)
+        a = r.RPGKEY();
+    EXPECT_EQ(a, 9);
 }
 
 TEST_F(Reader, AnimationPhaseWraps) {

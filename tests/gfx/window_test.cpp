@@ -10,6 +10,7 @@
 #include "gfx/zones.h"
 
 #include <cstring>
+#include <vector>
 
 namespace zk::testing_gfx {
 namespace {
@@ -67,6 +68,51 @@ TEST_F(GfxWindow, InfoBoxFramesTheRectangle) {
     EXPECT_GT(non_black({r.x, r.y - 8, r.w, 8}), r.w * 3); // top edge
     EXPECT_EQ(non_black(r), r.w * r.h);                    // backdrop everywhere
     EXPECT_EQ(non_black({r.x - 20, r.y - 20, 10, 10}), 0); // nothing beyond
+}
+
+// Filling an area with a sprite in one blit gives the picture of the cells drawn one by
+// one, clipped to the area, whatever the area and the offsets (the boxes' backdrop is
+// translucent, the border keyed).
+TEST_F(GfxWindow, FillingWithASpriteMatchesDrawingEachCell) {
+    struct Case {
+        Sprite* sprite;
+        int frame;
+        Rect r;
+        int offx, offy;
+    };
+    const Case cases[] = {
+        {sdl::INFOBOX_BACKDROP, 0, {37, 21, 100, 50}, 0, 0},
+        {sdl::INFOBOX_BACKDROP, 0, {300, 200, 33, 7}, 5, 3},
+        {sdl::INFOBOX_BACKDROP, 0, {-10, 590, 60, 30}, 23, 20},
+        {sdl::INFOBOX_BORDER, 1, {400, 100, 90, 40}, 3, -2},
+        {sdl::INFOBOX_BORDER, 1, {400, 100, 200, 100}, 0, 0}, // larger than the last one
+    };
+    auto picture = [this] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const SDL_Color c = pixel(x, y);
+                p.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return p;
+    };
+    for (const Case& c : cases) {
+        sdl::fill_rect({0, 0, 800, 600}, {90, 40, 20, 255});
+        sdl::FILLRECTWITHSPRITE(c.r, c.sprite, c.frame, c.offx, c.offy);
+        const auto filled = picture();
+        sdl::fill_rect({0, 0, 800, 600}, {90, 40, 20, 255});
+        const int w = c.sprite->W, h = c.sprite->H;
+        SDL_Rect clip{c.r.x, c.r.y, c.r.w, c.r.h};
+        SDL_SetClipRect(sdl::GAME_SCREEN, &clip);
+        for (int i = 0; i <= c.r.w / w + 1; ++i)
+            for (int j = 0; j <= c.r.h / h + 1; ++j)
+                sdl::DRAWSPRITE(
+                    c.sprite,
+                    {c.r.x + c.offx % w - w + w * i, c.r.y + c.offy % h - h + h * j, 0, 0},
+                    c.frame);
+        SDL_SetClipRect(sdl::GAME_SCREEN, nullptr);
+        EXPECT_TRUE(filled == picture()) << c.r.x << "," << c.r.y << " " << c.r.w << "x" << c.r.h;
+    }
 }
 
 TEST_F(GfxWindow, SelectMenuFollowsKeysAndHotKeys) {

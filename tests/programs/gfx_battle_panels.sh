@@ -30,11 +30,6 @@ start_xvfb
 start_game "$program" "$work/run" "$work/config"
 sleep 0.5
 
-# Pixels of exactly one colour (#RRGGBB) in a region (WxH+X+Y) of a screenshot.
-pixels() {
-  convert "$1" -crop "$2" +repage -format %c histogram:info:- |
-    grep -i "$3" | awk '{s += $1} END {print s + 0}'
-}
 # The game's share of one core over 10 seconds, in whole percent.
 idle_cost() {
   local hz t0 t1 s0 s1

@@ -98,7 +98,7 @@ TEST(TextKeys, DirectionsFromTheKeyMap) {
 TEST(TextKeys, EndOfGamePromptWaitsForSpaceOrEscape) {
     Rig rig(ScreenKind::Console);
     rig.screen.keys = {'a', 'b', ' ', 'c'};
-    rig.fe->ENDOFGAMEMOREKEY();
+    rig.fe->ENDOFGAMEMOREKEY({});
     EXPECT_EQ(rig.screen.keys.size(), 1u);
     EXPECT_EQ(rig.screen.discards, 1); // keys typed before the prompt are dropped
     EXPECT_EQ(std::string(LASTSATT(CONSOLE_HISTORY)->INFO), "> Hit space bar");

@@ -7,6 +7,8 @@
 #   key KEY...                    presses keys in the window, half a second apart
 #   type_text TEXT                types a text
 #   shot FILE                     a screenshot of the window
+#   pixels FILE GEOMETRY COLOUR   pixels of exactly that colour (#RRGGBB) in a region
+#                                 (WxH+X+Y) of a screenshot
 #   wait_exit                     waits for the program's end; sets $exit_code
 #   xgame_cleanup                 ends the program and the server (call from the trap)
 xvfb_pid= game_pid= window=
@@ -46,6 +48,11 @@ type_text() { timeout 5 xdotool type --window "$window" "$1"; sleep 0.3; }
 shot() {
   timeout 20 import -window root "$work/root.png" 2>/dev/null || return 1
   convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+
+pixels() {
+  convert "$1" -crop "$2" +repage -format %c histogram:info:- |
+    grep -i "$3" | awk '{s += $1} END {print s + 0}'
 }
 
 # Waits up to 10 seconds for the program to end by itself; $exit_code is its exit code,
