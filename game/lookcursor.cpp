@@ -449,6 +449,7 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
                 ZKFLIP();
             }
         } else if (edit_looked_at_gear(GB, key)) {
+            // the editing screen has run; the cursor stays where it is
         } else if (key == RPK_MOUSEBUTTON) {
             if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
                 mouse_mode = true;
@@ -479,7 +480,13 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     LOOKER_Y = Y;
     LOOKER_GEAR = nullptr;
     const bool confirmed = choose_gear_on_tile(GB, end == End::Confirm);
-    if (!gfx_frontend()) clear_cell_panels(GB);
+    if (!gfx_frontend()) {
+        clear_cell_panels(GB);
+    } else {
+        // The look's panels and marks go with it.
+        SDLCOMBATDISPLAY(GB);
+        ZKFLIP();
+    }
     return confirmed;
 }
 
