@@ -296,6 +296,11 @@ TEST_F(PlayerTurn, LookCursorMovesAndSelectsTheGearOnItsTile) {
     EXPECT_EQ(LOOKER_X, 1);
     EXPECT_EQ(LOOKER_Y, 1);
     EXPECT_EQ(LOOKER_GEAR, corner.mek) << "its own tile holds the looker";
+    // The board the look drew is forgotten with the board.
+    GAMEBOARD* gone = NEWMAP();
+    LOOKER_GB = gone;
+    DISPOSEMAP(gone);
+    EXPECT_EQ(LOOKER_GB, nullptr);
 }
 
 TEST_F(PlayerTurn, TargetSwitchWalksThroughVisibleEnemies) {
