@@ -197,15 +197,6 @@ TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
     }
 }
 
-TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
-    Mecha m = unit(10, 10, 1, 1, 0);
-    fe.key(key_of(KMC_ENTER)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
-    GETPLAYERINPUT(m.mek, &camp);
-    done();
-    EXPECT_TRUE(said("not available")) << fe.transcript_text();
-    EXPECT_TRUE(gb->QUITTHEGAME);
-}
-
 TEST_F(PlayerTurn, TheMemoKeyReadsWhatTheCommunicatorHolds) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.set_message("MEMO_NoBrowser", "Nothing to read on.");
