@@ -174,7 +174,7 @@ bool KeyReader::frame_clock() {
     const uint32_t F = uint32_t(std::max<int>(1, FRAMEINTERVAL));
     const int G = SLEEPGRANULARITY;
     uint32_t t = now();
-    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
+    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = int64_t(t) - F;
     if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
         // Until the next tick when a frame may be due then, else until something happens.
         int64_t wait =

@@ -205,6 +205,21 @@ TEST_F(Reader, TicksAndMouseMotion) {
     EXPECT_EQ(r.RPGKEY(), 13); // the second tick was swallowed, the key comes
 }
 
+// A first wait within one frame of SDL's start still ticks; a stalled clock would
+// wait for ever (the key pushed after many waits ends the test instead).
+TEST_F(Reader, TheClockTicksWhenTheFirstWaitComesRightAfterStartUp) {
+    on_wait = [this] {
+        if (waits == 500) push(key(SDL_KEYDOWN, SDLK_TAB));
+    };
+    for (uint32_t start : {0u, 1u, 20u}) {
+        r.LAST_CLOCK_UPDATE = 0;
+        clock = start;
+        waits = 0;
+        r.request_frame();
+        EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT) << "clock started at " << start;
+    }
+}
+
 // An unchanged screen gets no ticks: the wait sleeps on the queue in long stretches
 // until a key comes.
 TEST_F(Reader, IdleWaitHandsOutNoTicks) {
