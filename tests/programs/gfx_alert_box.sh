@@ -15,18 +15,13 @@ unset ZK_NO_MESSAGEBOX
 touch "$work/a-file"
 (cd "$run" && exec "$program" "$work/a-file") >"$work/out.txt" 2>&1 &
 game_pid=$!
-box=
-for _ in $(seq 100); do
-  box=$(timeout 5 xdotool search --onlyvisible --name '^ERROR$' 2>/dev/null | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no box for the configuration folder that is a file"
-sleep 0.5
+box=$(find_window '^ERROR$') || fail "no box for the configuration folder that is a file"
 eval "$(timeout 5 xdotool getwindowgeometry --shell "$box")"
-shot "$shots/gfx_alert_startup.png" || fail "no screenshot of the start-up box"
-[ "$(gfx_colours "$shots/gfx_alert_startup.png" "${WIDTH}x${HEIGHT}+0+0")" -ge 3 ] ||
-  fail "the start-up box shows no text"
+startup_box_drawn() {
+  shot "$shots/gfx_alert_startup.png" &&
+    [ "$(gfx_colours "$shots/gfx_alert_startup.png" "${WIDTH}x${HEIGHT}+0+0")" -ge 3 ]
+}
+gfx_until 20 startup_box_drawn || fail "the start-up box shows no text"
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the program did not wait for the player"
 timeout 5 xdotool key --window "$box" Return
