@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/designfile.h"
 #include "core/errmsg.h"
+#include "core/gears.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/sdlmap.h"
 #include "gfx/zones.h"
@@ -389,6 +390,9 @@ void forget_sheets() {
 void sdlmap_init() {
     ORIGINX = 80;
     ORIGINY = -260;
+    // The panel's gear may be freed while a battle runs (a purge of the board).
+    COMDISPLAY_PC = nullptr;
+    ATTACH_SMARTPOINTER("COMDISPLAY_PC: GearPtr", &COMDISPLAY_PC);
     MAP_ZONE = GETRECT(ZONE_MAP);
     set_map_mid();
     for (int l = 0; l < NUMOVERLAYS; ++l)
@@ -450,6 +454,8 @@ void load_map_sheets() {
 }
 
 void sdlmap_fini() {
+    DETACH_SMARTPOINTER(&COMDISPLAY_PC);
+    COMDISPLAY_PC = nullptr;
     release_opening();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);

@@ -2,8 +2,9 @@
 # Key control of mecha on the graphical deliverable, chosen the way a player can today:
 # in zkbrask.cfg, written by the game at its first exit. One key walks the mecha a step;
 # the next turn's screen then shows the moved map and the later clock with no further
-# key pressed. The turn waiting for a key and the message history over the battle cost
-# almost nothing while idle. Screenshots are kept in the build tree.
+# key pressed; the panel of the mecha whose turn it is stays in view. The turn waiting
+# for a key and the message history over the battle cost almost nothing while idle.
+# Screenshots are kept in the build tree.
 # Usage: gfx_key_control.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/lib/gfx_session.bash"
@@ -15,6 +16,8 @@ LIST_ROW=220x17+10+10
 HQ_MENU_ROW=200x17+500+10
 MAP=600x400+20+20
 CLOCK=220x20+10+572
+PC_PANEL=220x130+10+452
+INFOHILIGHT="#64FA00"
 SELECTED="#80FFE6"
 NEUTRALGREY="#969696"
 IDLE_LIMIT=$(gfx_idle_limit)
@@ -57,6 +60,10 @@ sleep 1
 idle "turn waiting for a key"
 shot "$work/first.png"
 cp "$work/first.png" "$shots/gfx_key_control_first.png"
+# Whose turn it is: the panel of the mecha waiting for a key.
+name=$(pixels "$work/first.png" "$PC_PANEL" "$INFOHILIGHT")
+echo "panel of the active unit: $name pixels of its name"
+[ "$name" -gt 20 ] || { echo "FAIL: no panel of the active unit"; failed=1; }
 
 # "=": a step straight ahead. Nothing else is pressed.
 timeout 5 xdotool key --window "$window" equal
