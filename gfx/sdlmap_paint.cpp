@@ -335,21 +335,113 @@ void NFDISPLAYMAP(GAMEBOARD* gb) {
     RENDERMAP();
 }
 
+namespace {
+
+// The map as last painted, with a fingerprint of everything its painting read. The
+// screens over the map repaint it at every frame, and most of their frames (a clock, a
+// panel, a blinking mark) leave it as it was: those copy the picture instead of
+// blending every sprite again.
+SDL_Surface* g_map_picture = nullptr;
+uint64_t g_map_print = 0;
+
+// FNV-1a over the bytes of the values added.
+struct Fingerprint {
+    uint64_t h = 14695981039346656037ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T> void add(const T& v) { bytes(&v, sizeof v); }
+};
+
+uint64_t map_fingerprint() {
+    Fingerprint f;
+    f.add(GAME_SCREEN);
+    f.add(MAP_ZONE);
+    f.add(ORIGINX), f.add(ORIGINY);
+    f.add(DRAWWALLMODE), f.add(USE_ALPHA_BLENDING), f.add(ALPHA_LEVEL);
+    f.add(NAMES_ABOVE_HEADS), f.add(DISPLAY_MINI_MAP);
+    f.add(SPRITE_GENERATION);
+    f.add((KEYS.ANIMATION_PHASE / WATER_STEP) % 2); // the blinking marks
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y) {
+            if (!ONTHESCREEN(x, y)) continue;
+            for (int z = LOWALT; z <= HIALT; ++z)
+                for (int l = 0; l < NUMOVERLAYS; ++l) {
+                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
+                    if (!s.SPRITE) continue;
+                    f.add(x), f.add(y), f.add(z), f.add(l);
+                    f.add(s.SPRITE), f.add(s.SPRITE->IMG), f.add(s.F), f.add(s.USEALPHA);
+                    if (NAMES_ABOVE_HEADS) f.bytes(s.NAME.data(), s.NAME.size() + 1);
+                }
+        }
+    f.bytes(OFF_MAP_MODELS, sizeof OFF_MAP_MODELS);
+    if (DISPLAY_MINI_MAP) f.bytes(MINI_MAP, sizeof MINI_MAP);
+    return f.h;
+}
+
+// Whether the painting draws marks that blink: markers of gears out of view, the mini-map's
+// dots of seen master gears.
+bool shows_blinking_marks() {
+    for (const auto& row : OFF_MAP_MODELS)
+        for (int16_t v : row)
+            if (v > 0) return true;
+    if (DISPLAY_MINI_MAP)
+        for (const auto& col : MINI_MAP)
+            for (uint8_t v : col)
+                if (v > 0 && v < 10) return true;
+    return false;
+}
+
+// Copies the screen into the kept picture; without memory for it the next frame paints.
+void keep_map_picture(uint64_t print) {
+    if (g_map_picture &&
+        (g_map_picture->w != GAME_SCREEN->w || g_map_picture->h != GAME_SCREEN->h ||
+         g_map_picture->format->format != GAME_SCREEN->format->format)) {
+        SDL_FreeSurface(g_map_picture);
+        g_map_picture = nullptr;
+    }
+    if (!g_map_picture)
+        g_map_picture = SDL_CreateRGBSurfaceWithFormat(0, GAME_SCREEN->w, GAME_SCREEN->h,
+                                                       GAME_SCREEN->format->BitsPerPixel,
+                                                       GAME_SCREEN->format->format);
+    if (!g_map_picture) return;
+    SDL_SetSurfaceBlendMode(GAME_SCREEN, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(GAME_SCREEN, nullptr, g_map_picture, nullptr);
+    g_map_print = print;
+}
+
+void forget_map_picture() {
+    if (g_map_picture) SDL_FreeSurface(g_map_picture);
+    g_map_picture = nullptr;
+}
+
+} // namespace
+
 void RENDERMAP() {
     load_map_sheets();
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
-    CLRZONE(MAP_ZONE);
-    set_clip(&MAP_ZONE);
     set_map_mid();
     for (auto& row : OFF_MAP_MODELS)
         for (int16_t& v : row)
             v = 0;
     for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            if (!ONTHESCREEN(x, y)) note_off_screen(x, y);
+    const uint64_t print = GAME_SCREEN ? map_fingerprint() : 0;
+    if (GAME_SCREEN && g_map_picture && print == g_map_print) {
+        set_clip(nullptr);
+        SDL_SetSurfaceBlendMode(g_map_picture, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(g_map_picture, nullptr, GAME_SCREEN, nullptr);
+        if (shows_blinking_marks()) blink(); // the frame clock still owes them their step
+        return;
+    }
+    CLRZONE(MAP_ZONE);
+    set_clip(&MAP_ZONE);
+    for (int x = 1; x <= XMAX; ++x)
         for (int y = 1; y <= YMAX; ++y) {
-            if (!ONTHESCREEN(x, y)) {
-                note_off_screen(x, y);
-                continue;
-            }
+            if (!ONTHESCREEN(x, y)) continue;
             for (int z = LOWALT; z <= HIALT; ++z)
                 for (int l = 0; l < NUMOVERLAYS; ++l) {
                     const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
@@ -368,6 +460,7 @@ void RENDERMAP() {
                            f);
             }
     set_clip(nullptr);
+    if (GAME_SCREEN) keep_map_picture(print);
 }
 
 namespace {
@@ -456,6 +549,7 @@ void load_map_sheets() {
 void sdlmap_fini() {
     DETACH_SMARTPOINTER(&COMDISPLAY_PC);
     COMDISPLAY_PC = nullptr;
+    forget_map_picture();
     release_opening();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);
