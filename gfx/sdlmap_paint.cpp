@@ -344,6 +344,19 @@ namespace {
 SDL_Surface* g_map_picture = nullptr;
 uint64_t g_map_print = 0;
 
+// Every filled slot of the tiles on the screen, in the painting's back-to-front order.
+template <typename Visit> void for_each_shown_slot(Visit visit) {
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y) {
+            if (!ONTHESCREEN(x, y)) continue;
+            for (int z = LOWALT; z <= HIALT; ++z)
+                for (int l = 0; l < NUMOVERLAYS; ++l) {
+                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
+                    if (s.SPRITE) visit(s, x, y, z, l);
+                }
+        }
+}
+
 // FNV-1a over the bytes of the values added.
 struct Fingerprint {
     uint64_t h = 14695981039346656037ull;
@@ -364,18 +377,11 @@ uint64_t map_fingerprint() {
     f.add(NAMES_ABOVE_HEADS), f.add(DISPLAY_MINI_MAP);
     f.add(SPRITE_GENERATION);
     f.add((KEYS.ANIMATION_PHASE / WATER_STEP) % 2); // the blinking marks
-    for (int x = 1; x <= XMAX; ++x)
-        for (int y = 1; y <= YMAX; ++y) {
-            if (!ONTHESCREEN(x, y)) continue;
-            for (int z = LOWALT; z <= HIALT; ++z)
-                for (int l = 0; l < NUMOVERLAYS; ++l) {
-                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
-                    if (!s.SPRITE) continue;
-                    f.add(x), f.add(y), f.add(z), f.add(l);
-                    f.add(s.SPRITE), f.add(s.SPRITE->IMG), f.add(s.F), f.add(s.USEALPHA);
-                    if (NAMES_ABOVE_HEADS) f.bytes(s.NAME.data(), s.NAME.size() + 1);
-                }
-        }
+    for_each_shown_slot([&f](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int l) {
+        f.add(x), f.add(y), f.add(z), f.add(l);
+        f.add(s.SPRITE), f.add(s.SPRITE->IMG), f.add(s.F), f.add(s.USEALPHA);
+        if (NAMES_ABOVE_HEADS) f.bytes(s.NAME.data(), s.NAME.size() + 1);
+    });
     f.bytes(OFF_MAP_MODELS, sizeof OFF_MAP_MODELS);
     if (DISPLAY_MINI_MAP) f.bytes(MINI_MAP, sizeof MINI_MAP);
     return f.h;
@@ -439,15 +445,8 @@ void RENDERMAP() {
     }
     CLRZONE(MAP_ZONE);
     set_clip(&MAP_ZONE);
-    for (int x = 1; x <= XMAX; ++x)
-        for (int y = 1; y <= YMAX; ++y) {
-            if (!ONTHESCREEN(x, y)) continue;
-            for (int z = LOWALT; z <= HIALT; ++z)
-                for (int l = 0; l < NUMOVERLAYS; ++l) {
-                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
-                    if (s.SPRITE) paint_slot(s, x, y, z);
-                }
-        }
+    for_each_shown_slot(
+        [](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int) { paint_slot(s, x, y, z); });
     for (int n = 0; n <= 16; ++n)
         for (int q : {1, 4, 3, 2})
             if (OFF_MAP_MODELS[q][n] > 0) DRAWOFFMAP(q, n);
