@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include "core/errmsg.h"
+
 #include "core/gears.h"
 
 namespace zk {
@@ -133,6 +135,10 @@ TextFrontEnd* text_frontend() {
 }
 
 SATT* CONSOLE_HISTORY = nullptr;
+
+void report_missing_screen_message(const std::string& label) {
+    ERRORMESSAGE_FORK("MSGSTRING: \"" + label + "\" not found.");
+}
 
 void add_console_history(const std::string& line) {
     if (NUMSATTS(CONSOLE_HISTORY) >= CONSOLE_HISTORY_MAX && CONSOLE_HISTORY) {

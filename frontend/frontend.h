@@ -392,6 +392,8 @@ extern SATT* CONSOLE_HISTORY;
 constexpr int CONSOLE_HISTORY_MAX = 240;
 // Appends a line, dropping the oldest one first when the history is full.
 void add_console_history(const std::string& line);
+// The log line of a label that the screen message table lacks (the text shown is empty).
+void report_missing_screen_message(const std::string& label);
 void clear_console_history();
 
 // ---- The named routines: each calls the installed front end; with none

@@ -1,6 +1,7 @@
 #include "frontend/scripted.h"
 
 #include "core/gears.h"
+#include "core/textlist.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -206,9 +207,21 @@ void ScriptedFrontEnd::DIALOGMSG(const std::string& msg) {
     add_console_history("> " + msg.substr(start));
 }
 
+void ScriptedFrontEnd::load_messages(const std::string& file) {
+    DISPOSESATT(table_);
+    table_ = LOADSTRINGLIST(file);
+}
+
+ScriptedFrontEnd::~ScriptedFrontEnd() {
+    DISPOSESATT(table_);
+}
+
 std::string ScriptedFrontEnd::MSGSTRING(const std::string& label) {
     auto it = messages_.find(label);
-    return it == messages_.end() ? std::string() : it->second;
+    if (it != messages_.end()) return it->second;
+    if (!table_) return std::string();
+    if (!FINDSATT(table_, label)) report_missing_screen_message(label);
+    return SATTVALUE(table_, label);
 }
 
 void ScriptedFrontEnd::CMESSAGE(const std::string& msg, const Area& area, Colour colour) {

@@ -18,6 +18,10 @@ namespace zk {
 
 class ScriptedFrontEnd : public FrontEnd {
   public:
+    ScriptedFrontEnd() = default;
+    ~ScriptedFrontEnd() override;
+    ScriptedFrontEnd(const ScriptedFrontEnd&) = delete;
+    ScriptedFrontEnd& operator=(const ScriptedFrontEnd&) = delete;
     // ---- The script, consumed in order ----
     ScriptedFrontEnd& key(int code);                   // RPGKEY, DIRKEY, or a menu hot key
     ScriptedFrontEnd& choose(const std::string& text); // the menu item with this text
@@ -46,6 +50,9 @@ class ScriptedFrontEnd : public FrontEnd {
 
     // Screen messages MSGSTRING answers (a missing label gives the empty text).
     void set_message(const std::string& label, const std::string& text) { messages_[label] = text; }
+    // The screen message table of a file, looked up as the real front ends do (labels
+    // without regard to case); a label it lacks is then reported as they report it.
+    void load_messages(const std::string& file);
     int menu_rows = 10; // MENUHEIGHT of every menu
 
     // ---- FrontEnd ----
@@ -111,6 +118,7 @@ class ScriptedFrontEnd : public FrontEnd {
     std::vector<std::string> transcript_;
     std::vector<MenuShot> menus_;
     std::map<std::string, std::string> messages_;
+    SATT* table_ = nullptr;
     bool failed_ = false;
     std::string failure_;
     long requests_after_failure_ = 0;

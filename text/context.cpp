@@ -216,6 +216,7 @@ void CellFrontEnd::GAMEMSG(const std::string& msg, const Area& area, Colour colo
 }
 
 std::string CellFrontEnd::MSGSTRING(const std::string& label) {
+    if (!FINDSATT(text_messages_, label)) report_missing_screen_message(label);
     return SATTVALUE(text_messages_, label);
 }
 

@@ -103,6 +103,46 @@ for input in "</dev/null" "printf 2222 |"; do
   [ ! -f "$work/config-eof/zkbrask.cfg" ] || fail "the configuration was written at the end of the input"
 done
 
+# A damaged unit file and a full disk are told in the alerting box over the screen,
+# which waits for a key, and nothing is lost.
+alert_case() { # session command-prefix
+  session=$1
+  tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$work/run' && TERM=xterm-256color bash -c '$2 exec \"$build/brask-legacy\" \"$work/config-alert\"' 2>/dev/null; sleep 60"
+}
+mkdir -p "$work/config-alert/SaveGame"
+printf '0 -2 0 0 0\r\nStats \r\n-1\r\nname <Broken>\r\n' >"$work/config-alert/SaveGame/ZKUBroken.txt"
+cp "$work/config-alert/SaveGame/ZKUBroken.txt" "$work/broken-before"
+alert_case damaged ""
+wait_for "Start RPG Campaign"
+tmux -L "$sock" send-keys -t "$session" Down Down Down Enter
+wait_for "ZKUBroken.txt"
+tmux -L "$sock" send-keys -t "$session" Enter
+wait_for "is cut short"
+wait_for "Press a key to go on."
+tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "ERROR" || fail "the box has no ERROR caption"
+tmux -L "$sock" send-keys -t "$session" x
+wait_for "Start RPG Campaign"
+tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "Press a key" && fail "the box stayed"
+cmp -s "$work/broken-before" "$work/config-alert/SaveGame/ZKUBroken.txt" || fail "the damaged file was changed"
+tmux -L "$sock" kill-session -t "$session"
+# Writes fail as on a full disk (the signal a file-size limit sends is ignored).
+rm -f "$work/config-alert/SaveGame/ZKUBroken.txt"
+alert_case full "ulimit -f 0; trap \"\" XFSZ;"
+wait_for "Start RPG Campaign"
+tmux -L "$sock" send-keys -t "$session" Down Down Enter
+wait_for "Enter a name for the new unit"
+tmux -L "$sock" send-keys -t "$session" -l "Full"
+tmux -L "$sock" send-keys -t "$session" Enter
+wait_for "File too large"
+tmux -L "$sock" send-keys -t "$session" x
+wait_for "Give Up"
+tmux -L "$sock" send-keys -t "$session" Down Enter
+wait_for "left without saving"
+tmux -L "$sock" send-keys -t "$session" x
+wait_for "Examine Characters"
+tmux -L "$sock" kill-session -t "$session"
+
 # A terminating signal restores the terminal too.
 rm -f "$work/exit"
 start signal 80 25

@@ -207,6 +207,46 @@ TEST_F(MoveTest, DeploymentNumbersAndCorners) {
     PC_TEAM_X = PC_TEAM_Y = 0;
 }
 
+// A side without a home lands where its movers can get to the facing side's corner: a
+// walled pocket taking most of its own corner stays empty, unless nothing leads out.
+TEST_F(MoveTest, SidesWithoutAHomeDeployWhereTheyCanGetOut) {
+    auto pocket = [](int x, int y) { return x >= 2 && x <= 20 && y >= 30 && y <= 48; };
+    for (int x = 1; x <= 21; ++x)
+        for (int y = 29; y <= 49; ++y)
+            if (!pocket(x, y)) gb->MAP(x, y).TERR = 15; // a stone wall around it
+    PC_TEAM_X = PC_TEAM_Y = 0;
+    const BoardArea facing = team_corner(2);
+    EXPECT_EQ(facing.X1, 26);
+    EXPECT_EQ(facing.Y2, 25);
+    for (int i = 0; i < 20; ++i) {
+        Tree u;
+        Mecha n = build_mecha(u);
+        u.list = nullptr;
+        RESCALE(n.mek, gb->SCALE);
+        SETNATT(n.mek, NAG_LOCATION, NAS_TEAM, 1);
+        DEPLOYMEK(gb, n.mek, true);
+        const POINT q = GEARCURRENTLOCATION(n.mek);
+        EXPECT_FALSE(pocket(q.X, q.Y)) << q.X << "," << q.Y;
+        EXPECT_TRUE(way_into_area(gb, n.mek, q.X, q.Y, facing));
+        EXPECT_FALSE(way_into_area(gb, n.mek, 10, 40, facing));
+    }
+    PC_TEAM_X = PC_TEAM_Y = 0;
+    // With the whole board walled off from the facing corner, the side still lands in
+    // its own corner.
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            if (x == 30 || y == 20) gb->MAP(x, y).TERR = 15;
+    Tree u;
+    Mecha n = build_mecha(u);
+    u.list = nullptr;
+    RESCALE(n.mek, gb->SCALE);
+    SETNATT(n.mek, NAG_LOCATION, NAS_TEAM, 3); // facing team 4's corner, behind the walls
+    DEPLOYMEK(gb, n.mek, true);
+    const POINT q = GEARCURRENTLOCATION(n.mek);
+    EXPECT_TRUE(q.X <= 25 && q.Y <= 25) << q.X << "," << q.Y;
+    PC_TEAM_X = PC_TEAM_Y = 0;
+}
+
 TEST_F(MoveTest, PropsKeepClearOfDoorways) {
     for (int x = 1; x <= XMAX; ++x)
         for (int y = 1; y <= YMAX; ++y)
