@@ -279,6 +279,24 @@ TEST_F(Reader, DiscardedKeysAreNotRead) {
     EXPECT_EQ(a, 9);
 }
 
+// The clock ticks at once and then at its interval wherever it starts: within the first
+// interval after SDL's start, or just before its 32-bit count wraps.
+TEST_F(Reader, TheClockTicksFromAnyStartingTime) {
+    for (uint32_t start : {1u, 20u, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(start);
+        clock = start;
+        KeyReader fresh;
+        fresh.now = r.now, fresh.sleep = r.sleep, fresh.wait_event = r.wait_event;
+        EXPECT_EQ(fresh.RPGKEY(), RPK_TIMEEVENT);
+        for (int i = 0; i < 3; ++i) {
+            fresh.animates(1);
+            const uint32_t before = clock;
+            EXPECT_EQ(fresh.RPGKEY(), RPK_TIMEEVENT);
+            EXPECT_LE(uint32_t(clock - before), uint32_t(FRAMEINTERVAL));
+        }
+    }
+}
+
 TEST_F(Reader, AnimationPhaseWraps) {
     r.ANIMATION_PHASE = 5999;
     EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
