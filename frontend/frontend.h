@@ -270,6 +270,8 @@ class FrontEnd {
     // ---- Menus (the model is shared: frontend/menus.h) ----
     // Visible rows of the menu's page (never below 1).
     virtual int MENUHEIGHT(const RPGMENU& menu) = 0;
+    // Width of the menu's text column (pixels or cells), the scroll bar left out.
+    virtual int MENUWIDTH(const RPGMENU& menu) = 0;
     virtual void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) = 0;
     // The chosen item's value, a hot key's value, or -1 when cancelled.
     virtual int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) = 0;

@@ -258,6 +258,11 @@ int MENUHEIGHT(const RPGMENU* menu) {
     return std::max(1, frontend()->MENUHEIGHT(*menu));
 }
 
+int MENUWIDTH(const RPGMENU* menu) {
+    if (!menu || !frontend()) return 1;
+    return std::max(1, frontend()->MENUWIDTH(*menu));
+}
+
 int32_t CURRENTMENUITEMVALUE(RPGMENU* menu) {
     if (!menu || menu->NUMITEM < 1) return 0;
     RPGMENUITEM* item =

@@ -78,6 +78,7 @@ RPGMENUITEM* LASTMENUITEM(RPGMENUITEM* items);
 RPGMENUITEM* RPMLOCATEBYPOSITION(RPGMENU* menu, int n);
 // Visible rows of the page, as the installed front end counts them (1 without one).
 int MENUHEIGHT(const RPGMENU* menu);
+int MENUWIDTH(const RPGMENU* menu);
 // The highlighted item's value, 0 when there is none.
 int32_t CURRENTMENUITEMVALUE(RPGMENU* menu);
 RPGMENUITEM* SETITEMBYVALUE(RPGMENU* menu, int32_t value);

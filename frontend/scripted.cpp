@@ -43,6 +43,10 @@ ScriptedFrontEnd& ScriptedFrontEnd::choose_value(int32_t value) {
     script_.push_back({Kind::ChooseValue, 0, value, ""});
     return *this;
 }
+ScriptedFrontEnd& ScriptedFrontEnd::choose_starting(const std::string& text) {
+    script_.push_back({Kind::ChooseStarting, 0, 0, text});
+    return *this;
+}
 ScriptedFrontEnd& ScriptedFrontEnd::cancel() {
     script_.push_back({Kind::Cancel, 0, 0, ""});
     return *this;
@@ -181,17 +185,20 @@ int32_t ScriptedFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw& redraw) {
     }
     case Kind::Choose:
     case Kind::ChooseValue:
+    case Kind::ChooseStarting:
         for (RPGMENUITEM* item = menu.FIRSTITEM; item; item = item->NEXT, ++pos) {
-            bool hit = step.kind == Kind::Choose ? shown_text(item->MSG) == step.text
-                                                 : item->VALUE == step.value;
+            const std::string shown = shown_text(item->MSG);
+            bool hit = step.kind == Kind::Choose           ? shown == step.text
+                       : step.kind == Kind::ChooseStarting ? shown.rfind(step.text, 0) == 0
+                                                           : item->VALUE == step.value;
             if (hit) {
                 menu.SELECTITEM = static_cast<int16_t>(pos);
                 note("  -> " + shown_text(item->MSG) + " = " + std::to_string(item->VALUE));
                 return item->VALUE;
             }
         }
-        fail(step.kind == Kind::Choose ? "no menu item reads \"" + step.text + "\""
-                                       : "no menu item has value " + std::to_string(step.value));
+        fail(step.kind == Kind::ChooseValue ? "no menu item has value " + std::to_string(step.value)
+                                            : "no menu item reads \"" + step.text + "\"");
         return -1;
     case Kind::Type:
         fail("a menu was shown, the script types \"" + step.text + "\"");

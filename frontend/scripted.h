@@ -26,6 +26,7 @@ class ScriptedFrontEnd : public FrontEnd {
     ScriptedFrontEnd& key(int code);                   // RPGKEY, DIRKEY, or a menu hot key
     ScriptedFrontEnd& choose(const std::string& text); // the menu item with this text
     ScriptedFrontEnd& choose_value(int32_t value);     // the menu item (or hot key) of this value
+    ScriptedFrontEnd& choose_starting(const std::string& text); // the first item that begins so
     ScriptedFrontEnd& cancel();                        // cancels a menu or a text entry
     ScriptedFrontEnd& type(const std::string& text);   // answers a text entry
 
@@ -69,6 +70,7 @@ class ScriptedFrontEnd : public FrontEnd {
     void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     int MENUHEIGHT(const RPGMENU&) override { return menu_rows; }
+    int MENUWIDTH(const RPGMENU&) override { return 60; }
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
     int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;
 
@@ -107,7 +109,7 @@ class ScriptedFrontEnd : public FrontEnd {
     void MAPEDITINFO(int, int, int, int) override {}
 
   private:
-    enum class Kind { Key, Choose, ChooseValue, Cancel, Type };
+    enum class Kind { Key, Choose, ChooseValue, ChooseStarting, Cancel, Type };
     struct Step {
         Kind kind;
         int code = 0;

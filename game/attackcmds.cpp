@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
+#include "game/charview.h"
 #include "game/lookcursor.h"
 #include "game/menugear.h"
 #include "game/pcredraw.h"
@@ -152,7 +153,7 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
     do {
         n = SELECTMENU(menu, pc_redraw(MENURIGHTCONTROLREDRAW));
         if (n == -2) {
-            command_not_available("SETPLAYOPTIONS");
+            SETPLAYOPTIONS(GB, MEK);
         } else if (n == -4) {
             call_shot = !call_shot;
             called->MSG = I18N_MSGSTRING("DoPlayerAttack", call_shot ? "Called On" : "Called Off");

@@ -128,6 +128,17 @@ int32_t run_hq_menu(RPGMENU* menu) {
     return SELECTMENU(menu, hq_redraw());
 }
 
+// One pick from a roster menu shown under the actions. An empty roster says so in its
+// one line: a menu with nothing in it would wait unseen for a key, and in the text
+// builds this zone covers the messages.
+int32_t pick_from_roster(RPGMENU* roster, const std::string& empty) {
+    if (roster->NUMITEM < 1) ADDRPGMENUITEM(roster, empty, -1);
+    roster->MENU_ZONE = ZONE_HQMENU2;
+    const int32_t n = run_hq_menu(roster);
+    DISPOSERPGMENU(roster);
+    return n;
+}
+
 void add_alpha_keys(RPGMENU* menu, bool option) {
     if (option) ALPHAKEYMENU(menu);
 }
@@ -442,10 +453,8 @@ void EXAMINEUNITMECHA(GEAR* UNIT) {
                 GEAR* pilot = FINDMECHASPILOT(UNIT, mek);
                 switch (a) {
                 case 1: {
-                    RPGMENU* pilots = CREATEHQPILOTMENU(UNIT);
-                    pilots->MENU_ZONE = ZONE_HQMENU2;
-                    const int32_t p = run_hq_menu(pilots);
-                    DISPOSERPGMENU(pilots);
+                    const int32_t p = pick_from_roster(CREATEHQPILOTMENU(UNIT),
+                                                       text("ExamineUnitPilots", "No Characters"));
                     if (p > 0) assign(UNIT, RETRIEVEGEARSIB(UNIT->SUBCOM, p), mek);
                     break;
                 }
@@ -532,10 +541,8 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                     MORETEXT(lines, 1, hq_redraw());
                     DISPOSESATT(lines);
                 } else if (a == 1) {
-                    RPGMENU* mecha = CREATEHQMECHAMENU(UNIT);
-                    mecha->MENU_ZONE = ZONE_HQMENU2;
-                    const int32_t m = run_hq_menu(mecha);
-                    DISPOSERPGMENU(mecha);
+                    const int32_t m = pick_from_roster(CREATEHQMECHAMENU(UNIT),
+                                                       text("ExamineUnitMecha", "No Meks"));
                     if (m > 0) assign(UNIT, pc, RETRIEVEGEARSIB(UNIT->INVCOM, m));
                 } else if (a == 2) {
                     if (!missing(g_services.DOTRAINING)) g_services.DOTRAINING(pc);
@@ -614,9 +621,12 @@ void HQMAIN(CAMPAIGN* CAMP) {
         case HQ_HIRE:
             ADDPILOTTOUNIT(unit);
             break;
-        case HQ_CREATE:
-            GENERATENEWPC();
+        case HQ_CREATE: {
+            // The new character waits in its own file until it is hired.
+            const std::string name = create_character_file();
+            if (!name.empty()) DIALOGMSG(REPLACEHASH(text("HQMain", "Created"), name));
             break;
+        }
         case HQ_COMBAT:
             ENTERCOMBAT(CAMP);
             break;

@@ -39,12 +39,19 @@ bool SAVECHAR(GEAR* PC) {
     return save_gear_file(path, PC);
 }
 
-void GENERATENEWPC() {
+std::string create_character_file() {
     GEAR* pc = CHARACTERCREATOR();
-    if (!pc) return;
+    if (!pc) return "";
     SETSATT(pc, std::string(VERSION_GENERATE_TAG) + " <" + VERSION_ALL + ">");
-    save_or_give_up([pc] { return SAVECHAR(pc); }, I18N_MSGSTRING("GenerateNewPC", "Not saved"));
+    const bool saved = save_or_give_up([pc] { return SAVECHAR(pc); },
+                                       I18N_MSGSTRING("GenerateNewPC", "Not saved"));
+    const std::string name = saved ? GEARNAME(pc) : "";
     DISPOSEGEAR(pc);
+    return name;
+}
+
+void GENERATENEWPC() {
+    create_character_file();
 }
 
 } // namespace zk

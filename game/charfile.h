@@ -23,7 +23,9 @@ GEAR* character_file_list(GEAR* list, const std::string& path);
 // returns false when there is no leader or the file cannot be written.
 bool SAVECHAR(GEAR* PC);
 
-// Runs the character creator and saves the new character.
+// Runs the character creator and saves the new character; the name it was saved
+// under, or "" when the creator was left or the file could not be written.
+std::string create_character_file();
 void GENERATENEWPC();
 
 } // namespace zk

@@ -215,9 +215,18 @@ void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file) {
     } else if (menu->NUMITEM == 1) {
         raw = menu->FIRSTITEM->DESC;
     }
+    const bool none = menu->NUMITEM < 1;
     DISPOSERPGMENU(menu);
     if (!raw.empty() && g_services.LOADFILE)
         camp->SOURCE = g_services.LOADFILE(raw, SERIES_DIRECTORY);
+    if (none || (!raw.empty() && !is_live(camp->SOURCE))) {
+        ERRORMESSAGE(none ? "EnterCampaign: no adventure file in \"" +
+                                std::string(SERIES_DIRECTORY) + "\"."
+                          : "EnterCampaign: the adventure \"" + raw + "\" could not be read.");
+        // A character just created has no file yet: it gets one, so nothing is lost.
+        if (pc && character_file.empty()) SAVECHAR(pc);
+        tell_player(MSGSTRING(none ? "ENTERCAMPAIGN_NoAdventure" : "ENTERCAMPAIGN_BadAdventure"));
+    }
 
     if (pc && is_live(camp->SOURCE)) {
         for (GEAR* g = pc; g; g = g->NEXT)

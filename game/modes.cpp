@@ -12,10 +12,13 @@
 #include "game/navigator.h"
 #include "game/playerturn.h"
 #include "game/savefiles.h"
+#include "game/shop.h"
+#include "game/shopservices.h"
 #include "game/talk.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "game/unitfile.h"
+#include "story/services.h"
 #include "world/ai_equipment.h"
 #include "world/playservices.h"
 
@@ -29,6 +32,7 @@ void start_game_mode_modules() {
     start_module({"backpack", backpack_init, backpack_fini});
     install_backpack_services();
     start_module({"talk", talk_init, talk_fini});
+    start_module({"services", services_init, services_fini});
     GameStartServices& s = game_start_services();
     s.CHARACTERCREATOR = CHARACTERCREATOR;
     s.GENERATENEWPC = GENERATENEWPC;
@@ -42,6 +46,12 @@ void start_game_mode_modules() {
     play_services().PCSAVECAMPAIGN = [](CAMPAIGN* camp, GEAR* pc, bool printmsg) {
         PCSAVECAMPAIGN(camp, pc, printmsg);
     };
+    // The services a character offers in a conversation.
+    StoryServices& story = story_services();
+    story.OPENSHOP = OPENSHOP;
+    story.OPENSCHOOL = OPENSCHOOL;
+    story.EXPRESSDELIVERY = EXPRESSDELIVERY;
+    story.OPENSHUTTLE = OPENSHUTTLE;
     brask_services().DOTRAINING = [](GEAR* pc) { DOTRAINING(nullptr, pc); };
     // The AI changes form and purges parts with the player's own routines.
     AiServices ai = ai_services();

@@ -39,13 +39,6 @@ bool pending_encounter() {
     return is_live(SCRIPT_DYNAMICENCOUNTER);
 }
 
-// Says what went wrong where the player is looking; the graphical builds have
-// already shown the alerting box, the others wait for a key so it is read.
-void tell_player(const std::string& text) {
-    DIALOGMSG(text);
-    if (!gfx_frontend()) ENDOFGAMEMOREKEY();
-}
-
 // A name in the save folder that no listing matches (no ".txt" ending) and that no
 // save can have, for the decompressed copy of a compressed save.
 std::string scratch_copy_name() {

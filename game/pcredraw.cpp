@@ -51,9 +51,9 @@ void target_panel(GfxFrontEnd* gfx) {
 }
 
 void sprite_preview(GfxFrontEnd* gfx) {
-    if (!is_live(PCACTIONRD_SPRITE) || !PCACTIONRD_MENU) return;
-    RPGMENUITEM* item = RPMLOCATEBYPOSITION(PCACTIONRD_MENU, PCACTIONRD_MENU->SELECTITEM);
-    if (!item || item->DESC.empty()) return;
+    // The file menu of the sprite choice keeps each file's name as its description.
+    const RPGMENUITEM* item = TEMPORARY_SELECTITEM;
+    if (!is_live(PCACTIONRD_SPRITE) || !item || item->DESC.empty()) return;
     Sprite* s = gfx->CONFIRMSPRITE(item->DESC, GEARSATTVALUE(PCACTIONRD_SPRITE, "SDL_COLORS"),
                                    SPRITE_PREVIEW_SIZE, SPRITE_PREVIEW_SIZE);
     if (!s) return;

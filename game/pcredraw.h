@@ -20,8 +20,8 @@ extern GEAR* PCACTIONRD_SOURCE;        // first gear of the list behind the fiel
 extern std::string PCACTIONRD_CAPTION; // caption of the character view and field headquarters
 extern RPGMENU* PCACTIONRD_MENU;       // the menu whose current item is described
 extern GEAR* PCACTIONRD_MENUMEK;       // first gear of the list PCACTIONRD_MENU's values count in
-// Whose colours preview the sprite named by the description of PCACTIONRD_MENU's
-// current item (the sprite choice sets both).
+// Whose colours preview the sprite named by the description of the highlighted item of
+// the menu being drawn (the sprite choice's file menu).
 extern GEAR* PCACTIONRD_SPRITE;
 
 // The live gear at position N (1-based) of the list, counting live gears only; nil

@@ -3,6 +3,7 @@
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
+#include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -20,6 +21,7 @@
 #include "game/pcredraw.h"
 #include "game/pickup.h"
 #include "game/skillactions.h"
+#include "game/talk.h"
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
@@ -88,11 +90,6 @@ void swap_with_lancemate(GAMEBOARD* gb, GEAR* mek, GEAR* mate) {
     clear_order(mek);
 }
 
-// A conversation with a character met on the map.
-void talk_with(GAMEBOARD*, GEAR*, GEAR*) {
-    command_not_available("DOTALKINGWITHNPC");
-}
-
 void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     GEAR* m = FINDVISIBLEBLOCKERATSPOT(gb, px, py);
     if (!m || !GEAROPERATIONAL(m)) {
@@ -108,12 +105,12 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
     } else if (m->G == GG_PROP || !ISMASTERGEAR(m)) {
         clear_order(mek);
         PREPACTION(gb, mek, NAV_STOP);
-        command_not_available("USEPROPFRONTEND");
+        USEPROPFRONTEND(gb, mek, m, "USE");
     } else if (AREENEMIES(gb, mek, m)) {
         RLBUMPATTACK(gb, mek, m);
     } else if (NATTVALUE(m, NAG_LOCATION, NAS_TEAM) == NAV_LANCEMATETEAM) {
         if (on_map_tile(px, py) && ISOBSTACLE(gb, mek, gb->MAP(px, py).TERR)) {
-            talk_with(gb, mek, m);
+            DOTALKINGWITHNPC(gb, mek, m, false);
             clear_order(mek);
         } else if (!on_map_tile(px, py)) {
             clear_order(mek);
@@ -122,7 +119,7 @@ void walk_forward(GAMEBOARD* gb, GEAR* mek, int px, int py) {
             swap_with_lancemate(gb, mek, m);
         }
     } else {
-        talk_with(gb, mek, m);
+        DOTALKINGWITHNPC(gb, mek, m, false);
         clear_order(mek);
     }
 }
@@ -196,23 +193,14 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_ATTACKMENU)) return DOPLAYERATTACK(mek, gb), false;
     if (key_is(key, KMC_ATTACK)) return RLQUICKATTACK(gb, mek), false;
     if (key_is(key, KMC_QUITGAME)) return quit_game(camp), false;
-    static const Unbuilt middle[] = {
-        {KMC_TALK, "PCTALK"},
-        {KMC_TELEPHONE, "PCTELEPHONE"},
-    };
-    for (const Unbuilt& u : middle)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_TALK)) return PCTALK(gb, mek), false;
+    if (key_is(key, KMC_TELEPHONE)) return PCTELEPHONE(gb, mek), false;
     if (key_is(key, KMC_HELP)) return PCRLHELP(gb), false;
     if (key_is(key, KMC_GET)) return PCGETITEM(gb, mek), false;
     if (key_is(key, KMC_RECENTER)) return FOCUSONMEK(gb, mek), false;
     if (key_is(key, KMC_INVENTORY)) return PCBACKPACKMENU(gb, mek, true), false;
     if (key_is(key, KMC_EQUIPMENT)) return PCBACKPACKMENU(gb, mek, false), false;
-    static const Unbuilt later[] = {
-        {KMC_ENTER, "PCENTER"},
-        {KMC_ENTER2, "PCENTER"},
-    };
-    for (const Unbuilt& u : later)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_ENTER) || key_is(key, KMC_ENTER2)) return PCENTER(gb, mek), false;
     if (key_is(key, KMC_PARTBROWSER))
         return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
@@ -224,7 +212,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_HISTORY)) return DISPLAYCONSOLEHISTORY(gb), false;
     if (key_is(key, KMC_FIELDHQ)) return PCFIELDHQ(gb, mek), false;
     if (key_is(key, KMC_VIEWMEMO)) return MEMOBROWSER(gb, mek), false;
-    if (key_is(key, KMC_USEPROP)) return command_not_available("PCUSEPROP"), false;
+    if (key_is(key, KMC_USEPROP)) return PCUSEPROP(gb, mek), false;
     if (key_is(key, KMC_SEARCH)) return PCSEARCH(gb, mek), false;
     if (key_is(key, KMC_RUNTOGGLE)) return PCRUNTOGGLE(), false;
     if (GfxFrontEnd* gfx = gfx_frontend()) {
@@ -255,10 +243,10 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     static const Unbuilt debug_commands[] = {
         {KMC_SHOWREP, "SHOWREP"},
         {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
-        {KMC_ADDRESSBOOK, "PCADDRESSBOOK"},
     };
     for (const Unbuilt& u : debug_commands)
         if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_ADDRESSBOOK)) return PCADDRESSBOOK(gb, mek), false;
     if (is_debug_build() && key_is(key, KMC_CANSEEALL)) DEBUG_CANSEEALL = !DEBUG_CANSEEALL;
     return false;
 }
@@ -411,7 +399,6 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, msg("Quit Game"), -2);
     ADDRPGMENUITEM(menu, msg("Return to Main"), -1);
     DIALOGMSG(msg("Advanced options menu"));
-    static const char* const unbuilt[7] = {"", "", "", "", "PCENTER", "", ""};
     int32_t n;
     do {
         n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
@@ -421,12 +408,12 @@ void GAMEOPTIONMENU(GEAR* MEK, GAMEBOARD* GB) {
             PCBACKPACKMENU(GB, MEK, true);
         } else if (n == 3) {
             PCGETITEM(GB, MEK);
+        } else if (n == 4) {
+            PCENTER(GB, MEK);
         } else if (n == 5) {
             PCACTIVATESKILL(GB, MEK);
         } else if (n == 6) {
             character_info(GB, MEK);
-        } else if (n >= 4 && n <= 6) {
-            command_not_available(unbuilt[n]);
         } else if (n == -6) {
             DOEJECTION(GB, MEK);
         } else if (n == -2) {
@@ -491,7 +478,7 @@ void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC) {
     const int dx = p2.X - p1.X, dy = p2.Y - p1.Y;
     if (dx == 0 && dy == 0) {
         PREPACTION(GB, PC, NAV_STOP);
-        command_not_available("PCENTER");
+        PCENTER(GB, PC);
         return;
     }
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
@@ -508,7 +495,7 @@ void PCLEFTBUTTON(GAMEBOARD* GB, GEAR* PC) {
         if (GEAR* w = best_click_weapon(GB, PC))
             SETNATT(PC, NAG_LOCATION, NAS_SMARTWEAPON, FINDGEARINDEX(PC, w));
     } else if (m && GEAROPERATIONAL(m) && m->G == GG_CHARACTER) {
-        talk_with(GB, PC, m);
+        DOTALKINGWITHNPC(GB, PC, m, false);
         return;
     } else if (!ONTHEMAP(p2.X, p2.Y)) {
         return;
@@ -675,8 +662,8 @@ void PCRLHELP(GAMEBOARD* GB) {
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_Mecha"), 3);
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_FieldHQ"), 4);
     ADDRPGMENUITEM(menu, MSGSTRING("HELP_Exit"), -1);
-    static const char* const manuals[5] = {"", "", "doc/i18n_man_chara.txt",
-                                           "doc/i18n_man_umek.txt", "doc/i18n_man_mecha.txt"};
+    static const char* const manuals[5] = {"", "", CHARA_HELP_FILE, MECHA_HELP_FILE,
+                                           FIELDHQ_HELP_FILE};
     int32_t n;
     do {
         n = SELECTMENU(menu, pc_redraw(MENUCONTROLREDRAW));

@@ -93,4 +93,9 @@ bool save_or_give_up(const std::function<bool()>& save, const std::string& not_s
     return true;
 }
 
+void tell_player(const std::string& text) {
+    DIALOGMSG(text);
+    if (!gfx_frontend()) ENDOFGAMEMOREKEY();
+}
+
 } // namespace zk

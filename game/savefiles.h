@@ -43,4 +43,8 @@ std::string chosen_file_raw_name(RPGMENU* menu);
 // the alerting report. True when it was saved.
 bool save_or_give_up(const std::function<bool()>& save, const std::string& not_saved);
 
+// Says what went wrong where the player is looking, after the alerting report: the
+// graphical builds have shown its box, the others wait for a key so it is read.
+void tell_player(const std::string& text);
+
 } // namespace zk

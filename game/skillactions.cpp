@@ -160,13 +160,13 @@ void PCACTIVATESKILL(GAMEBOARD* GB, GEAR* PC) {
         command_not_available("PCUSESKILLONPROP");
         break;
     case USAGE_PERFORMANCE:
-        command_not_available("STARTPERFORMING");
+        STARTPERFORMING(GB, pilot);
         break;
     case USAGE_ROBOTICS:
-        command_not_available("BUILDROBOT");
+        BUILDROBOT(GB, pilot);
         break;
     case USAGE_DOMINATEANIMAL:
-        command_not_available("DOMINATEANIMAL");
+        DOMINATEANIMAL(GB, pilot);
         break;
     case USAGE_PICKPOCKETS:
         PICKPOCKETS(GB, pilot);

@@ -75,14 +75,18 @@ int32_t run_menu(const Trainee& t, RPGMENU* menu, const std::string& caption, bo
     return n;
 }
 
-void remember(RPGMENU* menu, int16_t& top, int16_t& selected) {
-    top = menu->TOPITEM;
-    selected = menu->SELECTITEM;
-}
-
-void restore(RPGMENU* menu, int16_t top, int16_t selected) {
+// A step that is bought from again and again: its list ends with "Done", opens where
+// the last choice left it, and is freed after the choice.
+int32_t run_list_step(const Trainee& t, RPGMENU* menu, bool info_panel, int16_t& top,
+                      int16_t& selected) {
+    ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_ASPDone"), -1);
     SETITEMBYPOSITION(menu, selected);
     menu->TOPITEM = top;
+    const int32_t n = run_menu(t, menu, free_xp_caption(t.pc), info_panel);
+    top = menu->TOPITEM;
+    selected = menu->SELECTITEM;
+    DISPOSERPGMENU(menu);
+    return n;
 }
 
 void improve_skills(const Trainee& t) {
@@ -100,11 +104,7 @@ void improve_skills(const Trainee& t) {
                            a->S, SKILLDESC(a->S));
         }
         RPMSORTALPHA(menu);
-        ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_ASPDone"), -1);
-        restore(menu, top, selected);
-        n = run_menu(t, menu, free_xp_caption(t.pc), false);
-        remember(menu, top, selected);
-        DISPOSERPGMENU(menu);
+        n = run_list_step(t, menu, false, top, selected);
         if (n < 1 || n > NUMSKILL) continue;
         const int32_t level = skill_level(t.pc, n);
         const int32_t cost = SKILLADVCOST(t.pc, static_cast<int16_t>(level));
@@ -176,11 +176,7 @@ void improve_statistics(const Trainee& t) {
             if (can_improve_statistic(t.pc, s))
                 ADDRPGMENUITEM(menu, stat_name(s) + "   (" + BSTR(statistic_cost(t.pc, s)) + " XP)",
                                s, MSGSTRING("STAT_" + BSTR(s)));
-        ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_ASPDone"), -1);
-        restore(menu, top, selected);
-        n = run_menu(t, menu, free_xp_caption(t.pc), true);
-        remember(menu, top, selected);
-        DISPOSERPGMENU(menu);
+        n = run_list_step(t, menu, true, top, selected);
         if (n < 1 || n > NUM_CHAR_STATS) continue;
         const int32_t cost = statistic_cost(t.pc, n);
         if (free_experience(t.pc) < cost) {

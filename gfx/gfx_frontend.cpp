@@ -94,6 +94,10 @@ void SdlFrontEnd::ENDOFGAMEMOREKEY(const Redraw& redraw) {
 int SdlFrontEnd::MENUHEIGHT(const RPGMENU& menu) {
     return sdl::MENUHEIGHT(menu);
 }
+
+int SdlFrontEnd::MENUWIDTH(const RPGMENU& menu) {
+    return sdl::MENUWIDTH(menu);
+}
 void SdlFrontEnd::DISPLAYMENU(RPGMENU& menu, const Redraw& r) {
     sdl::DISPLAYMENU(menu, r);
 }

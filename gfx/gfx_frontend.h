@@ -24,6 +24,7 @@ class SdlFrontEnd : public FrontEnd, public GfxFrontEnd {
     void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     int MENUHEIGHT(const RPGMENU& menu) override;
+    int MENUWIDTH(const RPGMENU& menu) override;
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
     int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;
 

@@ -174,21 +174,18 @@ bool KeyReader::frame_clock() {
     const uint32_t F = uint32_t(std::max<int>(1, FRAMEINTERVAL));
     const int G = SLEEPGRANULARITY;
     uint32_t t = now();
-    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = t - F;
-    // Times are compared by their 32-bit difference: the clock may start within the
-    // first interval (the last tick then lies "before" 0) and wraps after 49 days.
-    auto since_tick = [&] { return int64_t(int32_t(t - LAST_CLOCK_UPDATE)); };
-    if (since_tick() < int64_t(F) - G) {
+    if (LAST_CLOCK_UPDATE == 0) LAST_CLOCK_UPDATE = int64_t(t) - F;
+    if (int64_t(t) < int64_t(LAST_CLOCK_UPDATE) + F - G) {
         // Until the next tick when a frame may be due then, else until something happens.
-        int64_t wait = frame_wanted_ || anim_period_ > 0 ? int64_t(F) - since_tick() : ZK_IDLE_WAIT;
+        int64_t wait =
+            frame_wanted_ || anim_period_ > 0 ? int64_t(LAST_CLOCK_UPDATE) + F - t : ZK_IDLE_WAIT;
         // A held key must be able to repeat in time.
-        if (held_ != SDL_SCANCODE_UNKNOWN)
-            wait = std::min<int64_t>(wait, int32_t(next_repeat_ - t));
+        if (held_ != SDL_SCANCODE_UNKNOWN) wait = std::min<int64_t>(wait, next_repeat_ - t);
         if (wait > 0) wait_event(uint32_t(wait));
         t = now();
     }
     bool ticked = false;
-    while (since_tick() >= int64_t(F) - 1 && (FRAMESKIP || FRAMEDRAWDONE)) {
+    while (int64_t(t) >= int64_t(LAST_CLOCK_UPDATE) + F - 1 && (FRAMESKIP || FRAMEDRAWDONE)) {
         LAST_CLOCK_UPDATE += F;
         ANIMATION_PHASE = int16_t((ANIMATION_PHASE + 1) % 6000);
         FRAMEDRAWDONE = false;

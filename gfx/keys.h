@@ -79,7 +79,8 @@ class KeyReader {
     void animates(int period);
 
     int16_t ANIMATION_PHASE = 0;
-    uint32_t LAST_CLOCK_UPDATE = 0;
+    // Signed: a first wait within one frame of SDL's start puts it before zero.
+    int64_t LAST_CLOCK_UPDATE = 0;
     bool FRAMEDRAWDONE = false;
     int RPGKEY_LASTEVENT = -1; // none yet
     int MOUSE_X = 0, MOUSE_Y = 0;

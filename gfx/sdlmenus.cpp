@@ -41,6 +41,10 @@ bool is_cmd(int a, int cmd) {
 
 } // namespace
 
+int MENUWIDTH(const RPGMENU& m) {
+    return std::max(1, menu_rect(m).w - (SDL_SHOW_MENUSCROLLBAR ? SDL_SCROLLBAR_SIZE : 0));
+}
+
 int MENUHEIGHT(const RPGMENU& m) {
     int h = m.MENU_ZONE.is_zone() ? ZONES[m.MENU_ZONE.zone].H : m.MENU_ZONE.rect.h;
     int rows = h / line_skip(GAME_FONT);

@@ -6,6 +6,7 @@
 namespace zk::sdl {
 
 int MENUHEIGHT(const RPGMENU& menu);
+int MENUWIDTH(const RPGMENU& menu);
 void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw);
 int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw);
 

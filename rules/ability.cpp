@@ -63,6 +63,9 @@ void add_part(GEAR*& list, GEAR* parent, int g, int s, const char* key) {
     part->S = static_cast<int16_t>(s);
     name_from(part, key);
     INITGEAR(part);
+    // A holder is always class 1; the range check would otherwise mend (and report) it
+    // whenever an expanded character is checked.
+    if (g == GG_HOLDER) part->V = 1;
 }
 
 // Spending stamina or mental points: strain that the character has no points left

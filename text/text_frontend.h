@@ -100,7 +100,7 @@ class CellFrontEnd : public FrontEnd, public TextFrontEnd {
     void ENDOFGAMEMOREKEY(const Redraw& redraw) override;
 
     // ---- Menus ----
-    int MENUWIDTH(const RPGMENU& menu);
+    int MENUWIDTH(const RPGMENU& menu) override;
     int MENUHEIGHT(const RPGMENU& menu) override;
     void DISPLAYMENU(RPGMENU& menu, const Redraw& redraw) override;
     int32_t SELECTMENU(RPGMENU& menu, const Redraw& redraw) override;

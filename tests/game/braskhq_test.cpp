@@ -185,6 +185,38 @@ TEST_F(Headquarters, PilotsAreAssignedFromTheMechaScreen) {
     DISPOSEGEAR(unit);
 }
 
+TEST_F(Headquarters, ANewCharacterIsToldHowToJoinAndAnEmptyRosterSaysSo) {
+    start_game_mode_modules();
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    GEAR* unit = new_unit("Fresh", 0);
+    camp->SOURCE = unit;
+    GEAR* mek = named(GG_MECHA, "Alpha");
+    INSERTINVCOM(unit, mek);
+    // Nobody to assign yet: the pilot menu says so.
+    fe.choose_value(1).choose("Alpha").choose_value(1).choose("No Characters");
+    fe.choose_value(-1).cancel();
+    // A new character goes to its own file and the player learns how to hire it.
+    fe.choose_value(4).choose_value(0).choose_value(NAV_FEMALE).type("Gil");
+    fe.choose_value(3).choose("CHAGil.txt").choose_value(1).choose_value(-1);
+    // Hired, Gil pilots the mecha; with no mecha the pilot screen tells that too.
+    fe.choose_value(1).choose("Alpha").choose_value(1).choose("Gil").choose_value(-1).cancel();
+    fe.choose_value(0);
+    HQMAIN(camp);
+    done();
+    EXPECT_TRUE(transcript_has("Created"));
+    for (const auto& menu : fe.menus())
+        EXPECT_FALSE(menu.texts.empty()) << "an empty menu was shown";
+    ASSERT_NE(unit->SUBCOM, nullptr);
+    EXPECT_EQ(FINDMECHASPILOT(unit, mek), unit->SUBCOM);
+
+    DELINKGEAR(unit->INVCOM, mek);
+    DISPOSEGEAR(mek);
+    fe.choose("Gil").choose_value(1).choose("No Meks").choose_value(-1).cancel();
+    EXAMINEUNITPILOTS(unit);
+    done();
+    DISPOSECAMPAIGN(camp);
+}
+
 TEST_F(Headquarters, HiringTakesAGoodFileAndRefusesADamagedOne) {
     GEAR* unit = new_unit("Hirers", 0);
     GEAR* pc = named(GG_CHARACTER, "Cy");

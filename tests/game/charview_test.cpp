@@ -1,11 +1,13 @@
 // The character view's screens on the scripted front end: the play options (also from
-// the options menu of the player's turn), renaming a companion and the personal history.
+// the options menu and the attack menu of the player's turn), renaming a companion and
+// the personal history.
 #include "tests/world/combat_fixtures.h"
 
 #include "core/config.h"
 #include "core/keymap.h"
 #include "core/protolists.h"
 #include "frontend/scripted.h"
+#include "game/attackcmds.h"
 #include "game/charview.h"
 #include "game/playerturn.h"
 #include "rules/characters.h"
@@ -27,30 +29,16 @@ namespace {
 
 using namespace zk::testing;
 
-struct CharView : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+struct CharView : ::testing::Test, CombatBoard, test::ScriptedScreens {
     uint8_t control = CONTROLMETHOD, chara = CHARACTERMETHOD, missile = DEFMISSILEBV;
     bool alpha = USE_ALPHA_BLENDING;
-    CharView() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
-        gb->COMTIME = 200;
-    }
+    CharView() { gb->COMTIME = 200; }
     ~CharView() override {
         CONTROLMETHOD = control;
         CHARACTERMETHOD = chara;
         DEFMISSILEBV = missile;
         USE_ALPHA_BLENDING = alpha;
         PURGE_CHECK_DUPLICATENAMES();
-        install_frontend(nullptr);
-        clear_console_history();
-    }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
     }
 };
 
@@ -74,22 +62,23 @@ TEST_F(CharView, PlayOptionsSwitchTheInputStyleAtACostOfOneSecond) {
     EXPECT_EQ(fe.menus()[4].texts[6], "Transparency: off");
 }
 
-TEST_F(CharView, CombatSettingsOfTheOptionsMenuReachThePlayOptions) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
-    CONTROLMETHOD = MENUBASEDINPUT;
+TEST_F(CharView, CombatSettingsAndTheAttackMenusOptionsReachThePlayOptions) {
     Mecha m = mecha(5, 5, 1);
     SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
     // Options menu, Combat Settings, switch the mecha to key input: the second it costs
     // ends the turn.
     fe.choose_value(-5).choose("Combat Settings").choose_value(1).choose_value(-1);
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, MENUBASEDINPUT);
     done();
     EXPECT_EQ(CONTROLMETHOD, RLBASEDINPUT);
+    // The attack menu's Options too: the missile burst goes up by one, then the attack
+    // menu comes back to be cancelled.
+    DEFMISSILEBV = 2;
+    fe.choose_value(-2).choose_value(4).choose_value(-1).choose_value(-1);
+    DOPLAYERATTACK(m.mek, gb);
+    done();
+    EXPECT_EQ(DEFMISSILEBV, 3);
     EXPECT_FALSE(said("not available"));
-    camp.GB = nullptr;
-    playerturn_fini();
 }
 
 TEST_F(CharView, RenamingACompanionKeepsPlayerGivenNamesUnique) {
@@ -267,23 +256,18 @@ TEST_F(CharView, TheFieldHeadquartersListsCompanionsAndWargear) {
 }
 
 TEST_F(CharView, TheCharacterAndFieldHeadquartersKeysOpenTheirScreens) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
-    CONTROLMETHOD = RLBASEDINPUT;
     Mecha m = mecha(5, 5, 1);
     SETNATT(m.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
     // The character view of the pilot leads on to the field headquarters.
     fe.key(KEYMAP[KMC_CHARINFO].KCODE).choose_value(10).choose_value(-1).choose_value(-1);
     fe.key(KEYMAP[KMC_FIELDHQ].KCODE).choose_value(-1).key(KEYMAP[KMC_QUITGAME].KCODE);
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, RLBASEDINPUT);
     done();
     ASSERT_EQ(fe.menus().size(), 4u);
     EXPECT_EQ(fe.menus()[0].values.front(), 1) << "the pilot's view";
     EXPECT_EQ(fe.menus()[1].values, (std::vector<int32_t>{1, -1})) << "the mecha is wargear";
     EXPECT_FALSE(said("not available"));
-    camp.GB = nullptr;
-    playerturn_fini();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), gb->COMTIME) << "looking costs nothing";
 }
 
 } // namespace

@@ -166,13 +166,36 @@ TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {
     EXPECT_NE(fe.transcript_text().find("MSG Do you overwrite?"), std::string::npos);
 }
 
-TEST_F(GameStarts, ACampaignThatCannotStartKeepsTheCharacterFile) {
+// Without an adventure the player is told so and waits on it; the character, saved
+// or just created, keeps its file.
+TEST_F(GameStarts, ACampaignThatCannotStartTellsThePlayerAndKeepsTheCharacter) {
+    fe.set_message("ENTERCAMPAIGN_NoAdventure", "No adventure is installed");
+    fe.set_message("ENTERCAMPAIGN_BadAdventure", "That adventure could not be read");
     test::write_bytes(saves + "CHAAnna.txt", "Anna"); // and no adventure at all
-    fe.choose("CHAAnna.txt");
+    fe.choose("CHAAnna.txt").key(' ');
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_TRUE(played.empty());
     EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
+    EXPECT_NE(fe.transcript_text().find("MSG No adventure is installed"), std::string::npos)
+        << fe.transcript_text();
+
+    fe.choose_value(-2).key(' '); // a new character
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(fs::exists(saves + "CHAFresh.txt"));
+
+    // An adventure file the reader refuses.
+    game_start_services().LOADFILE = [](const std::string&, const std::string&) -> GEAR* {
+        return nullptr;
+    };
+    adventure("ADV_Broken.txt", "Broken");
+    fe.key(' ');
+    ENTERCAMPAIGN(named_gear(GG_CHARACTER, "Zed"));
+    done();
+    EXPECT_TRUE(played.empty());
+    EXPECT_NE(fe.transcript_text().find("MSG That adventure could not be read"), std::string::npos);
 }
 
 TEST_F(GameStarts, SeveralAdventuresAreOfferedSorted) {

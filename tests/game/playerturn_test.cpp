@@ -197,7 +197,7 @@ TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
 
 TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
     Mecha m = unit(10, 10, 1, 1, 0);
-    fe.key(key_of(KMC_ENTER)).key(key_of(KMC_TALK)).key(key_of(KMC_QUITGAME));
+    fe.key(key_of(KMC_SHOWREP)).key(key_of(KMC_QUITGAME));
     GETPLAYERINPUT(m.mek, &camp);
     done();
     EXPECT_TRUE(said("not available")) << fe.transcript_text();

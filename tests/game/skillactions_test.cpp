@@ -31,20 +31,13 @@ using namespace zk::testing;
 constexpr int PICK_POCKETS = 41;
 constexpr int32_t TARGET_CID = 12;
 
-struct SkillActions : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+struct SkillActions : ::testing::Test, CombatBoard, test::ScriptedScreens {
     GEAR* pc = nullptr;
     SkillActions() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
         gb->COMTIME = 5000;
         pc = character(10, 10, 1);
         SETSATT(pc, "NAME <Ivo>");
         SETNATT(pc, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
-    }
-    ~SkillActions() override {
-        install_frontend(nullptr);
-        clear_console_history();
     }
     GEAR* townsfolk(int x, int y, int perception) {
         GEAR* npc = character(x, y, 0);
@@ -57,13 +50,6 @@ struct SkillActions : ::testing::Test, CombatBoard {
         for (SATT* s = gb->TRIG; s; s = s->NEXT)
             if (s->INFO == t) return true;
         return false;
-    }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
     }
 };
 
@@ -79,6 +65,35 @@ TEST_F(SkillActions, TheMenuListsSkillsOfTheWholeTeam) {
     EXPECT_EQ(fe.menus()[0].values, (std::vector<int32_t>{-1}));
     EXPECT_EQ(fe.menus()[1].texts, (std::vector<std::string>{"a) Pick Pockets", "Cancel"}));
     EXPECT_TRUE(said("Cancelled."));
+}
+
+TEST_F(SkillActions, EverySkillOfTheMenuReachesItsAction) {
+    // Each action's first word to a tired pilot alone on an empty spot.
+    const struct {
+        int skill;
+        bool asks_spot;
+        const char* says;
+    } cases[] = {
+        {35, false, "You carry no instrument to play."},     // Performance
+        {38, false, "You are too tired to build anything."}, // Robotics
+        {40, false, "You are too tired to tame an animal."}, // Dominate Animal
+        {41, false, "You are too tired to pick a pocket."},  // Pick Pockets
+    };
+    SETNATT(pc, NAG_CONDITION, NAS_MENTALDOWN, 1000);
+    for (const auto& c : cases) {
+        SETNATT(pc, NAG_SKILL, c.skill, 5);
+        fe.choose_value(c.skill);
+        if (c.asks_spot) fe.key(8); // the pilot's own spot
+        const size_t from = fe.transcript().size();
+        PCACTIVATESKILL(gb, pc);
+        std::string seen;
+        for (size_t i = from; i < fe.transcript().size(); ++i)
+            seen += fe.transcript()[i] + "\n";
+        EXPECT_NE(seen.find(c.says), std::string::npos) << c.skill << "\n" << seen;
+        EXPECT_EQ(seen.find("not available"), std::string::npos) << c.skill;
+        SETNATT(pc, NAG_SKILL, c.skill, 0);
+    }
+    done();
 }
 
 TEST_F(SkillActions, AGoodThiefTakesCashAndAnItemAndThePocketStaysEmptyForAWhile) {
@@ -151,18 +166,12 @@ TEST_F(SkillActions, AnInstrumentPlaysRoundAfterRoundThenTheOrderEnds) {
     CONTINUOUSITEMUSE(gb, pc);
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0);
     // The player's turn continues the order before it reads any key.
-    playerturn_init();
     SETNATT(pc, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
     SETNATT(pc, NAG_LOCATION, NAS_SMARTCOUNT, 1);
     wreck(lute);
-    CAMPAIGN camp;
-    camp.GB = gb;
     const uint8_t old = CHARACTERMETHOD;
-    CHARACTERMETHOD = RLBASEDINPUT;
-    GETPLAYERINPUT(pc, &camp);
+    play_turn(gb, pc, CHARACTERMETHOD, RLBASEDINPUT);
     CHARACTERMETHOD = old;
-    camp.GB = nullptr;
-    playerturn_fini();
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_SMARTACTION), 0) << "a broken instrument ends it";
     done();
 }

@@ -19,10 +19,6 @@ namespace {
 const std::map<std::string, std::map<std::string, std::string>> PENDING = {
     {"StoryServices",
      {
-         {"OPENSHOP", "campaign"},
-         {"OPENSCHOOL", "campaign"},
-         {"EXPRESSDELIVERY", "campaign"},
-         {"OPENSHUTTLE", "campaign"},
      }},
 };
 

@@ -29,18 +29,11 @@ constexpr int MECHA_REPAIR = 15;
 constexpr int SCIENCE = 29;
 constexpr int MEDICINE = 16;
 
-struct Training : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+struct Training : ::testing::Test, CombatBoard, test::ScriptedScreens {
     GEAR* pc = nullptr;
     Training() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
         pc = character(5, 5, 1, 10);
         SETSATT(pc, "NAME <Mira>");
-    }
-    ~Training() override {
-        install_frontend(nullptr);
-        clear_console_history();
     }
     void give_xp(int32_t total, int32_t spent = 0) {
         SETNATT(pc, NAG_EXPERIENCE, NAS_TOTALXP, total);
@@ -48,13 +41,6 @@ struct Training : ::testing::Test, CombatBoard {
     }
     int32_t skill(int s) const { return NATTVALUE(pc, NAG_SKILL, s); }
     int32_t spent() const { return NATTVALUE(pc, NAG_EXPERIENCE, NAS_SPENTXP); }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
-    }
     bool menu_has(size_t i, int32_t value) const {
         const auto& v = fe.menus().at(i).values;
         return std::find(v.begin(), v.end(), value) != v.end();

@@ -40,17 +40,8 @@ int64_t calltime(GEAR* g) {
     return NATTVALUE(g, NAG_ACTION, NAS_CALLTIME);
 }
 
-struct FieldCommands : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
-    FieldCommands() {
-        test::load_screen_messages(fe);
-        install_frontend(&fe);
-        gb->COMTIME = 1000;
-    }
-    ~FieldCommands() override {
-        install_frontend(nullptr);
-        clear_console_history();
-    }
+struct FieldCommands : ::testing::Test, CombatBoard, test::ScriptedScreens {
+    FieldCommands() { gb->COMTIME = 1000; }
     // A two-form mecha: form 1 a battroid, form 2 a fighter.
     Mecha two_forms(int x, int y, int team, int wait_1_2 = 30) {
         Mecha m = mecha(x, y, team);
@@ -69,13 +60,6 @@ struct FieldCommands : ::testing::Test, CombatBoard {
         return nullptr;
     }
     bool on_board_after(GEAR* root, GEAR* part) { return root->NEXT == part; }
-    void done() {
-        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
-        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
-    }
-    bool said(const std::string& part) const {
-        return fe.transcript_text().find(part) != std::string::npos;
-    }
 };
 
 TEST_F(FieldCommands, ShiftGearsKeepsTheOnlyModeButStillStopsForASecond) {
@@ -308,24 +292,18 @@ TEST_F(FieldCommands, RestingNeedsASafeAreaAndAFedPilot) {
 }
 
 TEST_F(FieldCommands, KeysOfThePlayersTurnReachTheCommands) {
-    playerturn_init();
-    CAMPAIGN camp;
-    camp.GB = gb;
     const uint8_t old_control = CONTROLMETHOD;
-    CONTROLMETHOD = RLBASEDINPUT;
     Mecha m = two_forms(10, 10, 1);
     SETNATT(m.pilot, NAG_CONDITION, NAS_HUNGER, 90);
     // Rest refused, then the form menu (the default keys bind "*" to the form change,
     // never to purging) turns the mecha into a flyer, which ends the turn.
     fe.key(KEYMAP[KMC_REST].KCODE).key(KEYMAP[KMC_TRANSFORMATION].KCODE).choose("Flyer");
-    GETPLAYERINPUT(m.mek, &camp);
+    play_turn(gb, m.mek, CONTROLMETHOD, RLBASEDINPUT);
+    CONTROLMETHOD = old_control;
     done();
     EXPECT_EQ(m.mek->S, GS_AEROFIGHTER);
     EXPECT_TRUE(said("too hungry"));
     EXPECT_FALSE(said("not available"));
-    camp.GB = nullptr;
-    CONTROLMETHOD = old_control;
-    playerturn_fini();
 }
 
 // The shipped transformable design, with the services the real start-up installs.

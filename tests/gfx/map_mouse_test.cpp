@@ -5,6 +5,7 @@
 
 #include "core/keymap.h"
 #include "core/messages.h"
+#include "core/texutil.h"
 #include "game/menugear.h"
 #include "game/playerturn.h"
 #include "gfx/sdlmap.h"
@@ -96,7 +97,9 @@ TEST_F(MapMouse, AClickOnAFriendlyCharacterTalksAndSpendsNoTime) {
     PCLEFTBUTTON(board->gb, m.mek);
     EXPECT_EQ(order(), 0);
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), before);
-    EXPECT_TRUE(said(I18N_MSGSTRING("PCAction", "not available"))); // no conversations yet
+    // A stranger with nothing to say: the conversation is tried, and refused.
+    EXPECT_TRUE(
+        said(REPLACEHASH(I18N_MSGSTRING("DoTalkingWithNPC", "No response"), GEARNAME(npc))));
 }
 
 TEST_F(MapMouse, AClickOnAFarSpotWalksTowardIt) {

@@ -1,0 +1,298 @@
+// Shops and services: prices with the Shopping skill and the shopkeeper's regard, the
+// selling share, the day's wares (the same all day, different the next), buying that
+// the cash refuses, selling with its refusals, and the services' own rules: first aid
+// at half price, school lessons, cyberware trauma, shuttle fares and range.
+#include "tests/world/combat_fixtures.h"
+
+#include "core/config.h"
+#include "core/designfile.h"
+#include "core/gears_base.h"
+#include "core/modules.h"
+#include "frontend/scripted.h"
+#include "game/shop.h"
+#include "game/shopservices.h"
+#include "rules/damage.h"
+#include "rules/mass.h"
+#include "rules/pilots.h"
+#include "rules/startup.h"
+#include "story/interpreter.h"
+#include "story/reaction.h"
+#include "story/storydefs.h"
+#include "tests/game/modes_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+constexpr int SHOPPING = 21;
+
+struct Shop : ::testing::Test, CombatBoard {
+    ScriptedFrontEnd fe;
+    GEAR* adv = NEWGEAR(nullptr);
+    GEAR* pc = nullptr;
+    GEAR* keeper = nullptr;
+
+    Shop() {
+        install_frontend(&fe);
+        braskscript_init();
+        services_init();
+        // The wares are read from the design files with the real rules.
+        start_gear_rule_modules();
+        load_parser_macros(PARSER_MACRO_FILE);
+        adv->G = GG_ADVENTURE;
+        gb->SCENE = ADDGEAR(adv->SUBCOM, adv);
+        gb->SCENE->G = GG_SCENE;
+        gb->SCENE->S = 2;
+        pc = character(10, 10, NAV_DEFPLAYERTEAM);
+        SETSATT(pc, "name <Ada>");
+        keeper = character(11, 10, 3);
+        SETSATT(keeper, "name <Ivo>");
+        SETNATT(keeper, NAG_PERSONAL, NAS_CID, 101);
+        for (const char* label : {"BUY_CANTAFFORD", "BUY_YOUHAVEBOUGHT"})
+            fe.set_message(label, std::string(label) + " #");
+    }
+    ~Shop() override {
+        gb->SCENE = nullptr;
+        DISPOSEGEAR(adv);
+        dispose_parser_macros();
+        finish_modules();
+        services_fini();
+        braskscript_fini();
+        install_frontend(nullptr);
+        clear_console_history();
+    }
+    // The Shopping value of a character brought to V by its rank.
+    static void shopping(GEAR* g, int v) {
+        for (int rank = 0; rank < 80 && SKILLVALUE(g, SHOPPING) != v; ++rank)
+            SETNATT(g, NAG_SKILL, SHOPPING, rank);
+        ASSERT_EQ(SKILLVALUE(g, SHOPPING), v);
+    }
+    // The shopkeeper's regard for the player brought to R by the stored part of it.
+    void regard(int r) {
+        SETNATT(pc, NAG_REACTIONSCORE, 101, 0);
+        const int base = REACTIONSCORE(nullptr, pc, keeper);
+        SETNATT(pc, NAG_REACTIONSCORE, 101, r - base);
+        ASSERT_EQ(REACTIONSCORE(nullptr, pc, keeper), r);
+    }
+    int32_t credits() const { return NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS); }
+    GEAR* item(int value) {
+        GEAR* g = NEWGEAR(nullptr);
+        g->G = GG_SWAG;
+        g->S = 1;
+        g->V = static_cast<int16_t>(value);
+        SETSATT(g, "name <Glass Bauble>");
+        return g;
+    }
+    std::string wares_text(const std::string& stuff) {
+        GEAR* w = CREATEWARESLIST(gb, keeper, stuff);
+        const std::string text = test::saved_form(w);
+        DISPOSEGEAR(w);
+        return text;
+    }
+    void done() {
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+    }
+};
+
+TEST_F(Shop, PricesFollowShoppingAgainstTheShopkeepersEgoAndRegard) {
+    struct Case {
+        int shopping, ego, regard;
+        int64_t price;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {15, 10, 0, 1000, 900},    // 10 % off
+        {40, 10, 0, 1000, 600},    // capped at 40 %
+        {10, 10, 0, 1000, 1000},   // no better than the shopkeeper: no discount
+        {11, 10, 50, 1000, 780},   // regard +50 lowers the target by 10
+        {30, 10, -50, 1000, 1000}, // regard -50 raises it by 25
+        {15, 10, 0, 0, 1},         // a price of nothing still costs 1
+        {15, 10, 0, 5000000000LL, 2147483647},
+    };
+    for (const Case& c : cases) {
+        shopping(pc, c.shopping);
+        keeper->STAT[STAT_EGO] = static_cast<int16_t>(c.ego);
+        regard(c.regard);
+        EXPECT_EQ(SCALEPRICE(pc, keeper, c.price), c.expected)
+            << c.shopping << " " << c.ego << " " << c.regard;
+    }
+    EXPECT_EQ(SCALEPRICE(nullptr, keeper, 1234), 1234) << "nobody buying: the price as it is";
+}
+
+TEST_F(Shop, SellingFetchesAFifthToThreeFifthsAndAThirdOfThatWhenBroken) {
+    GEAR* bauble = item(10);
+    const int64_t base = BASEGEARVALUE(bauble);
+    ASSERT_GT(base, 50);
+    keeper->STAT[STAT_EGO] = 10;
+    regard(0);
+    shopping(pc, 8);
+    EXPECT_EQ(SELLINGPRICE(pc, keeper, bauble), 20 * base / 100);
+    shopping(pc, 60);
+    EXPECT_EQ(SELLINGPRICE(pc, keeper, bauble), 60 * base / 100);
+    DISPOSEGEAR(bauble);
+}
+
+TEST_F(Shop, TheDaysWaresAreTheSameAllDayAndChangeTheNext) {
+    SETNATT(keeper, NAG_SKILL, SHOPPING, 10);
+    gb->COMTIME = 1000;
+    const std::string first = wares_text("4 5 10 11");
+    const int32_t seed = NATTVALUE(keeper, NAG_PERSONAL, 3);
+    const int32_t offset = NATTVALUE(keeper, NAG_PERSONAL, 4);
+    EXPECT_TRUE(seed != 0 || offset != 0) << "the shop's seed is kept on the shopkeeper";
+    EXPECT_NE(first, "-1\r\n") << "a shop with nothing to sell";
+    Random(1000); // the general source moves on; the shop does not
+    gb->COMTIME = 1000 + 3600;
+    if ((1000 + offset) / 86400 == (1000 + 3600 + offset) / 86400) {
+        EXPECT_EQ(wares_text("4 5 10 11"), first);
+    }
+    EXPECT_EQ(NATTVALUE(keeper, NAG_PERSONAL, 3), seed);
+    bool changed = false;
+    for (int day = 1; day <= 3 && !changed; ++day) {
+        gb->COMTIME = 1000 + day * 86400;
+        changed = wares_text("4 5 10 11") != first;
+    }
+    EXPECT_TRUE(changed) << "three days of the same stock";
+}
+
+TEST_F(Shop, TheWaresStringChoosesTheKindsSold) {
+    SETNATT(keeper, NAG_SKILL, SHOPPING, 40);
+    std::set<int> kinds;
+    for (int day = 0; day < 10; ++day) {
+        gb->COMTIME = day * 86400;
+        GEAR* w = CREATEWARESLIST(gb, keeper, "4 5 MECHA");
+        int count = 0;
+        for (GEAR* g = w; g; g = g->NEXT) {
+            kinds.insert(g->G);
+            ++count;
+            if (g->G == GG_MECHA) {
+                EXPECT_EQ(GEARSATTVALUE(g, "sdl_colors"), GEARSATTVALUE(keeper, "mecha_colors"));
+            }
+        }
+        EXPECT_LE(count, MAXSHOPITEMS);
+        DISPOSEGEAR(w);
+    }
+    for (int k : kinds)
+        EXPECT_TRUE(k == GG_WEAPON || k == GG_AMMO || k == GG_MECHA) << k;
+    EXPECT_TRUE(kinds.count(GG_MECHA)) << "the word counts as the mecha kind";
+    EXPECT_TRUE(kinds.count(GG_AMMO));
+}
+
+TEST_F(Shop, APurchaseTheCashCannotCoverIsRefused) {
+    GEAR* bauble = item(10);
+    const int32_t price = PURCHASEPRICE(pc, keeper, bauble);
+    SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, price - 1);
+    fe.choose_value(1);
+    PURCHASEGEAR(gb, pc, keeper, bauble);
+    EXPECT_EQ(credits(), price - 1);
+    EXPECT_EQ(pc->INVCOM, nullptr);
+    EXPECT_NE(fe.transcript_text().find("BUY_CANTAFFORD Glass Bauble"), std::string::npos);
+
+    SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, price);
+    fe.choose_value(1);
+    PURCHASEGEAR(gb, pc, keeper, bauble);
+    done();
+    EXPECT_EQ(credits(), 0);
+    ASSERT_NE(pc->INVCOM, nullptr);
+    EXPECT_EQ(GEARNAME(pc->INVCOM), "Glass Bauble");
+    DISPOSEGEAR(bauble);
+}
+
+TEST_F(Shop, SalesAndTheirRefusals) {
+    struct Case {
+        const char* what;
+        const char* attribute; // set on the item
+        bool always_yes;
+        bool sold;
+    };
+    const Case cases[] = {
+        {"a plain sale", "", false, true},
+        {"a locked item", "DisallowSelling <true>", false, false},
+        {"a locked item in a sell-all", "DisallowSelling <true>", true, false},
+        {"stolen goods at an honest shop", "TYPE <STOLEN>", false, false},
+    };
+    SETNATT(keeper, NAG_CHARDESCRIPTION, NAS_LAWFUL, 30);
+    for (const Case& c : cases) {
+        GEAR* bauble = item(10);
+        if (*c.attribute) SETSATT(bauble, c.attribute);
+        INSERTINVCOM(pc, bauble);
+        SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, 0);
+        const int32_t price = SELLINGPRICE(pc, keeper, bauble);
+        if (!c.always_yes && std::string(c.attribute).find("STOLEN") == std::string::npos)
+            fe.choose_value(c.sold ? 1 : -1);
+        GEAR* part = bauble;
+        EXPECT_EQ(SELLGEAR(pc->INVCOM, part, pc, keeper, c.always_yes), c.sold) << c.what;
+        EXPECT_EQ(credits(), c.sold ? price : 0) << c.what;
+        EXPECT_EQ(pc->INVCOM == nullptr, c.sold) << c.what;
+        DISPOSEGEAR(pc->INVCOM);
+    }
+    done();
+}
+
+TEST_F(Shop, ServiceRules) {
+    // First aid costs half the damage, at least 1.
+    GEAR* hurt = character(12, 12, NAV_DEFPLAYERTEAM);
+    EXPECT_EQ(REPAIRMASTERCOST(hurt, 20), 0);
+    EXPECT_EQ(SCHOOL_XP(20, 0, 10), 250);
+    EXPECT_EQ(SCHOOL_XP(20, 0, 16), 287);
+    EXPECT_EQ(SCHOOL_XP(20, 0, 5), 150);
+    EXPECT_EQ(XPSTEP[20] * COSTFACTOR, 62500);
+    struct Trauma {
+        int32_t rolls;
+        int16_t trauma;
+        int rating;
+    };
+    for (const Trauma& t : {Trauma{50, 22, 1}, Trauma{60, 12, 2}, Trauma{80, 1, 3}}) {
+        const TraumaResult r = TRAUMA_AFTER_SURGERY(40, 40, t.rolls);
+        EXPECT_EQ(r.trauma, t.trauma) << t.rolls;
+        EXPECT_EQ(r.rating, t.rating) << t.rolls;
+    }
+    EXPECT_EQ(TRAUMA_AFTER_SURGERY(40, -20, 0).trauma, 50) << "a spiritual patient heals worse";
+}
+
+TEST_F(Shop, TheShuttleFliesToDestinationsWithinRangeForItsFare) {
+    GEAR* world = ADDGEAR(adv->SUBCOM, adv);
+    world->G = GG_SCENE;
+    world->S = 1;
+    auto town = [&](int id, const char* name) {
+        GEAR* s = ADDGEAR(adv->SUBCOM, adv);
+        s->G = GG_SCENE;
+        s->S = static_cast<int16_t>(id);
+        SETSATT(s, std::string("name <") + name + ">");
+        SETSATT(s, "type <TOWN DESTINATION>");
+    };
+    auto gate = [&](int dest, int x, int y) {
+        GEAR* g = ADDGEAR(world->INVCOM, world);
+        g->G = GG_METATERRAIN;
+        g->S = 4;
+        g->STAT[4] = static_cast<int16_t>(dest);
+        SETNATT(g, NAG_LOCATION, NAS_X, x);
+        SETNATT(g, NAG_LOCATION, NAS_Y, y);
+    };
+    town(3, "Near Town");
+    town(4, "Far Town");
+    gate(2, 10, 10); // here
+    gate(3, 25, 10); // 15 tiles: offered at 100
+    gate(4, 26, 10); // 16 tiles: too far
+    SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, 150);
+    fe.choose_value(3);
+    const int32_t clock = gb->COMTIME;
+    SHUTTLESERVICE(gb, pc, keeper);
+    done();
+    ASSERT_FALSE(fe.menus().empty());
+    EXPECT_EQ(fe.menus()[0].values, (std::vector<int32_t>{3, -1}));
+    EXPECT_NE(fe.menus()[0].texts[0].find("Near Town ($100)"), std::string::npos);
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_EQ(gb->RETURNCODE, 3);
+    EXPECT_EQ(credits(), 50);
+    EXPECT_EQ(gb->COMTIME, clock + 100 * 120);
+}
+
+} // namespace
+} // namespace zk

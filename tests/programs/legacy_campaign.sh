@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A new campaign on the plain console, as a new player starts one: Start RPG Campaign,
+# a quick-start character, the first scene of the adventure; "X" saves (the message is
+# shown, the files are written), "Q" goes back to the main menu, Load RPG Campaign lists
+# the save and brings back the same scene at the same time of day (the combat loop
+# ticks once before the next turn, so the clock reads a second later); Quit Game ends the
+# program cleanly.
+set -euo pipefail
+build=$1 source=$2
+work=$(mktemp -d)
+sock=zk-campaign-$$
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/generated"
+bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
+mkdir "$work/config"
+session=campaign
+
+screen() { tmux -L "$sock" capture-pane -t "$session" -p; }
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  screen 2>/dev/null || true
+  exit 1
+}
+# Waits up to 20 seconds for the pane to show the text.
+wait_for() {
+  for _ in $(seq 200); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no \"$1\" on the screen"
+}
+keys() { tmux -L "$sock" send-keys -t "$session" "$@"; sleep 0.3; }
+# The clock to the minute: the restored game takes up the turn one game second on.
+clock() { screen | grep -oE "Day [0-9]+, [0-9]+:[0-9]+" | head -1; }
+
+tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+  "cd '$work/run' && TERM=xterm-256color ZK_SEED=4242 '$build/brask-legacy' '$work/config' 2>'$work/stderr'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
+wait_for "Start RPG Campaign"
+keys Enter
+wait_for "Quick start"
+keys Enter
+wait_for "Male"
+keys Enter
+wait_for "What is your name?"
+tmux -L "$sock" send-keys -t "$session" "Ada Test" Enter
+# The adventure greets the newcomer with two notices before the first turn.
+wait_for "Port Kessel"
+keys Space
+keys Space
+wait_for "Ada Test"
+wait_for "The lanes of Port Kessel"
+before=$(clock)
+[ -n "$before" ] || fail "no clock on the map screen"
+
+keys X
+wait_for "Game saved."
+[ -f "$work/config/SaveGame/RPGAda%20Test.txt" ] || fail "no campaign save written"
+[ -f "$work/config/SaveGame/PHONEAda%20Test.txt" ] || fail "no address book written"
+keys Q
+wait_for "Load RPG Campaign"
+
+keys Down Enter
+wait_for "RPGAda Test.txt"
+keys Enter
+wait_for "Ada Test"
+after=$(clock)
+[ "$after" = "$before" ] || fail "restored at $after, saved at $before"
+
+keys Q
+wait_for "Load RPG Campaign"
+keys Up Up Enter # the menu keeps its last choice, Load RPG Campaign
+for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+grep -qx "EXIT=0" "$work/exit" 2>/dev/null || fail "exit code: $(cat "$work/exit" 2>/dev/null)"
+echo PASS
