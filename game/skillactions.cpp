@@ -15,6 +15,7 @@
 #include "game/pcredraw.h"
 #include "game/pickup.h"
 #include "game/playerturn.h"
+#include "game/talk.h"
 #include "rules/ability.h"
 #include "rules/characters.h"
 #include "rules/damage.h"
@@ -33,6 +34,7 @@
 #include "world/moveexec.h"
 #include "world/robotics.h"
 #include "world/skilluse.h"
+#include "world/repairpoints.h"
 #include "world/spots.h"
 #include "world/teams.h"
 
@@ -123,6 +125,11 @@ bool room_in_lance(GAMEBOARD* gb, GEAR* pilot) {
     return LANCEMATESPRESENT(gb) < LANCEMATEPOINTS(pilot);
 }
 
+// The trigger under which props and scenes answer a search with the skill.
+std::string clue_trigger(int skill) {
+    return "CLUE" + BSTR(skill);
+}
+
 void lower_reaction(GEAR* thief, GEAR* target, int by) {
     const int32_t cid = character_id(target);
     if (cid != 0) ADDNATT(thief, NAG_REACTIONSCORE, cid, -by);
@@ -151,13 +158,15 @@ void PCACTIVATESKILL(GAMEBOARD* GB, GEAR* PC) {
     PCACTIONRD_PC = pilot;
     const int32_t n = SELECTMENU(menu, pc_redraw(MENURIGHTCONTROLREDRAW));
     DISPOSERPGMENU(menu);
+    // The skill descriptions covered the acting gear's panel.
+    if (TextFrontEnd* t = text_frontend()) t->DISPLAYGEARINFO(PC, GB, Area(ZONE_INFO), false);
     const int usage = n >= 1 && n <= NUMSKILL ? SKILLMAN[n].USAGE : 0;
     switch (usage) {
     case USAGE_REPAIR:
-        command_not_available("DOPCREPAIR");
+        DOPCREPAIR(GB, pilot, n);
         break;
     case USAGE_CLUE:
-        command_not_available("PCUSESKILLONPROP");
+        PCUSESKILLONPROP(GB, pilot, n);
         break;
     case USAGE_PERFORMANCE:
         STARTPERFORMING(GB, pilot);
@@ -175,6 +184,50 @@ void PCACTIVATESKILL(GAMEBOARD* GB, GEAR* PC) {
         DIALOGMSG(MSGSTRING("Cancelled"));
         break;
     }
+}
+
+void DOPCREPAIR(GAMEBOARD* GB, GEAR* PC, int SKILL) {
+    if (!GB || !is_live(PC)) return;
+    int x = 0, y = 0;
+    if (!choose_spot(PC, "PCREPAIR_Prompt", x, y)) return;
+    GEAR* patient = nullptr;
+    int32_t most = 0;
+    for (GEAR* m = GB->MEKS; m; m = m->NEXT) {
+        if (!is_live(m) || !at_spot(m, x, y) || AREENEMIES(GB, team_of(m), NAV_DEFPLAYERTEAM))
+            continue;
+        const int32_t damage = TOTALREPAIRABLEDAMAGE(m, SKILL);
+        if (damage > most) {
+            most = damage;
+            patient = m;
+        }
+    }
+    if (patient) {
+        DOFIELDREPAIR(GB, PC, FINDROOT(patient), SKILL);
+        if (TextFrontEnd* text = text_frontend())
+            text->DISPLAYGEARINFO(FINDROOT(PC), GB, Area(ZONE_INFO), false);
+    } else if (!ACTIVATEPROPATSPOT(GB, PC, x, y, clue_trigger(SKILL))) {
+        DIALOGMSG(MSGSTRING("PCREPAIR_NoDamageDone"));
+    }
+}
+
+void PCUSESKILLONPROP(GAMEBOARD* GB, GEAR* PC, int SKILL) {
+    if (!GB || !is_live(PC)) return;
+    int x = 0, y = 0;
+    if (!choose_spot(PC, "PCUSOP_Prompt", x, y)) return;
+    std::string trigger = clue_trigger(SKILL);
+    bool found = false;
+    if (NUMVISIBLEUSABLEGEARSXY(GB, x, y, trigger) > 0) {
+        found = ACTIVATEPROPATSPOT(GB, PC, x, y, trigger);
+    } else if (GB->SCENE) {
+        if (GB->SCENE->G == GG_DISPOSEGEAR) {
+            const std::string line = "ERROR: GB^.Scene is GG_DisposeGear in PCUseSkillOnProp" +
+                                     pointer_hex(GB->SCENE) + ", Skill:" + BSTR(SKILL) + ".";
+            ERRORMESSAGE_FORK(line);
+            DIALOGMSG(line);
+        }
+        found = TRIGGERGEARSCRIPT(GB, GB->SCENE, trigger);
+    }
+    if (!found) DIALOGMSG(MSGSTRING("PCUS_NotFound"));
 }
 
 void PICKPOCKETS(GAMEBOARD* GB, GEAR* PC) {
@@ -321,9 +374,9 @@ void PCPLAYINSTRUMENT(GAMEBOARD* GB, GEAR* PC, GEAR* INSTRUMENT) {
     std::string msg = named("PERFORMANCE_Base", GEARNAME(INSTRUMENT));
     // Which of the three wordings is shown is cosmetic: it never moves the game's dice.
     if (r > 0)
-        msg += " " + named("PERFORMANCE_DidWell" + BSTR(cosmetic_random(3)), BSTR(r));
+        msg.append(" ").append(named("PERFORMANCE_DidWell" + BSTR(cosmetic_random(3)), BSTR(r)));
     else if (r < 0)
-        msg += " " + MSGSTRING("PERFORMANCE_Horrible" + BSTR(cosmetic_random(3)));
+        msg.append(" ").append(MSGSTRING("PERFORMANCE_Horrible" + BSTR(cosmetic_random(3))));
     DIALOGMSG(msg);
 }
 

@@ -46,6 +46,18 @@ struct SkillActions : ::testing::Test, CombatBoard, test::ScriptedScreens {
         SETNATT(npc, NAG_PERSONAL, NAS_CID, TARGET_CID);
         return npc;
     }
+    // A prop on a visible spot that answers the trigger by printing the message.
+    GEAR* prop(int x, int y, const std::string& trigger, const std::string& message) {
+        GEAR* p = NEWGEAR(nullptr);
+        p->G = GG_METATERRAIN;
+        INITGEAR(p);
+        APPENDGEAR(gb->MEKS, p);
+        place(p, x, y);
+        gb->MAP(x, y).VISIBLE = true;
+        SETSATT(p, trigger + " <PRINT 1>");
+        SETSATT(p, "msg1 <" + message + ">");
+        return p;
+    }
     bool triggered(const std::string& t) const {
         for (SATT* s = gb->TRIG; s; s = s->NEXT)
             if (s->INFO == t) return true;
@@ -74,6 +86,10 @@ TEST_F(SkillActions, EverySkillOfTheMenuReachesItsAction) {
         bool asks_spot;
         const char* says;
     } cases[] = {
+        {15, true, "There is nothing there that your skill can mend."}, // Mecha Repair
+        {16, true, "There is nothing there that your skill can mend."}, // Medicine
+        {37, true, "You find nothing of interest there."},              // Investigation
+        {14, true, "You find nothing of interest there."},              // Survival
         {35, false, "You carry no instrument to play."},     // Performance
         {38, false, "You are too tired to build anything."}, // Robotics
         {40, false, "You are too tired to tame an animal."}, // Dominate Animal
@@ -94,6 +110,64 @@ TEST_F(SkillActions, EverySkillOfTheMenuReachesItsAction) {
         SETNATT(pc, NAG_SKILL, c.skill, 0);
     }
     done();
+}
+
+TEST_F(SkillActions, RepairMendsTheWorstFriendOnTheSpotElseUsesAClueThere) {
+    SETNATT(pc, NAG_SKILL, NAS_MECHAREPAIR, 10);
+    inv(pc, GG_REPAIRFUEL, NAS_MECHAREPAIR, 50);
+    const auto damaged = [&](const char* name, int team, int damage) {
+        Mecha m = mecha(11, 10, team);
+        SETSATT(m.mek, std::string("NAME <") + name + ">");
+        SETNATT(m.legs[0], NAG_DAMAGE, NAS_STRUCDAMAGE, damage);
+        return m;
+    };
+    damaged("Scratched", 1, 2);
+    damaged("Battered", 1, 6);
+    damaged("Hostile", 2, 9); // an enemy is never mended
+    fe.key(0);                // east
+    DOPCREPAIR(gb, pc, NAS_MECHAREPAIR);
+    EXPECT_TRUE(said("You set to work on the Battered.")) << fe.transcript_text();
+
+    // An undamaged friend: the clue of the skill on a prop there.
+    mecha(9, 10, 1);
+    prop(9, 10, "CLUE15", "A loose panel hides a note.");
+    fe.key(4); // west
+    DOPCREPAIR(gb, pc, NAS_MECHAREPAIR);
+    EXPECT_TRUE(said("A loose panel hides a note.")) << fe.transcript_text();
+    EXPECT_FALSE(said("nothing there that your skill can mend"));
+    fe.key(2); // nothing at all to the south
+    DOPCREPAIR(gb, pc, NAS_MECHAREPAIR);
+    EXPECT_TRUE(said("There is nothing there that your skill can mend."));
+    done();
+}
+
+TEST_F(SkillActions, AClueSkillSearchesAPropElseTheScene) {
+    prop(11, 10, "CLUE37", "Scratches around the lock.");
+    const int64_t start = NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME);
+    fe.key(0);
+    PCUSESKILLONPROP(gb, pc, 37);
+    EXPECT_TRUE(said("Scratches around the lock.")) << fe.transcript_text();
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), start + REACTIONTIME(pc));
+    fe.key(8); // the pilot's own spot, and no scene
+    PCUSESKILLONPROP(gb, pc, 37);
+    EXPECT_TRUE(said("You find nothing of interest there."));
+
+    GEAR* scene = NEWGEAR(nullptr);
+    scene->G = GG_SCENE;
+    SETSATT(scene, "CLUE37 <PRINT 1>");
+    SETSATT(scene, "msg1 <Fresh tracks lead north.>");
+    gb->SCENE = scene;
+    fe.key(8).key(8);
+    PCUSESKILLONPROP(gb, pc, 37);
+    PCUSESKILLONPROP(gb, pc, 14); // the scene has nothing for Survival
+    gb->SCENE = nullptr;
+    DISPOSEGEAR(scene);
+    done();
+    EXPECT_TRUE(said("Fresh tracks lead north.")) << fe.transcript_text();
+    EXPECT_EQ(NATTVALUE(pc, NAG_ACTION, NAS_CALLTIME), start + REACTIONTIME(pc))
+        << "the scene's script costs no time";
+    const std::string text = fe.transcript_text();
+    EXPECT_NE(text.rfind("You find nothing of interest there."), text.find("You find nothing"));
 }
 
 TEST_F(SkillActions, AGoodThiefTakesCashAndAnItemAndThePocketStaysEmptyForAWhile) {
