@@ -245,6 +245,7 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     // more prompt's keys leave it: a player still confirming menus lands nowhere.
     DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
     ENDOFGAMEMOREKEY(gfx_frontend() ? Redraw([gb] { SDLCOMBATDISPLAY(gb); }) : Redraw());
+    if (GfxFrontEnd* g = gfx_frontend()) g->FINALIZEMAPDISPLAY();
 
     const int32_t xp = battle_experience(difficulty, result);
     GEAR* survivors = gb->MEKS;

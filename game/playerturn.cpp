@@ -256,6 +256,10 @@ void GETPLAYERINPUT(GEAR* MEK, CAMPAIGN* CAMP) {
     GAMEBOARD* gb = CAMP->GB;
     PCACTIONRD_PC = MEK;
     PCACTIONRD_GB = gb;
+    // A Brask battle has no player character for the scene to show: the combat display
+    // shows the panel of the unit whose turn it is.
+    if (gb->BRASKMODE)
+        if (GfxFrontEnd* g = gfx_frontend()) g->INITMAPDISPLAY(gb, MEK);
     const int64_t limit = NATTVALUE(MEK, NAG_ACTION, NAS_TIMELIMIT);
     if (limit > 0 && NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE) == MM_FLY) {
         std::string msg = I18N_MSGSTRING("GetPlayerInput", "time left");

@@ -108,7 +108,9 @@ void draw_title_screen(bool menu_box) {
     if (menu_box) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
     if (g_logo) gfx->DRAWSPRITE(g_logo, gfx->GETRECT(ZONE_TITLESCREENLOGO), 0);
     const Rect v = gfx->GETRECT(ZONE_TITLESCREENVERSION);
-    gfx->QUICKTINYTEXT(g_title_line, v.x + v.w / 2, v.y, ColourName::BRIGHTYELLOW);
+    // Centred on the zone's left edge, the middle of the design screen: centred in the
+    // zone, which reaches past the screen's right edge, the line was cut.
+    gfx->QUICKTINYTEXT(g_title_line, v.x, v.y, ColourName::BRIGHTYELLOW);
     // The main loop empties the console; what the screens opened from the menu say
     // shows in a box of its own.
     if (CONSOLE_HISTORY) {

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/designfile.h"
 #include "core/errmsg.h"
+#include "core/gears.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/sdlmap.h"
 #include "gfx/zones.h"
@@ -409,6 +410,96 @@ void NFDISPLAYMAP(GAMEBOARD* gb) {
     RENDERMAP();
 }
 
+namespace {
+
+// The map as last painted, with a fingerprint of everything its painting read. The
+// screens over the map repaint it at every frame, and most of their frames (a clock, a
+// panel, a blinking mark) leave it as it was: those copy the picture instead of
+// blending every sprite again.
+SDL_Surface* g_map_picture = nullptr;
+uint64_t g_map_print = 0;
+
+// Every filled slot of the tiles on the screen, in the painting's back-to-front order.
+template <typename Visit> void for_each_shown_slot(Visit visit) {
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y) {
+            if (!ONTHESCREEN(x, y)) continue;
+            for (int z = LOWALT; z <= HIALT; ++z)
+                for (int l = 0; l < NUMOVERLAYS; ++l) {
+                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
+                    if (s.SPRITE) visit(s, x, y, z, l);
+                }
+        }
+}
+
+// FNV-1a over the bytes of the values added.
+struct Fingerprint {
+    uint64_t h = 14695981039346656037ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T> void add(const T& v) { bytes(&v, sizeof v); }
+};
+
+uint64_t map_fingerprint() {
+    Fingerprint f;
+    f.add(GAME_SCREEN);
+    f.add(MAP_ZONE);
+    f.add(ORIGINX), f.add(ORIGINY);
+    f.add(DRAWWALLMODE), f.add(USE_ALPHA_BLENDING), f.add(ALPHA_LEVEL);
+    f.add(NAMES_ABOVE_HEADS), f.add(DISPLAY_MINI_MAP);
+    f.add(SPRITE_GENERATION);
+    f.add((KEYS.ANIMATION_PHASE / WATER_STEP) % 2); // the blinking marks
+    for_each_shown_slot([&f](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int l) {
+        f.add(x), f.add(y), f.add(z), f.add(l);
+        f.add(s.SPRITE), f.add(s.SPRITE->IMG), f.add(s.F), f.add(s.USEALPHA);
+        if (NAMES_ABOVE_HEADS) f.bytes(s.NAME.data(), s.NAME.size() + 1);
+    });
+    f.bytes(OFF_MAP_MODELS, sizeof OFF_MAP_MODELS);
+    if (DISPLAY_MINI_MAP) f.bytes(MINI_MAP, sizeof MINI_MAP);
+    return f.h;
+}
+
+// Whether the painting draws marks that blink: markers of gears out of view, the mini-map's
+// dots of seen master gears.
+bool shows_blinking_marks() {
+    for (const auto& row : OFF_MAP_MODELS)
+        for (int16_t v : row)
+            if (v > 0) return true;
+    if (DISPLAY_MINI_MAP)
+        for (const auto& col : MINI_MAP)
+            for (uint8_t v : col)
+                if (v > 0 && v < 10) return true;
+    return false;
+}
+
+// Copies the screen into the kept picture; without memory for it the next frame paints.
+void keep_map_picture(uint64_t print) {
+    if (g_map_picture &&
+        (g_map_picture->w != GAME_SCREEN->w || g_map_picture->h != GAME_SCREEN->h ||
+         g_map_picture->format->format != GAME_SCREEN->format->format)) {
+        SDL_FreeSurface(g_map_picture);
+        g_map_picture = nullptr;
+    }
+    if (!g_map_picture)
+        g_map_picture = SDL_CreateRGBSurfaceWithFormat(0, GAME_SCREEN->w, GAME_SCREEN->h,
+                                                       GAME_SCREEN->format->BitsPerPixel,
+                                                       GAME_SCREEN->format->format);
+    if (!g_map_picture) return;
+    SDL_SetSurfaceBlendMode(GAME_SCREEN, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(GAME_SCREEN, nullptr, g_map_picture, nullptr);
+    g_map_print = print;
+}
+
+void forget_map_picture() {
+    if (g_map_picture) SDL_FreeSurface(g_map_picture);
+    g_map_picture = nullptr;
+}
+
+} // namespace
+
 void RENDERMAP() {
     load_map_sheets();
     paint_overlay_map();
@@ -416,24 +507,25 @@ void RENDERMAP() {
 
 void paint_overlay_map() {
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
-    CLRZONE(MAP_ZONE);
-    set_clip(&MAP_ZONE);
     set_map_mid();
     for (auto& row : OFF_MAP_MODELS)
         for (int16_t& v : row)
             v = 0;
     for (int x = 1; x <= XMAX; ++x)
-        for (int y = 1; y <= YMAX; ++y) {
-            if (!ONTHESCREEN(x, y)) {
-                note_off_screen(x, y);
-                continue;
-            }
-            for (int z = LOWALT; z <= HIALT; ++z)
-                for (int l = 0; l < NUMOVERLAYS; ++l) {
-                    const OVERLAY_DESCRIPTION& s = *overlay(x, y, z, l);
-                    if (s.SPRITE) paint_slot(s, x, y, z);
-                }
-        }
+        for (int y = 1; y <= YMAX; ++y)
+            if (!ONTHESCREEN(x, y)) note_off_screen(x, y);
+    const uint64_t print = GAME_SCREEN ? map_fingerprint() : 0;
+    if (GAME_SCREEN && g_map_picture && print == g_map_print) {
+        set_clip(nullptr);
+        SDL_SetSurfaceBlendMode(g_map_picture, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(g_map_picture, nullptr, GAME_SCREEN, nullptr);
+        if (shows_blinking_marks()) blink(); // the frame clock still owes them their step
+        return;
+    }
+    CLRZONE(MAP_ZONE);
+    set_clip(&MAP_ZONE);
+    for_each_shown_slot(
+        [](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int) { paint_slot(s, x, y, z); });
     for (int n = 0; n <= 16; ++n)
         for (int q : {1, 4, 3, 2})
             if (OFF_MAP_MODELS[q][n] > 0) DRAWOFFMAP(q, n);
@@ -446,6 +538,7 @@ void paint_overlay_map() {
                            {MAP_ZONE.x + 8 + 3 * x, MAP_ZONE.y + 8 + 3 * y, 3, 3}, f);
             }
     set_clip(nullptr);
+    if (GAME_SCREEN) keep_map_picture(print);
 }
 
 namespace {
@@ -464,6 +557,9 @@ void forget_sheets() {
 void sdlmap_init() {
     ORIGINX = 80;
     ORIGINY = -260;
+    // The panel's gear may be freed while a battle runs (a purge of the board).
+    COMDISPLAY_PC = nullptr;
+    ATTACH_SMARTPOINTER("COMDISPLAY_PC: GearPtr", &COMDISPLAY_PC);
     MAP_ZONE = GETRECT(ZONE_MAP);
     set_map_mid();
     for (int l = 0; l < NUMOVERLAYS; ++l)
@@ -482,6 +578,9 @@ void load_map_sheets() {
 }
 
 void sdlmap_fini() {
+    DETACH_SMARTPOINTER(&COMDISPLAY_PC);
+    COMDISPLAY_PC = nullptr;
+    forget_map_picture();
     release_opening();
     for (int l = 0; l < NUMOVERLAYS; ++l)
         CLEAROVERLAYLAYER(l);

@@ -11,12 +11,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace zk::sdl {
 
 Sprite* GAME_SPRITES = nullptr;
 SDL_Surface* SPRITE_TARGET = nullptr;
+uint32_t SPRITE_GENERATION = 0;
 SATT* MASTERCOLORLIST = nullptr;
 
 uint8_t SCALECOLORVALUE(int v, int i) {
@@ -105,6 +107,7 @@ void free_entry(Sprite* s) {
     s->IMG = s->FADED = s->TILED = nullptr;
     s->NAME = s->COLOR = "";
     delete s;
+    ++SPRITE_GENERATION;
 }
 
 } // namespace
@@ -375,6 +378,35 @@ void DRAWALPHASPRITE(Sprite* s, Rect at, int frame) {
 
 // Kept with the sprite and made again only when a larger area or another frame is
 // asked for: filling a box cell by cell costs a blit per cell at every frame.
+namespace {
+
+// What the pixels of one cell hold: the colour key (the cells of most sheets have none),
+// translucent pixels (the cells of most sheets with an alpha channel have none).
+struct CellPixels {
+    bool keyed = false, translucent = false;
+};
+
+CellPixels scan_cell(SDL_Surface* img, SDL_Rect cell, bool has_key, Uint32 key) {
+    const int bpp = img->format->BytesPerPixel;
+    const Uint32 amask = img->format->Amask;
+    if (bpp < 1 || bpp > 4 || SDL_LockSurface(img) != 0) return {has_key, amask != 0};
+    cell.w = std::min(cell.w, img->w - cell.x), cell.h = std::min(cell.h, img->h - cell.y);
+    CellPixels found;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(img->pixels) + y * img->pitch;
+        for (int x = cell.x; x < cell.x + cell.w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, row + x * bpp, size_t(bpp));
+            found.keyed |= has_key && v == key;
+            found.translucent |= (v & amask) != amask;
+        }
+    }
+    SDL_UnlockSurface(img);
+    return found;
+}
+
+} // namespace
+
 SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h) {
     if (!s || !s->IMG || s->W <= 0 || s->H <= 0 || w <= 0 || h <= 0) return nullptr;
     if (s->TILED && s->TILED_FRAME == frame && s->TILED->w >= w && s->TILED->h >= h)
@@ -400,9 +432,23 @@ SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h) {
             SDL_Rect d{x, y, s->W, s->H};
             SDL_BlitSurface(raw, &cell, t, &d);
         }
-    SDL_FreeSurface(raw);
     Uint32 key = 0;
-    if (SDL_GetColorKey(s->IMG, &key) == 0) SDL_SetColorKey(t, SDL_TRUE, key);
+    const bool has_key = SDL_GetColorKey(s->IMG, &key) == 0;
+    const CellPixels pixels = scan_cell(raw, cell, has_key, key);
+    SDL_FreeSurface(raw);
+    // In the screen's own format, without an alpha channel or a colour key that no pixel
+    // needs, the copy is drawn by SDL's fast blitters: a translucent box costs a fraction
+    // of a frame.
+    if (SPRITE_TARGET && !pixels.translucent) {
+        if (SDL_Surface* c = SDL_ConvertSurface(t, SPRITE_TARGET->format, 0)) {
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(key, t->format, &r, &g, &b);
+            key = SDL_MapRGB(c->format, r, g, b);
+            SDL_FreeSurface(t);
+            t = c;
+        }
+    }
+    SDL_SetColorKey(t, pixels.keyed ? SDL_TRUE : SDL_FALSE, key);
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(s->IMG, &mode);
     SDL_SetSurfaceBlendMode(t, mode);

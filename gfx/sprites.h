@@ -36,6 +36,9 @@ namespace sdl {
 extern Sprite* GAME_SPRITES;
 // The surface sprites are drawn on and converted for; nil draws nothing.
 extern SDL_Surface* SPRITE_TARGET;
+// Goes up whenever a sheet leaves the cache, so that a picture made of sheets can tell
+// that a new one may stand at a freed one's address.
+extern uint32_t SPRITE_GENERATION;
 
 Sprite* CONFIRMSPRITE(const std::string& name, const std::string& color, int w, int h);
 // A sheet without recolouring that a module keeps for the whole run; nil when it cannot

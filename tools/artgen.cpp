@@ -844,21 +844,23 @@ void paint_minimap(Canvas& cv, int f, int x, int y) {
     cv.rect(x, y, 3, 3, c);
 }
 
+// The gauge fills the upper 48 pixels of its cell: the panel writes the pilot's line
+// across the cell's lower part, which stays clear.
 void paint_gauge(Canvas& cv, int f, int x, int y, bool speed) {
-    cv.rect(x + 1, y + 1, 24, 63, rgb(30, 40, 56));
-    cv.frame(x, y, 26, 65, FRAME_MID);
+    cv.rect(x + 1, y + 1, 24, 46, rgb(30, 40, 56));
+    cv.frame(x, y, 26, 48, FRAME_MID);
     if (!speed) { // altimeter: a needle at altitude f - 3 on a scale of -3..5
         for (int k = 0; k < 9; ++k)
-            cv.rect(x + 3, y + 58 - 6 * k, 6, 1, FRAME_LIGHT);
-        cv.rect(x + 3, y + 40, 20, 1, rgb(90, 140, 220));
-        cv.polygon({{x + 10.0, y + 58.0 - 6 * f - 3},
-                    {x + 22.0, y + 58.0 - 6 * f},
-                    {x + 10.0, y + 58.0 - 6 * f + 3}},
+            cv.rect(x + 3, y + 43 - 5 * k, 6, 1, FRAME_LIGHT);
+        cv.rect(x + 3, y + 28, 20, 1, rgb(90, 140, 220));
+        cv.polygon({{x + 10.0, y + 43.0 - 5 * f - 3},
+                    {x + 22.0, y + 43.0 - 5 * f},
+                    {x + 10.0, y + 43.0 - 5 * f + 3}},
                    rgb(250, 220, 90));
     } else { // speedometer: 0 none, 1 stopped, 2..5 moving, 6..9 full speed
         int bars = f == 0 ? 0 : f == 1 ? 1 : f <= 5 ? 2 + (f - 2) % 4 : 5 + (f - 6) % 4;
         for (int k = 0; k < bars; ++k)
-            cv.rect(x + 5, y + 56 - 6 * k, 16, 4, k >= 5 ? rgb(240, 120, 60) : rgb(110, 210, 110));
+            cv.rect(x + 5, y + 41 - 5 * k, 16, 3, k >= 5 ? rgb(240, 120, 60) : rgb(110, 210, 110));
     }
 }
 

@@ -72,7 +72,8 @@ TEST(TitleScreen, GraphicalMainMenuDrawsTheTitleBehindAndCannotBeCancelled) {
     ASSERT_EQ(fe.menus().size(), 2u);
     EXPECT_EQ(fe.menus()[0].mode, RPMNOCANCEL);
 
-    const std::string tiny = "TINY " + std::to_string(int(ZONE_TITLESCREENVERSION) + 50) +
+    // Centred on the zone's left edge (the middle of the screen), so the line fits.
+    const std::string tiny = "TINY " + std::to_string(int(ZONE_TITLESCREENVERSION)) +
                              " BRIGHTYELLOW Zonderak Brask v9.9 BIN: I18N 2023060501, MSG: st";
     const std::vector<std::string> frame = {
         "OPENING", "INFOBOX " + std::to_string(int(ZONE_TITLESCREENMENU)),

@@ -11,6 +11,8 @@
 
 #include <SDL_image.h>
 
+#include <vector>
+
 namespace zk::testing_gfx {
 namespace {
 
@@ -202,6 +204,65 @@ TEST_F(Painter, RendersTheBoardByRegion) {
     sdl::RECENTERDISPLAY(-30, -30);
     sdl::NFDISPLAYMAP(gb_);
     EXPECT_EQ(non_black({300, 250, 200, 100}), 0);
+}
+
+// An unchanged map is shown again whatever was drawn over it, and each change of what
+// the painting reads shows at the very next paint.
+TEST_F(Painter, TheMapShownAgainFollowsEveryChange) {
+    for (int x = 1; x <= 20; ++x)
+        gb_->MAP(x, 10).TERR = 6;
+    sdl::RECENTERDISPLAY(10, 10);
+    sdl::NFDISPLAYMAP(gb_);
+    const SDL_Color grass = ground(9, 12), pavement = ground(9, 10);
+    ASSERT_FALSE(same(grass, pavement));
+
+    const SDL_Color red{255, 0, 0, 255};
+    SDL_FillRect(sdl::GAME_SCREEN, nullptr, SDL_MapRGB(sdl::GAME_SCREEN->format, 255, 0, 0));
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_TRUE(same(ground(9, 12), grass));
+    EXPECT_EQ(count({0, 0, sdl::screen_w(), sdl::screen_h()}, red), 0);
+
+    gb_->MAP(9, 12).TERR = 6; // the board
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_TRUE(same(ground(9, 12), pavement));
+
+    // The pixels of a tile's cell that differ from a picture taken before.
+    const Rect cell{sdl::SCREENX(9, 12), sdl::SCREENY(9, 12) - 32, 64, 96};
+    auto picture = [&] {
+        std::vector<uint32_t> p;
+        for (int y = cell.y; y < cell.y + cell.h; ++y)
+            for (int x = cell.x; x < cell.x + cell.w; ++x) {
+                const SDL_Color c = pixel(x, y);
+                p.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return p;
+    };
+    auto changed = [&](const std::vector<uint32_t>& before) {
+        const std::vector<uint32_t> now = picture();
+        int n = 0;
+        for (size_t i = 0; i < now.size(); ++i)
+            n += now[i] != before[i];
+        return n;
+    };
+
+    std::vector<uint32_t> before = picture();
+    sdl::INDICATETILE(gb_, 9, 12, 0, false); // a marker of the game logic
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_GT(changed(before), 50);
+    sdl::REDRAWTILE(gb_, 9, 12);
+
+    // An option that only the painting reads: how far a translucent wall is faded.
+    USE_ALPHA_BLENDING = true;
+    DRAWWALLMODE = 2;
+    gb_->MAP(9, 12).TERR = 12; // a low wall
+    const uint8_t saved_level = ALPHA_LEVEL;
+    ALPHA_LEVEL = 100;
+    sdl::NFDISPLAYMAP(gb_);
+    before = picture();
+    ALPHA_LEVEL = 200;
+    sdl::NFDISPLAYMAP(gb_);
+    ALPHA_LEVEL = saved_level;
+    EXPECT_GT(changed(before), 50);
 }
 
 // A standing prop on the enemy side: drawn with its own frame, side marker and shadow.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A Brask battle on the graphical deliverable with the default settings, as a new player
 # meets it: the idle main menu costs almost nothing; the battle shows its map behind the
-# action menu; a message is on screen in the very frame its menu first appears; a menu
+# action menu, with the panel of the mecha whose turn it is; a message is on screen in the very frame its menu first appears; a menu
 # opened after another one leaves only itself readable; and the idle headquarters, battle
 # menu and look cursor cost almost nothing while the map goes on animating. Screenshots
 # are kept in the build tree.
@@ -23,8 +23,10 @@ HQ_MENU_ROW=200x17+500+10       # the headquarters menu's first row
 ACTION_MENU=140x205+650+10      # the battle's menus
 MAP=600x400+20+20               # the map left of the menus, above the console
 CONSOLE_LAST=540x16+238+573     # the newest console line
+PC_PANEL=220x130+10+452         # the panel of the unit whose turn it is, over the clock
 SELECTED="#80FFE6"               # the highlighted item of the standard menus
 WHITE="#FFFFFF"                  # the highlighted item of the battle's menus
+INFOHILIGHT="#64FA00"            # the panel's title (the mecha's name)
 INFOGREEN="#32C800"              # console text
 IDLE_LIMIT=$(gfx_idle_limit)
 
@@ -66,6 +68,11 @@ hq_colours=$(gfx_colours "$shots/gfx_battle_hq.png" "$MAP")
 echo "colours behind the action menu: $colours (headquarters: $hq_colours)"
 [ "$colours" -gt $((hq_colours * 4)) ] && [ "$colours" -gt 200 ] ||
   fail "no map behind the action menu"
+# The panel of the mecha whose turn it is: its name and figures.
+name=$(pixels "$work/battle.png" "$PC_PANEL" "$INFOHILIGHT")
+figures=$(pixels "$work/battle.png" "$PC_PANEL" "$INFOGREEN")
+echo "panel of the active unit: $name pixels of its name, $figures of its figures"
+[ "$name" -gt 20 ] && [ "$figures" -gt 20 ] || fail "no panel of the active unit"
 
 idle "battle menu"
 # It still animates: the water changes between two pictures of the idle menu.

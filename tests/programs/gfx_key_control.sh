@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Key control of mecha on the graphical deliverable, chosen the way a player can today:
-# in zkbrask.cfg, written by the game at its first exit. One key walks the mecha a step;
+# Key control of mecha on the graphical deliverable, chosen in the battle's combat
+# settings (options menu) as a player does. One key walks the mecha a step;
 # the next turn's screen then shows the moved map and the later clock with no further
-# key pressed. The turn waiting for a key and the message history over the battle cost
-# almost nothing while idle. Screenshots are kept in the build tree.
+# key pressed; the panel of the mecha whose turn it is stays in view. The turn waiting
+# for a key and the message history over the battle cost almost nothing while idle.
+# Screenshots are kept in the build tree.
 # Usage: gfx_key_control.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/lib/gfx_session.bash"
@@ -15,6 +16,11 @@ LIST_ROW=220x17+10+10
 HQ_MENU_ROW=200x17+500+10
 MAP=600x400+20+20
 CLOCK=220x20+10+572
+ACTION_MENU=140x205+650+10 # the battle's menus, whose highlighted item is white
+SETTINGS_ROW=240x17+280+145 # the first line of the combat settings
+WHITE="#FFFFFF"
+PC_PANEL=220x130+10+452
+INFOHILIGHT="#64FA00"
 SELECTED="#80FFE6"
 NEUTRALGREY="#969696"
 IDLE_LIMIT=$(gfx_idle_limit)
@@ -34,29 +40,32 @@ gfx_config "$config"
 gfx_start "$config"
 gfx_until 30 highlighted "$MAIN_MENU_ROW" "$SELECTED" ||
   { echo "no main menu"; cat "$work/out.txt"; exit 1; }
-key Up Return # "Quit Game"
-for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-gfx_stop
-grep -q '^MECHACONTROL Menu' "$config/zkbrask.cfg" ||
-  { echo "no default configuration written"; exit 1; }
-sed -i 's/^MECHACONTROL Menu/MECHACONTROL Roguelike/' "$config/zkbrask.cfg"
-
-gfx_start "$config"
-gfx_until 30 highlighted "$MAIN_MENU_ROW" "$SELECTED" || { echo "no main menu"; exit 1; }
 key Down Down Down Return
 gfx_until 20 highlighted "$LIST_ROW" "$SELECTED" || { echo "no unit list"; exit 1; }
 key Return
 gfx_until 20 highlighted "$HQ_MENU_ROW" "$SELECTED" || { echo "no headquarters"; exit 1; }
 key Down Down Down Down Down Return Return Return
+gfx_until 60 highlighted "$ACTION_MENU" "$WHITE" || { echo "no battle"; cat "$work/out.txt"; exit 1; }
+
+# "Options Menu", "Combat Settings": the first line switches the mecha to key control.
+key Down Down Down Down Down Down Down Down Return
+key Down Down Down Down Return
+gfx_until 20 highlighted "$SETTINGS_ROW" "$SELECTED" || { echo "no combat settings"; exit 1; }
+key Return Escape Escape
 battle() {
   shot "$work/s.png" && [ "$(pixels "$work/s.png" "$CLOCK" "$NEUTRALGREY")" -gt 20 ] &&
-    [ "$(gfx_colours "$work/s.png" "$MAP")" -gt 200 ]
+    [ "$(gfx_colours "$work/s.png" "$MAP")" -gt 200 ] &&
+    [ "$(pixels "$work/s.png" "$ACTION_MENU" "$WHITE")" -eq 0 ]
 }
-gfx_until 60 battle || { echo "no battle"; cat "$work/out.txt"; exit 1; }
+gfx_until 30 battle || { echo "no key control"; cat "$work/out.txt"; exit 1; }
 sleep 1
 idle "turn waiting for a key"
 shot "$work/first.png"
 cp "$work/first.png" "$shots/gfx_key_control_first.png"
+# Whose turn it is: the panel of the mecha waiting for a key.
+name=$(pixels "$work/first.png" "$PC_PANEL" "$INFOHILIGHT")
+echo "panel of the active unit: $name pixels of its name"
+[ "$name" -gt 20 ] || { echo "FAIL: no panel of the active unit"; failed=1; }
 
 # "=": a step straight ahead. Nothing else is pressed.
 timeout 5 xdotool key --window "$window" equal
