@@ -4,10 +4,11 @@
 // watched through /proc until its main thread waits at the main menu; then the quit key
 // is sent and the time until the process is reaped is taken.
 //
-// The main menu counts as reached when the main thread first sleeps in the graphical
-// front end's frame clock (its menu animates, so it never idles), or, for the other
-// programs, when it has slept without using the processor for 20 ms; the start of that
-// quiet stretch is the moment taken.
+// The main menu counts as reached when the main thread first waits in the graphical
+// front end's frame clock (a wait for events with a timeout: a poll with a finite
+// timeout, or a sleep), or, for the other programs, when it has slept without using the
+// processor for 20 ms; the start of that quiet stretch is the moment taken. The
+// graphical start-up waits on the X server too, but for ever (until its answer comes).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -50,7 +51,8 @@ struct Program {
 
 // The main thread's current system call and its processor time so far, from /proc.
 struct ThreadState {
-    long syscall = -1; // -1 while it runs
+    long syscall = -1;      // -1 while it runs
+    long poll_timeout = -1; // the timeout argument when the call is a poll
     uint64_t cpu_ns = 0;
     uint64_t queued_ns = 0; // time it was ready to run but waited for a processor
 };
@@ -62,6 +64,9 @@ std::optional<ThreadState> thread_state(pid_t pid) {
     ThreadState s;
     if (!(call >> first) || !(sched >> s.cpu_ns >> s.queued_ns)) return std::nullopt;
     if (first != "running") s.syscall = std::strtol(first.c_str(), nullptr, 10);
+    std::string fds, count, timeout;
+    if (s.syscall == SYS_poll && call >> fds >> count >> timeout)
+        s.poll_timeout = long(int32_t(std::strtoul(timeout.c_str(), nullptr, 16)));
     return s;
 }
 
@@ -86,7 +91,7 @@ class VirtualDisplay {
         char buf[32] = {};
         const ssize_t n = read(fds[0], buf, sizeof buf - 1);
         close(fds[0]);
-        if (n > 0) name_ = ":" + std::string(buf, strcspn(buf, "\n"));
+        if (n > 0) name_.append(":").append(buf, strcspn(buf, "\n"));
         for (int tries = 0; !name_.empty() && !display_ && tries < 50; ++tries) {
             display_ = XOpenDisplay(name_.c_str());
             if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -181,7 +186,8 @@ Run run_once(const Program& p, const fs::path& run_folder, const fs::path& confi
         const auto s = thread_state(pid);
         if (!s || ms_since(t0) > 10000) break;
         if (p.screen == Kind::Graphical) {
-            if (s->syscall == SYS_clock_nanosleep) {
+            if (s->syscall == SYS_clock_nanosleep ||
+                (s->syscall == SYS_poll && s->poll_timeout > 0)) {
                 r.start_ms = ms_since(t0);
                 r.start_cpu_ms = s->cpu_ns / 1e6;
                 r.start_queued_ms = s->queued_ns / 1e6;

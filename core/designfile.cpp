@@ -589,7 +589,7 @@ std::string macro_definition(const std::string& word) {
 
 GEAR* READGEAR(std::FILE* F, const std::string& FILENAME) {
     if (!F) return nullptr;
-    return read_lines([F]() { return std::getc(F); }, FILENAME);
+    return read_lines([F]() { return getc_unlocked(F); }, FILENAME);
 }
 
 GEAR* read_gear_text(std::string_view text, const std::string& FILENAME) {

@@ -21,7 +21,8 @@ bool read_text_line(std::FILE* file, std::string& line, size_t limit) {
     size_t length = 0;
     bool ends_in_cr = false;
     int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
+    // The unlocked form: a lock per byte made reading the data files a tenth of start-up.
+    while ((c = getc_unlocked(file)) != EOF && c != '\n') {
         ++length;
         ends_in_cr = (c == '\r');
         if (line.size() <= limit) line.push_back(static_cast<char>(c));

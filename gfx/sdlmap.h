@@ -140,6 +140,13 @@ int WALLFLOORFRAME(const GAMEBOARD* gb, int x, int y);
 
 void NFDISPLAYMAP(GAMEBOARD* gb);
 void RENDERMAP();
+// NFDISPLAYMAP and RENDERMAP in parts, for a screen that builds its map a slice at a
+// time and needs only the sheets of its own board (the title): the tiles of column X and
+// then the gears go into the cleared layers 0..6, each sheet decoded when first used;
+// the overlay map is painted as it stands.
+void fill_overlay_column(GAMEBOARD* gb, int x);
+void fill_overlay_gears(GAMEBOARD* gb);
+void paint_overlay_map();
 
 // ---- The combat screen around the map ----
 // The gear whose information panel the combat display shows (not owned), and the board
@@ -170,10 +177,14 @@ extern const POINT LEG_POINTS[7][2];
 extern int16_t OPENING_PHASE;           // the current leg
 extern int16_t OPENING_COUNT;           // pixels travelled along it
 extern int32_t OPENING_LAST_ANIM_PHASE; // the frame clock at the last step
-// Builds the title's battlefield in the overlay map; before the first REDRAWOPENING.
+// Starts the title's battlefield afresh; before the first REDRAWOPENING.
 void PREPOPENING();
 // Moves the view one step when the frame clock has ticked and paints the whole window.
+// The field is built by these calls, a slice at each tick after the first frame, so the
+// menu over it shows at once; until it is complete the window stays black.
 void REDRAWOPENING();
+// Whether the title's field is complete (built and painted).
+bool opening_field_ready();
 // Frees the painted title field (module end).
 void release_opening();
 
@@ -182,6 +193,9 @@ void release_opening();
 // The map view's sprite sheets, decoded the first time a map (or an animation on it, or
 // a map editor pen) is drawn.
 void load_map_sheets();
+// One of the sheets above (passed by its variable), decoded when it is first asked for;
+// nil when its file is missing.
+Sprite* map_sheet(Sprite*& slot);
 void sdlmap_init();
 void sdlmap_fini();
 

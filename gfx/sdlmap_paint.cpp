@@ -77,6 +77,53 @@ bool TERRAIN_ISNOTWALL(int kind) {
 
 namespace {
 
+// Every sheet of the map view with its file and cell size; a slot is filled the first
+// time something uses it, so a screen that needs a few sheets decodes only those.
+struct SheetFile {
+    Sprite** slot;
+    const char* file;
+    int w, h;
+    bool tried = false; // a missing file is looked for once
+};
+
+SheetFile g_sheet_files[] = {
+    {&TERRAIN_SPRITE, "big_terrain.png", 64, 96},
+    {&META_TERRAIN_SPRITE, "meta_terrain.png", 64, 96},
+    {&TERRAIN_TOUPEE_SPRITE, "iso_64b.png", 64, 64},
+    {&TARGETING_SPRITE, "target64.png", 64, 64},
+    {&ITEMS_SPRITE, ITEMS_SPRITE_NAME, 64, 64},
+    {&DEFAULT_POINTANIMATION_SPRITE, "pointanimation.png", 64, 64},
+    {&STRONG_HIT_SPRITE, "blast64.png", 64, 64},
+    {&WEAK_HIT_SPRITE, "nodamage64.png", 64, 64},
+    {&PARRY_SPRITE, "misc_parry.png", 64, 64},
+    {&MISS_SPRITE, "misc_miss.png", 64, 64},
+    {&WATER_SPRITE1, "terrain_water1.png", 64, 64},
+    {&WATER_SPRITE2, "terrain_water2.png", 64, 64},
+    {&THIN_WALL_SPRITES[1], "wall_earth.png", 64, 96},
+    {&THIN_WALL_SPRITES[2], "wall_rustysteel.png", 64, 96},
+    {&THIN_WALL_SPRITES[3], "wall_stone.png", 64, 96},
+    {&THIN_WALL_SPRITES[4], "wall_industrial.png", 64, 96},
+    {&THIN_WALL_SPRITES[5], "wall_residential.png", 64, 96},
+    {&THIN_WALL_SPRITES[6], "wall_wood.png", 64, 96},
+    {&THIN_WALL_SPRITES[7], "wall_default.png", 64, 96},
+    {&THIN_WALL_SPRITES[8], "wall_fortress.png", 64, 96},
+    {&THIN_WALL_SPRITES[9], "wall_hospital.png", 64, 64},
+    {&THIN_WALL_SPRITES[10], "wall_gold.png", 64, 64},
+    {&THIN_WALL_SPRITES[11], "wall_commercial.png", 64, 64},
+    {&THIN_WALL_SPRITES[12], "wall_stainless.png", 64, 64},
+    {&THIN_WALL_SPRITES[13], "wall_neon.png", 64, 64},
+    {&THIN_WALL_SPRITES[14], "wall_restaurant.png", 64, 64},
+    {&THIN_WALL_SPRITES[15], "wall_garage.png", 64, 64},
+    {&THIN_WALL_SPRITES[16], "wall_organic.png", 64, 64},
+    {&THIN_WALL_CAP, "wall_cap.png", 64, 96},
+    {&HILL_1, "hill_1.png", 64, 96},
+    {&HILL_2, "hill_2.png", 64, 96},
+    {&HILL_3, "hill_3.png", 64, 96},
+    {&OFF_MAP_MODEL_SPRITE, "off_map.png", 16, 16},
+    {&DOOR_SPRITE, "terrain_door.png", 64, 64},
+    {&MINI_MAP_SPRITE, "minimap.png", 3, 3},
+};
+
 constexpr int TERRAIN_WATER = 4, TERRAIN_DEEPWATER = 21, TERRAIN_VERYDEEPWATER = 22;
 constexpr int16_t GS_DOOR = 1, GS_CLOUD = 2, GS_FIRE = 14;
 constexpr int DEFAULT_WRECKAGE = 1, DEFAULT_SHADOW = 3, DEFAULT_UNKNOWN = 4, DEFAULT_DEAD_THING = 5;
@@ -122,11 +169,12 @@ int16_t side_of(const GAMEBOARD* gb, int team) {
 }
 
 void place_terrain(GAMEBOARD* gb, int x, int y) {
+    if (x < 1 || x > XMAX || y < 1 || y > YMAX) return; // the mini-map has board tiles only
     const int t = kind_at(gb, x, y);
     OVERLAY_DESCRIPTION* ground = overlay(x, y, 0, OVERLAY_TERRAIN);
     if (!seen(gb, x, y)) {
         MINI_MAP[x - 1][y - 1] = 0;
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, DEFAULT_UNKNOWN, ITEMS_SPRITE);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, DEFAULT_UNKNOWN, map_sheet(ITEMS_SPRITE));
         return;
     }
     MINI_MAP[x - 1][y - 1] = uint8_t(t + 9);
@@ -136,17 +184,19 @@ void place_terrain(GAMEBOARD* gb, int x, int y) {
     }
     if (t >= 8 && t <= 10) {
         ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, HILLFRAME(gb, x, y),
-                          t == 8   ? HILL_1
-                          : t == 9 ? HILL_2
-                                   : HILL_3);
+                          map_sheet(t == 8   ? HILL_1
+                                    : t == 9 ? HILL_2
+                                             : HILL_3));
         ground->USEALPHA = true;
     } else if (TERRAIN_IMAGE[t] < 0) {
         const int style = -TERRAIN_IMAGE[t];
         const int cap = WALLCAPFRAME(gb, x, y);
         if (cap == 15) return;
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, WALLFLOORFRAME(gb, x, y), TERRAIN_SPRITE);
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_THINWALL, WALLFRAME(gb, x, y), THIN_WALL_SPRITES[style]);
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, cap, THIN_WALL_CAP);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, WALLFLOORFRAME(gb, x, y),
+                          map_sheet(TERRAIN_SPRITE));
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_THINWALL, WALLFRAME(gb, x, y),
+                          map_sheet(THIN_WALL_SPRITES[style]));
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, cap, map_sheet(THIN_WALL_CAP));
         overlay(x, y, 0, OVERLAY_THINWALL)->USEALPHA = true;
         overlay(x, y, 0, OVERLAY_TOUPEE)->USEALPHA = true;
     } else if (t == TERRAIN_WATER || t == TERRAIN_DEEPWATER || t == TERRAIN_VERYDEEPWATER) {
@@ -154,13 +204,13 @@ void place_terrain(GAMEBOARD* gb, int x, int y) {
         if (ONTHESCREEN(x, y)) KEYS.animates(WATER_STEP);
         if (t == TERRAIN_DEEPWATER) w += 8;
         if (t == TERRAIN_VERYDEEPWATER) w += 16;
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, w, WATER_SPRITE1);
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, w, WATER_SPRITE2);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, w, map_sheet(WATER_SPRITE1));
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, w, map_sheet(WATER_SPRITE2));
     } else {
-        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, t - 1, TERRAIN_SPRITE);
+        ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TERRAIN, t - 1, map_sheet(TERRAIN_SPRITE));
         if (TERRAIN_TOUPEE[t] > 0)
             ADDINSTANTOVERLAY(x, y, 0, OVERLAY_TOUPEE, TERRAIN_TOUPEE[t] - 1,
-                              TERRAIN_TOUPEE_SPRITE);
+                              map_sheet(TERRAIN_TOUPEE_SPRITE));
     }
 }
 
@@ -176,7 +226,7 @@ void place_master(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
     overlay(x, y, 0, OVERLAY_MASTER)->SUBICON = side;
     MINI_MAP[x - 1][y - 1] = uint8_t(side == SI_ALLY ? 5 : side == SI_ENEMY ? 1 : 3);
     ADDINSTANTOVERLAY(x, y, terrain(kind_at(gb, x, y)).ALTITUDE, OVERLAY_SHADOW, DEFAULT_SHADOW,
-                      ITEMS_SPRITE);
+                      map_sheet(ITEMS_SPRITE));
 }
 
 void place_feature(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
@@ -184,15 +234,15 @@ void place_feature(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
     const int f = NATTVALUE(m, NAG_DISPLAY, NAS_PRIMARYFRAME);
     if (m->S == GS_CLOUD) {
         for (int a = z; a <= HIALT; ++a)
-            ADDOVERLAYIFCLEAR(x, y, a, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+            ADDOVERLAYIFCLEAR(x, y, a, OVERLAY_METATERRAIN, f, map_sheet(META_TERRAIN_SPRITE));
     } else if (m->S == GS_FIRE && z < 1) {
         for (int a = z; a <= 1; ++a)
-            ADDINSTANTOVERLAY(x, y, a, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+            ADDINSTANTOVERLAY(x, y, a, OVERLAY_METATERRAIN, f, map_sheet(META_TERRAIN_SPRITE));
     } else if (m->S == GS_DOOR) {
         const int d = (EFFECTIVEWALL(gb, x + 1, y) ? 1 : 0) + (m->STAT[3] == 0 ? 2 : 0);
-        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, d, DOOR_SPRITE);
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, d, map_sheet(DOOR_SPRITE));
     } else {
-        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, f, META_TERRAIN_SPRITE);
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_METATERRAIN, f, map_sheet(META_TERRAIN_SPRITE));
     }
 }
 
@@ -212,9 +262,9 @@ void place_gear(GAMEBOARD* gb, GEAR* m) {
     }
     if (!on_map || !seen(gb, x, y)) return;
     if (m->G == GG_MECHA || m->G == GG_PROP)
-        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_WRECKAGE, ITEMS_SPRITE);
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_WRECKAGE, map_sheet(ITEMS_SPRITE));
     else if (m->G == GG_CHARACTER)
-        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_DEAD_THING, ITEMS_SPRITE);
+        ADDINSTANTOVERLAY(x, y, z, OVERLAY_ITEM, DEFAULT_DEAD_THING, map_sheet(ITEMS_SPRITE));
     else if (m->G == GG_METATERRAIN)
         place_feature(gb, m, x, y, z);
     else
@@ -242,7 +292,8 @@ void DRAWOFFMAP(int q, int n) {
         x = q == 2 ? MAP_ZONE.x + w - 16 : MAP_ZONE.x + 8;
         y = MAP_ZONE.y + (n + 1) * h / 18;
     }
-    DRAWSPRITE(OFF_MAP_MODEL_SPRITE, {x, y, 16, 16}, OFF_MAP_MODELS[q][n] - 1 + blink() * 3);
+    DRAWSPRITE(map_sheet(OFF_MAP_MODEL_SPRITE), {x, y, 16, 16},
+               OFF_MAP_MODELS[q][n] - 1 + blink() * 3);
 }
 
 // Translucent drawing. The sheets with their own alpha channel carry no second,
@@ -298,6 +349,23 @@ void note_off_screen(int x, int y) {
 
 } // namespace
 
+Sprite* map_sheet(Sprite*& slot) {
+    if (slot) return slot;
+    for (SheetFile& f : g_sheet_files) {
+        if (f.slot != &slot) continue;
+        if (f.tried) return nullptr;
+        f.tried = true;
+        slot = load_sheet(f.file, f.w, f.h);
+        if (!slot) return nullptr;
+        if (&slot == &WATER_SPRITE1 || &slot == &WATER_SPRITE2)
+            SDL_SetSurfaceAlphaMod(slot->IMG, 150);
+        if (&slot == &MINI_MAP_SPRITE && USE_ALPHA_BLENDING)
+            SDL_SetSurfaceAlphaMod(slot->IMG, ALPHA_LEVEL);
+        return slot;
+    }
+    return nullptr;
+}
+
 int HILLFRAME(const GAMEBOARD* gb, int x, int y) {
     const int a = terrain(kind_at(gb, x, y)).ALTITUDE;
     return (EFFECTIVEHILL(gb, x - 1, y, a) ? 1 : 0) + (EFFECTIVEHILL(gb, x, y - 1, a) ? 2 : 0) +
@@ -322,20 +390,31 @@ int WALLFLOORFRAME(const GAMEBOARD* gb, int x, int y) {
     return 5;
 }
 
-void NFDISPLAYMAP(GAMEBOARD* gb) {
-    if (!gb) return;
-    load_map_sheets();
-    forget_rebuilt_layers();
-    for (int x = 1; x <= XMAX; ++x)
-        for (int y = 1; y <= YMAX; ++y)
-            place_terrain(gb, x, y);
+void fill_overlay_column(GAMEBOARD* gb, int x) {
+    for (int y = 1; y <= YMAX; ++y)
+        place_terrain(gb, x, y);
+}
+
+void fill_overlay_gears(GAMEBOARD* gb) {
     for (GEAR* m = gb->MEKS; m; m = m->NEXT)
         if (is_live(m)) place_gear(gb, m);
+}
+
+void NFDISPLAYMAP(GAMEBOARD* gb) {
+    if (!gb) return;
+    forget_rebuilt_layers();
+    for (int x = 1; x <= XMAX; ++x)
+        fill_overlay_column(gb, x);
+    fill_overlay_gears(gb);
     RENDERMAP();
 }
 
 void RENDERMAP() {
     load_map_sheets();
+    paint_overlay_map();
+}
+
+void paint_overlay_map() {
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
     CLRZONE(MAP_ZONE);
     set_clip(&MAP_ZONE);
@@ -363,8 +442,8 @@ void RENDERMAP() {
             for (int y = 1; y <= YMAX; ++y) {
                 const int v = MINI_MAP[x - 1][y - 1];
                 const int f = v > 0 && v < 10 ? v + blink() : v % 100;
-                DRAWSPRITE(MINI_MAP_SPRITE, {MAP_ZONE.x + 8 + 3 * x, MAP_ZONE.y + 8 + 3 * y, 3, 3},
-                           f);
+                DRAWSPRITE(map_sheet(MINI_MAP_SPRITE),
+                           {MAP_ZONE.x + 8 + 3 * x, MAP_ZONE.y + 8 + 3 * y, 3, 3}, f);
             }
     set_clip(nullptr);
 }
@@ -374,14 +453,10 @@ namespace {
 bool g_sheets_loaded = false;
 
 void forget_sheets() {
-    for (Sprite** p :
-         {&TERRAIN_SPRITE, &META_TERRAIN_SPRITE, &TERRAIN_TOUPEE_SPRITE, &TARGETING_SPRITE,
-          &ITEMS_SPRITE, &DEFAULT_POINTANIMATION_SPRITE, &STRONG_HIT_SPRITE, &WEAK_HIT_SPRITE,
-          &PARRY_SPRITE, &MISS_SPRITE, &WATER_SPRITE1, &WATER_SPRITE2, &THIN_WALL_CAP, &HILL_1,
-          &HILL_2, &HILL_3, &OFF_MAP_MODEL_SPRITE, &DOOR_SPRITE, &MINI_MAP_SPRITE})
-        *p = nullptr;
-    for (Sprite*& s : THIN_WALL_SPRITES)
-        s = nullptr;
+    for (SheetFile& f : g_sheet_files) {
+        *f.slot = nullptr;
+        f.tried = false;
+    }
 }
 
 } // namespace
@@ -400,53 +475,10 @@ void sdlmap_init() {
 void load_map_sheets() {
     if (g_sheets_loaded) return;
     g_sheets_loaded = true;
-    TERRAIN_SPRITE = load_sheet("big_terrain.png", 64, 96);
-    META_TERRAIN_SPRITE = load_sheet("meta_terrain.png", 64, 96);
-    TERRAIN_TOUPEE_SPRITE = load_sheet("iso_64b.png", 64, 64);
-    TARGETING_SPRITE = load_sheet("target64.png", 64, 64);
-    ITEMS_SPRITE = load_sheet(ITEMS_SPRITE_NAME, 64, 64);
-    if (ENABLE_POINTANIMATION)
-        DEFAULT_POINTANIMATION_SPRITE = load_sheet("pointanimation.png", 64, 64);
-    STRONG_HIT_SPRITE = load_sheet("blast64.png", 64, 64);
-    WEAK_HIT_SPRITE = load_sheet("nodamage64.png", 64, 64);
-    PARRY_SPRITE = load_sheet("misc_parry.png", 64, 64);
-    MISS_SPRITE = load_sheet("misc_miss.png", 64, 64);
-    WATER_SPRITE1 = load_sheet("terrain_water1.png", 64, 64);
-    WATER_SPRITE2 = load_sheet("terrain_water2.png", 64, 64);
-    const char* walls[NUMTHINWALLS + 1] = {nullptr,
-                                           "wall_earth.png",
-                                           "wall_rustysteel.png",
-                                           "wall_stone.png",
-                                           "wall_industrial.png",
-                                           "wall_residential.png",
-                                           "wall_wood.png",
-                                           "wall_default.png",
-                                           "wall_fortress.png",
-                                           "wall_hospital.png",
-                                           "wall_gold.png",
-                                           "wall_commercial.png",
-                                           "wall_stainless.png",
-                                           "wall_neon.png",
-                                           "wall_restaurant.png",
-                                           "wall_garage.png",
-                                           "wall_organic.png"};
-    for (int i = 1; i <= NUMTHINWALLS; ++i)
-        THIN_WALL_SPRITES[i] = load_sheet(walls[i], 64, i <= 8 ? 96 : 64);
-    THIN_WALL_CAP = load_sheet("wall_cap.png", 64, 96);
-    HILL_1 = load_sheet("hill_1.png", 64, 96);
-    HILL_2 = load_sheet("hill_2.png", 64, 96);
-    HILL_3 = load_sheet("hill_3.png", 64, 96);
-    OFF_MAP_MODEL_SPRITE = load_sheet("off_map.png", 16, 16);
-    DOOR_SPRITE = load_sheet("terrain_door.png", 64, 64);
-    MINI_MAP_SPRITE = load_sheet("minimap.png", 3, 3);
-    for (Sprite* w : {WATER_SPRITE1, WATER_SPRITE2})
-        if (w) SDL_SetSurfaceAlphaMod(w->IMG, 150);
-    if (USE_ALPHA_BLENDING) {
-        if (MINI_MAP_SPRITE)
-            SDL_SetSurfaceAlphaMod(MINI_MAP_SPRITE->IMG, ALPHA_LEVEL);
-        else
-            ERRORMESSAGE_FORK("Sprite of minimap is not found.");
-    }
+    for (SheetFile& f : g_sheet_files)
+        if (f.slot != &DEFAULT_POINTANIMATION_SPRITE || ENABLE_POINTANIMATION) map_sheet(*f.slot);
+    if (USE_ALPHA_BLENDING && !MINI_MAP_SPRITE)
+        ERRORMESSAGE_FORK("Sprite of minimap is not found.");
 }
 
 void sdlmap_fini() {

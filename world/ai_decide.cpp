@@ -365,8 +365,10 @@ void AI_EJECT(GEAR* MEK, GAMEBOARD* GB) {
 
 void GETAIINPUT(GEAR* MEK, GAMEBOARD* GB) {
     if (GB == nullptr || !is_live(MEK)) return;
+    // A jump lands when it would run out before its next step is done (a step due after
+    // the limit is a crash); a jump with time for another step goes on.
     const int32_t T = NATTVALUE(MEK, NAG_ACTION, NAS_TIMELIMIT);
-    if (T > 0 && T + CALCMOVETIME(MEK, GB) >= GB->COMTIME) {
+    if (T > 0 && T < int64_t{GB->COMTIME} + CALCMOVETIME(MEK, GB)) {
         PREPACTION(GB, MEK, NAV_STOP);
         GEARUP(MEK);
     }

@@ -519,8 +519,13 @@ void MILLAROUND(GAMEBOARD* GB, GEAR* MEK) {
 void WANDER(GEAR* MEK, GAMEBOARD* GB) {
     if (GB == nullptr || !is_live(MEK)) return;
     const Step ahead = ahead_of(place_of(MEK));
+    // A mecha that may not go at full speed (a jumper) goes on at normal speed: ordering
+    // it full speed would stop it, and it would never wander at all.
     if (ONTHEMAP(ahead.X, ahead.Y) && Random(5) != 1 && !MOVEBLOCKED(MEK, GB))
-        PREPACTION(GB, MEK, MEK->G == GG_MECHA ? NAV_FULLSPEED : NAV_NORMSPEED);
+        PREPACTION(GB, MEK,
+                   MEK->G == GG_MECHA && MOVELEGAL(MEK, NAV_FULLSPEED, GB->COMTIME)
+                       ? NAV_FULLSPEED
+                       : NAV_NORMSPEED);
     else
         turn_at_random(GB, MEK);
 }

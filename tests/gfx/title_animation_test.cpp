@@ -52,10 +52,32 @@ class TitleAnimation : public GfxWindow {
     static void tick() {
         sdl::KEYS.ANIMATION_PHASE = int16_t((sdl::KEYS.ANIMATION_PHASE + 1) % 6000);
     }
+    // The frames of the title until its field is complete.
+    static void until_built() {
+        for (int frame = 0; frame < 500 && !sdl::opening_field_ready(); ++frame) {
+            tick();
+            sdl::REDRAWOPENING();
+        }
+        ASSERT_TRUE(sdl::opening_field_ready());
+    }
 };
 
 TEST_F(TitleAnimation, MachinesStandOneToABlockFlyersAboveTheirShadows) {
+    // The menu's first frame comes before any of the field: nothing is built in it and
+    // the window behind the menu is cleared.
     sdl::PREPOPENING();
+    SDL_FillRect(sdl::GAME_SCREEN, nullptr, SDL_MapRGB(sdl::GAME_SCREEN->format, 90, 90, 90));
+    sdl::REDRAWOPENING();
+    EXPECT_TRUE(figures().empty());
+    EXPECT_EQ(non_black({0, 0, sdl::screen_w(), sdl::screen_h()}), 0);
+    until_built();
+    // Only the sheets of the field are decoded: the ground and the shadows', none of the
+    // combat screen's.
+    ASSERT_NE(sdl::TERRAIN_SPRITE, nullptr);
+    ASSERT_NE(sdl::ITEMS_SPRITE, nullptr);
+    EXPECT_EQ(sdl::TARGETING_SPRITE, nullptr);
+    EXPECT_EQ(sdl::STRONG_HIT_SPRITE, nullptr);
+    EXPECT_EQ(sdl::MINI_MAP_SPRITE, nullptr);
     const std::vector<Figure> all = figures();
     EXPECT_GE(all.size(), 20u);
     EXPECT_LE(all.size(), 25u);
@@ -112,6 +134,7 @@ TEST_F(TitleAnimation, BuildingTheTitleLeavesTheGameplayDiceAlone) {
     const int expected[3] = {Random(1000), Random(1000), Random(1000)};
     seed_general_source(4242);
     sdl::PREPOPENING();
+    until_built();
     for (int e : expected)
         EXPECT_EQ(Random(1000), e);
 }
@@ -150,9 +173,9 @@ TEST_F(TitleAnimation, WithoutMachinePicturesTheFieldStaysEmpty) {
         if (!mecha) fs::create_symlink(e.path(), fs::path("Image") / name);
     }
     sdl::PREPOPENING();
+    until_built();
     EXPECT_TRUE(figures().empty());
     EXPECT_TRUE(logged("No sprite data was found."));
-    sdl::REDRAWOPENING();
     EXPECT_GT(non_black({0, 0, sdl::screen_w(), sdl::screen_h()}), 0); // the ground
 }
 

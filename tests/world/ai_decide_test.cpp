@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
+#include "rules/movement.h"
 #include "rules/ruledefs.h"
 #include "world/ai_decide.h"
 #include "world/ai_equipment.h"
@@ -142,6 +143,56 @@ TEST_F(AiTest, FollowersKeepUpAndWanderWithoutALeader) {
     run(m.mek, 200, [&] { moved |= at(m.mek).X != before.X || at(m.mek).Y != before.Y; });
     EXPECT_TRUE(moved);
     EXPECT_EQ(order(m.mek), NAV_FOLLOW);
+}
+
+// A legless mecha whose thrust is too weak to fly: it can only jump.
+Mecha jumper(AiTest& t, int x, int y, int team, int facing) {
+    Mecha m = t.mecha(x, y, team, facing);
+    for (GEAR*& leg : m.legs)
+        if (leg) REMOVEGEAR(m.mek->SUBCOM, leg);
+    weightless(m.mek);
+    SETNATT(m.mek, NAG_GEAROPS, NAS_MASSADJUST, 30);
+    GEAR* jets = sub(m.body, GG_MOVESYS, GS_FLIGHTJETS, 8);
+    RESCALE(jets, m.mek->SCALE);
+    SETNATT(jets, NAG_GEAROPS, NAS_MASSADJUST, -30000);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+    return m;
+}
+
+TEST_F(AiTest, JumpersLandBeforeTheirJumpRunsOutAndWanderWithoutAGoal) {
+    for (int facing : {0, 1}) { // a diagonal step takes longer than the order's first step
+        SCOPED_TRACE("facing " + std::to_string(facing));
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha m = jumper(*this, 10, 10, 2, facing);
+        ASSERT_GT(JUMPTIME(m.mek), 0);
+        ASSERT_EQ(BASEMOVERATE(m.mek, MM_WALK), 0);
+        Mecha prey = mecha(35, 30, 1);
+        spot(prey.mek, 2);
+        seed_general_source(7);
+        int closest = RANGE(gb, m.mek, prey.mek), longest = 0, tiles = 0;
+        POINT last = at(m.mek);
+        run(m.mek, 600, [&] {
+            const POINT now = at(m.mek);
+            if (now.X != last.X || now.Y != last.Y) ++tiles;
+            longest = std::max(longest, tiles);
+            if (NATTVALUE(m.mek, NAG_ACTION, NAS_TIMELIMIT) == 0) tiles = 0;
+            last = now;
+            closest = std::min<int>(closest, RANGE(gb, m.mek, prey.mek));
+        });
+        EXPECT_GE(longest, 2) << "a jump covers several tiles";
+        EXPECT_LE(closest, 3);
+        EXPECT_EQ(PERCENTDAMAGED(m.mek), 100) << "it always landed in time";
+    }
+    // With nothing to seek it jumps about instead of standing still.
+    REMOVEGEAR(gb->MEKS, gb->MEKS->NEXT);
+    CLEARHOTMAPS();
+    GEAR* m = gb->MEKS;
+    const POINT before = at(m);
+    bool moved = false;
+    run(m, 300, [&] { moved |= at(m).X != before.X || at(m).Y != before.Y; });
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
