@@ -222,6 +222,31 @@ TEST_F(ShippedContent, MapFeatureScriptsReadCleanly) {
         ADD_FAILURE() << p;
 }
 
+// Every scene's start reaches the adventure too: its welcome is shown and its story
+// begun on the first scene only, not again on each scene the player enters.
+TEST_F(ShippedContent, AnAdventureWelcomesAndStartsItsStoryOnce) {
+    for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
+        GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
+        ASSERT_NE(adv, nullptr) << f;
+        GAMEBOARD* gb = NEWMAP();
+        gb->SCENE = adv->SUBCOM;
+        std::vector<size_t> notes;
+        for (int scene = 0; scene < 2; ++scene) {
+            std::string trigger = "START";
+            TRIGGERGEARSCRIPT(gb, adv, trigger);
+            notes.push_back(fe.transcript().size());
+        }
+        int stories = 0;
+        for (GEAR* g = adv->INVCOM; g; g = g->NEXT)
+            stories += g->G == GG_STORY;
+        EXPECT_LE(stories, 1) << f;
+        EXPECT_EQ(notes[1], notes[0]) << f << " greets again:\n" << fe.transcript_text();
+        gb->SCENE = nullptr;
+        DISPOSEMAP(gb);
+        DISPOSEGEAR(adv);
+    }
+}
+
 TEST_F(ShippedContent, HelpManualsAreThereAndFitTheTextScreens) {
     for (const char* file : {CHARA_HELP_FILE, MECHA_HELP_FILE, FIELDHQ_HELP_FILE}) {
         SATT* lines = LOADSTRINGLIST(file);
