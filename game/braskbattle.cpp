@@ -15,6 +15,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/board.h"
+#include "world/deploy.h"
 #include "world/teams.h"
 
 #include <algorithm>
@@ -217,6 +218,9 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     }
     gb->BRASKMODE = true;
     CAMP->GB = gb;
+    // The unit gathers around its own first mecha, never around the last battle's
+    // spot or a gate a campaign scene left behind.
+    clear_deployment_hints();
 
     int64_t value = 0;
     while (GEAR* mek = pop(out)) {

@@ -4,14 +4,17 @@
 #include "core/keycodes.h"
 #include "core/keymap.h"
 #include "core/messages.h"
+#include "core/texutil.h"
 #include "frontend/frontend.h"
 #include "game/menugear.h"
+#include "game/partscreens.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "world/deploy.h"
 #include "world/los.h"
+#include "world/movecost.h"
 #include "world/spots.h"
 #include "world/teams.h"
 #include "world/vision.h"
@@ -55,14 +58,79 @@ bool mouse_on_map() {
     return g && g->ISMOUSEONMAP();
 }
 
-void redraw_panels() {
-    if (!LOOKER_GB) return;
-    SDLCOMBATDISPLAY(LOOKER_GB);
-    if (LOOKER_WEAPON) QUICKWEAPONINFO(LOOKER_WEAPON);
-    GfxFrontEnd* g = gfx_frontend();
-    if (g) g->INFOBOX(g->GETRECT(ZONE_TARGETDISTANCE));
-    CMESSAGE(LOOKER_DESC, Area(ZONE_TARGETDISTANCE), ColourName::INFOHILIGHT);
-    if (g) g->INFOBOX(g->GETRECT(ZONE_TARGETINFO));
+void info_box(Zone zone) {
+    if (GfxFrontEnd* g = gfx_frontend()) g->INFOBOX(g->GETRECT(zone));
+}
+
+Redraw looker_redraw() {
+    return gfx_frontend() ? Redraw(GFLREDRAW) : Redraw();
+}
+
+// The range and cover line has a zone of its own on the graphical screen; the cell
+// screens put it at the head of the lower menu zone, above the weapon's keys.
+Area range_line_area() {
+    return Area(gfx_frontend() ? ZONE_TARGETDISTANCE : ZONE_MENU2);
+}
+
+// One line of the weapon's key help: the message with "#" as the key that does it.
+std::string key_help(const char* key, int command) {
+    return REPLACEHASH(I18N_MSGSTRING("WeaponDisplay_KeyMap", key),
+                       KEYMAPENCODE("", KEYMAP[command].KCODE));
+}
+
+std::string weapon_keys_text(GEAR* weapon) {
+    const int bv = WEAPONBVSETTING(weapon);
+    const std::string bv_name = bv >= BV_OFF && bv <= BV_MAX ? BVTYPENAME[bv] : "";
+    return key_help("SwitchWeapon", KMC_SWITCHWEAPON) + "\r " +
+           key_help("CalledShot", KMC_CALLEDSHOT) +
+           I18N_MSGSTRING("WeaponDisplay_KeyMap",
+                          LOOKER_CALLSHOT ? "CalledShot_On" : "CalledShot_Off") +
+           "\r " + key_help("SwitchBV", KMC_SWITCHBV) + bv_name + "\r " +
+           key_help("SwitchTarget", KMC_SWITCHTARGET);
+}
+
+// The cell screens' look panels, drawn before every key: what stands on the cursor
+// tile in the information zone, the weapon above, the range line and the weapon's
+// keys below. The graphical screen paints the same through GFLREDRAW.
+void draw_cell_panels(GAMEBOARD* gb, int x, int y) {
+    CLRZONE(Area(ZONE_MENU));
+    CLRZONE(Area(ZONE_TARGETINFO));
+    DISPLAYTILEINFO(gb, x, y, true);
+    MAKE_LOOKER_DESC(x, y); // again, now that the gear on the tile is known
+    GEAR* weapon = live_or_null(LOOKER_WEAPON);
+    if (weapon) QUICKWEAPONINFO(weapon);
+    std::string text = LOOKER_DESC;
+    if (weapon) text += (text.empty() ? "" : "\r ") + weapon_keys_text(weapon);
+    if (!text.empty()) GAMEMSG(text, range_line_area(), ColourName::NEUTRALGREY);
+}
+
+// After the look the panels give way to the looking gear's own information again.
+void clear_cell_panels(GAMEBOARD* gb) {
+    CLRZONE(Area(ZONE_MENU));
+    CLRZONE(Area(ZONE_TARGETINFO));
+    TextFrontEnd* text = text_frontend();
+    if (text && is_live(LOOKER_ORIGIN))
+        text->DISPLAYGEARINFO(LOOKER_ORIGIN, gb, Area(ZONE_INFO), false);
+}
+
+// What the gear chosen in the tile menu is, until the player takes it (true) or goes
+// back to the menu (false).
+bool show_chosen_gear(GAMEBOARD* gb, GEAR* g) {
+    LOOKER_GEAR = g;
+    MAKE_LOOKER_DESC(LOOKER_X, LOOKER_Y);
+    if (!gfx_frontend()) CLRZONE(Area(ZONE_TARGETINFO));
+    info_box(ZONE_TARGETINFO);
+    DISPLAYTARGETINFO(g, gb, Area(ZONE_TARGETINFO));
+    info_box(ZONE_TARGETDISTANCE);
+    CMESSAGE(LOOKER_DESC, range_line_area(), ColourName::INFOHILIGHT);
+    ZKFLIP();
+    for (;;) {
+        int key = RPGKEY();
+        if (key == RPK_TIMEEVENT || key == RPK_MOUSEMOTION) continue;
+        if (key == KBD_RET || key == KBD_LF) key = ' ';
+        if (key == ' ' || key_is(key, KMC_ATTACK)) return true;
+        if (key_is(key, KMC_EXAMINEMAP) || key == KBD_BS || key == KBD_ESC) return false;
+    }
 }
 
 // Picks the gear looked at on the cursor tile once the cursor loop has ended.
@@ -74,8 +142,22 @@ bool choose_gear_on_tile(GAMEBOARD* gb, bool confirmed) {
     }
     if (n <= 1 || !confirmed) return confirmed;
     RPGMENU* menu = CREATETILEMECHAMENU(gb, LOOKER_X, LOOKER_Y, LOOKER_WEAPON == nullptr);
-    if (menu->NUMITEM > 1) {
-        const int32_t i = SELECTMENU(menu, gfx_frontend() ? Redraw(redraw_panels) : Redraw());
+    // A called shot picks its part right after, so the check on the gear can be left out.
+    const bool info_loop =
+        CHEAT_LOOKINFO && !(LOOKER_CALLSHOT && CHEAT_CALLSHOT && CHEAT_CALLSHOT_OMITLOOKINFO);
+    if (menu->NUMITEM > 1 && info_loop) {
+        for (;;) {
+            const int32_t i = SELECTMENU(menu, looker_redraw());
+            GEAR* g = i > 0 ? FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, i) : nullptr;
+            if (!g) {
+                LOOKER_GEAR = nullptr;
+                confirmed = false;
+                break;
+            }
+            if (show_chosen_gear(gb, g)) break;
+        }
+    } else if (menu->NUMITEM > 1) {
+        const int32_t i = SELECTMENU(menu, looker_redraw());
         if (i > 0)
             LOOKER_GEAR = FINDVISIBLEGEAR(gb, LOOKER_X, LOOKER_Y, i);
         else
@@ -87,7 +169,61 @@ bool choose_gear_on_tile(GAMEBOARD* gb, bool confirmed) {
     return confirmed;
 }
 
+// The part browser over the whole board: its gear list is lent to a scene gear for the
+// time of the browse, so the browser can walk and reorder it like any inventory.
+void browse_board(GAMEBOARD* gb) {
+    GEAR* holder = NEWGEAR(nullptr);
+    holder->G = GG_SCENE;
+    holder->INVCOM = gb->MEKS;
+    for (GEAR* g = holder->INVCOM; g; g = g->NEXT)
+        g->PARENT = holder;
+    MECHAPARTBROWSER(holder, looker_redraw());
+    gb->MEKS = holder->INVCOM;
+    holder->INVCOM = nullptr;
+    for (GEAR* g = gb->MEKS; g; g = g->NEXT)
+        g->PARENT = nullptr;
+    DISPOSEGEAR(holder);
+}
+
+// The editing keys of the look cursor; true when KEY was one of them.
+bool edit_looked_at_gear(GAMEBOARD* gb, int key) {
+    if (!CHEAT_NPC_EDIT) return false;
+    GEAR* g = live_or_null(LOOKER_GEAR);
+    if (key_is(key, KMC_SELECTPORTRAIT)) {
+        if (GEAR* pc = LOCATEPILOT(g)) SELECTPORTRAIT(gb, pc);
+    } else if (key_is(key, KMC_RENAMEMECHA)) {
+        if (g) RENAME_MECHA(gb, g);
+    } else if (CHEAT_MENUORDER_EDIT && key_is(key, KMC_EDITMENUORDER)) {
+        if (g)
+            MECHAPARTBROWSER(g, looker_redraw());
+        else
+            browse_board(gb);
+    } else {
+        return false;
+    }
+    if (!gfx_frontend()) GFCOMBATDISPLAY(gb);
+    return true;
+}
+
 } // namespace
+
+void WEAPONDISPLAY() {
+    GEAR* weapon = live_or_null(LOOKER_WEAPON);
+    if (!weapon) return;
+    info_box(ZONE_MENU1);
+    info_box(ZONE_MENU2);
+    CMESSAGE(weapon_keys_text(weapon), Area(ZONE_MENU2), ColourName::NEUTRALGREY);
+    QUICKWEAPONINFO(weapon);
+}
+
+void GFLREDRAW() {
+    if (!LOOKER_GB) return;
+    SDLCOMBATDISPLAY(LOOKER_GB);
+    if (is_live(LOOKER_WEAPON)) WEAPONDISPLAY();
+    info_box(ZONE_TARGETDISTANCE);
+    CMESSAGE(LOOKER_DESC, Area(ZONE_TARGETDISTANCE), ColourName::INFOHILIGHT);
+    info_box(ZONE_TARGETINFO);
+}
 
 int tile_altitude(const GAMEBOARD* gb, int x, int y) {
     if (!gb || !ONTHEMAP(x, y)) return 0;
@@ -102,12 +238,44 @@ void MAKE_LOOKER_DESC(int X, int Y) {
     LOOKER_DESC.clear();
     GEAR* origin = live_or_null(LOOKER_ORIGIN);
     if (!origin || !LOOKER_GB || !ONTHEMAP(origin)) return;
-    const int r = RANGE_WITH_SCALE(LOOKER_GB->SCALE, origin, X, Y);
-    const int cover = CALCOBSCUREMENT(origin, X, Y, LOOKER_GB);
-    std::string mark = ":";
-    if (CHEAT_RANGE_COLORED && is_live(LOOKER_GEAR))
-        mark = MEKCANSEETARGET(LOOKER_GB, FINDROOT(LOOKER_GEAR), origin) ? "=" : "*";
-    LOOKER_DESC = "Range: " + std::to_string(r) + "  Cover" + mark + " " + COVERDESC(cover);
+    GAMEBOARD* gb = LOOKER_GB;
+    GEAR* looked = is_live(LOOKER_GEAR) ? FINDROOT(LOOKER_GEAR) : nullptr;
+    int r, cover, back = 0;
+    if (!CHEAT_SHOW_RANGECOVER && !CHEAT_RANGE_WITH_ALTITUDE) {
+        r = RANGE_WITH_SCALE(gb->SCALE, origin, X, Y);
+        cover = CALCOBSCUREMENT(origin, X, Y, gb);
+    } else {
+        // The far end: the looked-at gear where it stands, with altitude, or the tile's
+        // terrain; the near end is the origin at its own altitude, or on its terrain when
+        // only the two-way cover is asked for.
+        const POINT o = GEARCURRENTLOCATION(FINDROOT(origin));
+        const int oz = CHEAT_RANGE_WITH_ALTITUDE ? MEKALTITUDE(gb, FINDROOT(origin))
+                                                 : tile_altitude(gb, o.X, o.Y);
+        int tx = X, ty = Y, tz = tile_altitude(gb, X, Y);
+        if (CHEAT_RANGE_WITH_ALTITUDE && looked && ONTHEMAP(looked)) {
+            const POINT p = GEARCURRENTLOCATION(looked);
+            tx = p.X;
+            ty = p.Y;
+            tz = MEKALTITUDE(gb, looked);
+        }
+        r = CHEAT_RANGE_WITH_ALTITUDE ? RANGE_WITH_SCALE(gb, origin, tx, ty, tz)
+                                      : RANGE_WITH_SCALE(gb->SCALE, origin, X, Y);
+        cover = CALCOBSCUREMENT(o.X, o.Y, oz, tx, ty, tz, gb);
+        back = CALCOBSCUREMENT(tx, ty, tz, o.X, o.Y, oz, gb);
+    }
+    char mark = ':';
+    if (CHEAT_RANGE_COLORED && looked) mark = MEKCANSEETARGET(gb, looked, origin) ? '=' : '*';
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the chained form.
+    LOOKER_DESC = "Range: ";
+    LOOKER_DESC += std::to_string(r);
+    LOOKER_DESC += "  Cover";
+    LOOKER_DESC += mark;
+    LOOKER_DESC += ' ';
+    LOOKER_DESC += COVERDESC(cover);
+    if (CHEAT_SHOW_RANGECOVER) {
+        LOOKER_DESC += ',';
+        LOOKER_DESC += COVERDESC(back);
+    }
 }
 
 GEAR* FINDNEXTTARGET(GAMEBOARD* GB, GEAR* ORIGIN) {
@@ -174,6 +342,7 @@ RPGMENU* CREATETILEMECHAMENU(GAMEBOARD* GB, int X, int Y, bool SHOWALL) {
 
 void DISPLAYTILEINFO(GAMEBOARD* GB, int X, int Y, bool SHOWEMPTY) {
     if (!GB) return;
+    LOOKER_GEAR = nullptr;
     if (!ONTHEMAP(X, Y)) {
         CMESSAGE(I18N_MSGSTRING("DisplayTileInfo", "Off The Map"), Area(ZONE_TARGETINFO),
                  ColourName::STDWHITE);
@@ -182,6 +351,7 @@ void DISPLAYTILEINFO(GAMEBOARD* GB, int X, int Y, bool SHOWEMPTY) {
     const int n = NUMVISIBLEGEARS(GB, X, Y);
     if (n == 1) {
         LOOKER_GEAR = FINDVISIBLEGEAR(GB, X, Y, 1);
+        if (!SHOWEMPTY) info_box(ZONE_TARGETINFO);
         DISPLAYTARGETINFO(LOOKER_GEAR, GB, Area(ZONE_TARGETINFO));
     } else if (n > 1) {
         RPGMENU* menu = CREATETILEMECHAMENU(GB, X, Y, true);
@@ -227,10 +397,11 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     while (end == End::None) {
         MAKE_LOOKER_DESC(tx, ty);
         if (mouse_mode) {
-            redraw_panels();
+            GFLREDRAW();
             DISPLAYTILEINFO(GB, tx, ty, true);
             ZKFLIP();
         }
+        if (!gfx_frontend()) draw_cell_panels(GB, X, Y);
         if (is_live(LOOKER_ORIGIN)) INDICATETILE(GB, LOOKER_ORIGIN, false);
         INDICATETILE(GB, X, Y, tile_altitude(GB, X, Y), true);
         const int key = RPGKEY();
@@ -248,26 +419,23 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
             tx = X;
             ty = Y;
             mouse_mode = false;
-        } else if (key_is(key, KMC_SWITCHWEAPON)) {
-            if (armed) {
-                GEAR* w =
-                    FINDNEXTWEAPON(GB, LOOKER_ORIGIN, LOOKER_WEAPON, RANGE(LOOKER_ORIGIN, X, Y));
-                if (is_live(w)) LOOKER_WEAPON = w;
+        } else if (armed && key_is(key, KMC_SWITCHWEAPON)) {
+            // The weapon keys only count while targeting; in a plain look the same keys
+            // are free for the editing keys below.
+            GEAR* w = FINDNEXTWEAPON(GB, LOOKER_ORIGIN, LOOKER_WEAPON, RANGE(LOOKER_ORIGIN, X, Y));
+            if (is_live(w)) LOOKER_WEAPON = w;
+        } else if (armed && key_is(key, KMC_SWITCHTARGET)) {
+            const POINT p = GEARCURRENTLOCATION(FINDNEXTTARGET(GB, LOOKER_ORIGIN));
+            if (ONTHEMAP(p.X, p.Y)) {
+                REDRAWTILE(GB, X, Y);
+                X = tx = p.X;
+                Y = ty = p.Y;
             }
-        } else if (key_is(key, KMC_SWITCHTARGET)) {
-            if (armed) {
-                const POINT p = GEARCURRENTLOCATION(FINDNEXTTARGET(GB, LOOKER_ORIGIN));
-                if (ONTHEMAP(p.X, p.Y)) {
-                    REDRAWTILE(GB, X, Y);
-                    X = tx = p.X;
-                    Y = ty = p.Y;
-                }
-                mouse_mode = false;
-            }
-        } else if (key_is(key, KMC_SWITCHBV)) {
-            if (armed) DOSWITCHBV();
-        } else if (key_is(key, KMC_CALLEDSHOT)) {
-            if (armed) LOOKER_CALLSHOT = !LOOKER_CALLSHOT;
+            mouse_mode = false;
+        } else if (armed && key_is(key, KMC_SWITCHBV)) {
+            DOSWITCHBV();
+        } else if (armed && key_is(key, KMC_CALLEDSHOT)) {
+            LOOKER_CALLSHOT = !LOOKER_CALLSHOT;
         } else if (key_is(key, KMC_EXAMINEMAP) || key == KBD_BS) {
             end = End::Cancel;
         } else if (key_is(key, KMC_ATTACK) || key == KBD_RET || key == KBD_LF ||
@@ -276,10 +444,12 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
             end = End::Confirm;
         } else if (key == RPK_TIMEEVENT) {
             if (!mouse_mode && gfx_frontend()) {
-                redraw_panels();
+                GFLREDRAW();
                 DISPLAYTILEINFO(GB, X, Y, true);
                 ZKFLIP();
             }
+        } else if (edit_looked_at_gear(GB, key)) {
+            // the editing screen has run; the cursor stays where it is
         } else if (key == RPK_MOUSEBUTTON) {
             if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
                 mouse_mode = true;
@@ -309,7 +479,15 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     LOOKER_X = X;
     LOOKER_Y = Y;
     LOOKER_GEAR = nullptr;
-    return choose_gear_on_tile(GB, end == End::Confirm);
+    const bool confirmed = choose_gear_on_tile(GB, end == End::Confirm);
+    if (!gfx_frontend()) {
+        clear_cell_panels(GB);
+    } else {
+        // The look's panels and marks go with it.
+        SDLCOMBATDISPLAY(GB);
+        ZKFLIP();
+    }
+    return confirmed;
 }
 
 bool LOOKAROUND(GAMEBOARD* GB, GEAR* MEK) {
@@ -348,6 +526,7 @@ void lookcursor_init() {
     ATTACH_SMARTPOINTER("LOOKER_LastGearSelected: GearPtr", &LOOKER_LASTGEARSELECTED);
     ATTACH_SMARTPOINTER("LOOKER_Origin: GearPtr", &LOOKER_ORIGIN);
     ATTACH_SMARTPOINTER("LOOKER_Weapon: GearPtr", &LOOKER_WEAPON);
+    ATTACH_SMARTPOINTER("LOOKER_GB: GameBoardPtr", &LOOKER_GB);
 }
 
 void lookcursor_fini() {
@@ -355,6 +534,7 @@ void lookcursor_fini() {
     DETACH_SMARTPOINTER(&LOOKER_LASTGEARSELECTED);
     DETACH_SMARTPOINTER(&LOOKER_ORIGIN);
     DETACH_SMARTPOINTER(&LOOKER_WEAPON);
+    DETACH_SMARTPOINTER(&LOOKER_GB);
     LOOKER_GEAR = LOOKER_LASTGEARSELECTED = LOOKER_ORIGIN = LOOKER_WEAPON = nullptr;
     LOOKER_GB = nullptr;
 }

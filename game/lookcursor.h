@@ -30,6 +30,11 @@ GEAR* FINDNEXTTARGET(GAMEBOARD* GB, GEAR* ORIGIN);
 void DISPLAYTILEINFO(GAMEBOARD* GB, int X, int Y, bool SHOWEMPTY);
 RPGMENU* CREATETILEMECHAMENU(GAMEBOARD* GB, int X, int Y, bool SHOWALL);
 void DOSWITCHBV();
+// The attacking weapon with its keys and fire options, over the two menu zones.
+void WEAPONDISPLAY();
+// The look cursor's screen (graphical builds): the map, the weapon, the range line and
+// the box of the tile information.
+void GFLREDRAW();
 std::string COVERDESC(int COVER);
 void MAKE_LOOKER_DESC(int X, int Y);
 

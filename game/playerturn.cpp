@@ -25,6 +25,7 @@
 #include "game/training.h"
 #include "game/transform.h"
 #include "rules/ability.h"
+#include "rules/characters.h"
 #include "rules/damage.h"
 #include "rules/damageapply.h"
 #include "rules/gearkinds.h"
@@ -182,10 +183,6 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
             RLWALKER(gb, mek, walk_dirs[i]);
             return true;
         }
-    struct Unbuilt {
-        int command;
-        const char* name;
-    };
     if (key_is(key, KMC_SHIFTGEARS)) return SHIFTGEARS(gb, mek), false;
     if (key_is(key, KMC_TRANSFORMATION)) return USERTRANSFORMATION(gb, mek, false), false;
     if (key_is(key, KMC_PURGEPARTS)) return USERPURGEPARTS(gb, mek), false;
@@ -240,12 +237,8 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
             MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
         return false;
     }
-    static const Unbuilt debug_commands[] = {
-        {KMC_SHOWREP, "SHOWREP"},
-        {KMC_DIRECTSCRIPT, "DIRECTSCRIPT"},
-    };
-    for (const Unbuilt& u : debug_commands)
-        if (key_is(key, u.command)) return command_not_available(u.name), false;
+    if (key_is(key, KMC_SHOWREP)) return SHOWREP(mek), false;
+    if (key_is(key, KMC_DIRECTSCRIPT)) return DIRECTSCRIPT(gb), false;
     if (key_is(key, KMC_ADDRESSBOOK)) return PCADDRESSBOOK(gb, mek), false;
     if (is_debug_build() && key_is(key, KMC_CANSEEALL)) DEBUG_CANSEEALL = !DEBUG_CANSEEALL;
     return false;
@@ -669,6 +662,29 @@ void PCRLHELP(GAMEBOARD* GB) {
             BROWSETEXTFILE(GB, manuals[n]);
     } while (n >= 0);
     DISPOSERPGMENU(menu);
+}
+
+void SHOWREP(GEAR* PC) {
+    GEAR* pilot = is_live(PC) ? LOCATEPILOT(PC) : nullptr;
+    if (!pilot) return;
+    for (int t = 1; t <= NUM_PERSONALITY_TRAITS; ++t) {
+        const int64_t v = NATTVALUE(pilot, NAG_CHARDESCRIPTION, -t);
+        if (v != 0)
+            DIALOGMSG(PERSONALITYTRAITDESC(t, static_cast<int16_t>(v), true) + " (" +
+                      std::to_string(std::llabs(v)) + ")");
+    }
+}
+
+void DIRECTSCRIPT(GAMEBOARD* GB) {
+    if (!GB) return;
+    // Running what the player types is the point of this command.
+    const std::string line =
+        GETSTRINGFROMUSER("NOQCB LVQA 73694", pc_redraw(PCACTIONREDRAW_WO_FLIP));
+    if (text_frontend()) GFCOMBATDISPLAY(GB);
+    if (line.empty()) return;
+    std::string trigger;
+    INVOKEEVENT(line, GB, GB->SCENE, trigger);
+    if (text_frontend()) GFCOMBATDISPLAY(GB);
 }
 
 void PCRUNTOGGLE() {

@@ -43,6 +43,10 @@ void MEMOBROWSER(GAMEBOARD* GB, GEAR* PC);
 // The inventory screen of the gear, starting with its inventory or its equipment.
 void PCBACKPACKMENU(GAMEBOARD* GB, GEAR* PC, bool STARTWITHINV);
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK);
+// The personality traits of the gear's pilot, one dialog line each.
+void SHOWREP(GEAR* PC);
+// Asks for a line of event script and runs it on the board, the scene as its source.
+void DIRECTSCRIPT(GAMEBOARD* GB);
 
 // A command whose screens this build does not have: says so and spends no time.
 void command_not_available(const std::string& command);

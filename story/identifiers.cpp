@@ -1,6 +1,7 @@
 #include "story/identifiers.h"
 
 #include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "core/texutil.h"
 #include "rules/search.h"
@@ -28,9 +29,31 @@ int32_t max_persona_id(GEAR* chain) {
 
 struct IdKind {
     const char* routine; // for the error lines
+    const char* name;    // "CID" or "NID", for the cross-check's lines
     int16_t group, slot, counter;
     bool personas; // persona numbers are character identifiers too
+    bool cross_check;
 };
+
+// The debug cross-check of a newly issued identifier: anything in the tree that
+// already holds it, or a higher one, means the counter fell behind and identifiers
+// are about to be shared. WITH_SIBLINGS walks a whole gear list, else one tree.
+void report_taken_ids(GEAR* g, const IdKind& kind, int32_t issued, const std::string& place,
+                      bool with_siblings) {
+    for (; g; g = with_siblings ? g->NEXT : nullptr) {
+        if (!is_live(g)) continue;
+        const std::string head = std::string("ERROR: Max") + kind.name + "(" + place + ")";
+        for (NATT* a = g->NA; a; a = a->NEXT)
+            if (a->G == kind.group && a->S == kind.slot && a->V >= issued)
+                ERRORMESSAGE(head + "(NA) is illigal. G:" + BSTR(a->G) + " S:" + BSTR(a->S) +
+                             " V:" + BSTR(a->V));
+        if (kind.personas && g->G == GG_PERSONA && g->S >= issued)
+            ERRORMESSAGE(head + "(GP) is illigal. G:" + BSTR(g->G) + " S:" + BSTR(g->S) +
+                         " V:" + BSTR(g->V));
+        report_taken_ids(g->SUBCOM, kind, issued, place, true);
+        report_taken_ids(g->INVCOM, kind, issued, place, true);
+    }
+}
 
 int32_t new_identifier(GAMEBOARD* GB, GEAR* ADVENTURE, const IdKind& kind) {
     const std::string head = std::string("ERROR: ") + kind.routine + "(): Adventure is ";
@@ -58,6 +81,11 @@ int32_t new_identifier(GAMEBOARD* GB, GEAR* ADVENTURE, const IdKind& kind) {
         return 0;
     }
     SETNATT(ADVENTURE, NAG_NARRATIVE, kind.counter, it + 1);
+    if (is_debug_build() && kind.cross_check) {
+        if (GB && GB->SCENE) report_taken_ids(FINDROOT(GB->SCENE), kind, it + 1, "S", false);
+        if (GB) report_taken_ids(GB->MEKS, kind, it + 1, "M", true);
+        report_taken_ids(ADVENTURE, kind, it + 1, "A", false);
+    }
     return it + 1;
 }
 
@@ -77,11 +105,13 @@ GEAR* SEEKPERSONA(GAMEBOARD* GB, int32_t CID) {
 }
 
 int32_t NEWCID(GAMEBOARD* GB, GEAR* ADVENTURE) {
-    return new_identifier(GB, ADVENTURE, {"NewCID", NAG_PERSONAL, NAS_CID, NAS_MAXCID, true});
+    return new_identifier(GB, ADVENTURE,
+                          {"NewCID", "CID", NAG_PERSONAL, NAS_CID, NAS_MAXCID, true, DEBUG_MAXCID});
 }
 
 int32_t NEWNID(GAMEBOARD* GB, GEAR* ADVENTURE) {
-    return new_identifier(GB, ADVENTURE, {"NewNID", NAG_NARRATIVE, NAS_NID, NAS_MAXNID, false});
+    return new_identifier(
+        GB, ADVENTURE, {"NewNID", "NID", NAG_NARRATIVE, NAS_NID, NAS_MAXNID, false, DEBUG_MAXNID});
 }
 
 } // namespace zk

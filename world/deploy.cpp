@@ -21,6 +21,11 @@ int16_t PC_TEAM_Y = 0;
 int16_t SCRIPT_GATE_TO_SEEK = 0;
 int16_t SCRIPT_TERRAIN_TO_SEEK = 0;
 
+void clear_deployment_hints() {
+    PC_TEAM_X = PC_TEAM_Y = 0;
+    SCRIPT_GATE_TO_SEEK = SCRIPT_TERRAIN_TO_SEEK = 0;
+}
+
 namespace {
 
 POINT spot(int X, int Y) {

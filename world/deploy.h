@@ -17,6 +17,8 @@ extern int16_t PC_TEAM_X;
 extern int16_t PC_TEAM_Y;
 extern int16_t SCRIPT_GATE_TO_SEEK;
 extern int16_t SCRIPT_TERRAIN_TO_SEEK;
+// Back to the start-up state, for a scene that owes nothing to the one before it.
+void clear_deployment_hints();
 
 // An area of the board: columns X1..X2, rows Y1..Y2.
 struct BoardArea {

@@ -5,11 +5,13 @@
 #include "core/gears_base.h"
 #include "core/modules.h"
 #include "core/protolists.h"
+#include "core/random.h"
 #include "frontend/scripted.h"
 #include "game/braskbattle.h"
 #include "game/braskhq.h"
 #include "game/savefiles.h"
 #include "rules/ability.h"
+#include "rules/characters.h"
 #include "rules/damage.h"
 #include "rules/descriptions.h"
 #include "rules/gearkinds.h"
@@ -18,10 +20,14 @@
 #include "rules/startup.h"
 #include "tests/core/files_fixtures.h"
 #include "world/board.h"
+#include "world/deploy.h"
 #include "world/startup.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -190,6 +196,35 @@ TEST_F(WorldBattle, AFailedSaveAfterTheBattleIsToldAndOfferedAgain) {
     EXPECT_NE(t.find("ALERT Can not write file"), std::string::npos) << t;
     EXPECT_NE(t.find("ALERT Not saved"), std::string::npos) << t;
     EXPECT_NE(camp->SOURCE->SUBCOM, nullptr);
+    DISPOSECAMPAIGN(camp);
+}
+
+// The same seed gives the same battle: the second battle of a session deploys every
+// side exactly as the first did, not around the spot where the unit stood last time.
+TEST_F(WorldBattle, ASecondBattleDeploysAsTheFirstDid) {
+    std::string mek_name;
+    CAMPAIGN* camp = piloted_unit("Twice", "Ro", mek_name);
+    ASSERT_NE(camp, nullptr);
+    std::vector<std::string> spots;
+    brask_services().COMBATMAIN = [&](CAMPAIGN* c) {
+        std::string here;
+        for (GEAR* g = c->GB->MEKS; g; g = g->NEXT)
+            here += GEARNAME(g) + "@" + std::to_string(NATTVALUE(g, NAG_LOCATION, NAS_X)) + "," +
+                    std::to_string(NATTVALUE(g, NAG_LOCATION, NAS_Y)) + " ";
+        spots.push_back(here);
+        return 0; // a draw: everyone comes home as they went out
+    };
+    for (int battle = 0; battle < 2; ++battle) {
+        seed_general_source(4242);
+        PURGE_CHECK_DUPLICATENAMES();
+        fe.choose_value(BD_EASY).choose(mek_name + " (Ro)").key(' ');
+        ENTERCOMBAT(camp);
+        EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+        EXPECT_TRUE(fe.script_done()) << fe.transcript_text();
+        EXPECT_NE(PC_TEAM_X, 0) << "the battle gathered the unit somewhere";
+    }
+    ASSERT_EQ(spots.size(), 2u);
+    EXPECT_EQ(spots[0], spots[1]);
     DISPOSECAMPAIGN(camp);
 }
 

@@ -14,9 +14,11 @@
 #include "game/lookcursor.h"
 #include "game/menugear.h"
 #include "game/playerturn.h"
+#include "rules/characters.h"
 #include "rules/ruledefs.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
+#include "world/spots.h"
 #include "world/teams.h"
 #include "world/vision.h"
 
@@ -195,15 +197,6 @@ TEST_F(PlayerTurn, HelpListsTheKeyMapEntriesWithDescriptions) {
     }
 }
 
-TEST_F(PlayerTurn, CommandsOfAbsentScreensSayNotAvailableAndKeepReading) {
-    Mecha m = unit(10, 10, 1, 1, 0);
-    fe.key(key_of(KMC_SHOWREP)).key(key_of(KMC_QUITGAME));
-    GETPLAYERINPUT(m.mek, &camp);
-    done();
-    EXPECT_TRUE(said("not available")) << fe.transcript_text();
-    EXPECT_TRUE(gb->QUITTHEGAME);
-}
-
 TEST_F(PlayerTurn, TheMemoKeyReadsWhatTheCommunicatorHolds) {
     Mecha m = unit(10, 10, 1, 1, 0);
     fe.set_message("MEMO_NoBrowser", "Nothing to read on.");
@@ -294,6 +287,11 @@ TEST_F(PlayerTurn, LookCursorMovesAndSelectsTheGearOnItsTile) {
     EXPECT_EQ(LOOKER_X, 1);
     EXPECT_EQ(LOOKER_Y, 1);
     EXPECT_EQ(LOOKER_GEAR, corner.mek) << "its own tile holds the looker";
+    // The board the look drew is forgotten with the board.
+    GAMEBOARD* gone = NEWMAP();
+    LOOKER_GB = gone;
+    DISPOSEMAP(gone);
+    EXPECT_EQ(LOOKER_GB, nullptr);
 }
 
 TEST_F(PlayerTurn, TargetSwitchWalksThroughVisibleEnemies) {
@@ -336,6 +334,205 @@ TEST_F(PlayerTurn, BurstSwitchAndDefaultOption) {
     EXPECT_EQ(DEFAULTATOP(launcher), 2);
     EXPECT_EQ(DEFAULTATOP(nullptr), 0);
     EXPECT_EQ(DEFAULTATOP(m.body), 0);
+}
+
+// Targeting shows the weapon with the keys that change it, and the shown fire options
+// follow the keys: the called-shot flag and the burst setting as they are now.
+TEST_F(PlayerTurn, TargetingShowsTheWeaponKeysAndCurrentFireOptions) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(13, 10, 2, 2, 4);
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    beam->STAT[STAT_BURSTVALUE] = 3;
+    SETNATT(beam, NAG_PREFRENCES, NAS_DEFATOP, BV_OFF);
+    seen_by_both(me.mek, foe.mek);
+    const auto keys = [](const std::string& called, const std::string& burst) {
+        return KEYMAPENCODE("", key_of(KMC_SWITCHWEAPON)) + ": next weapon\r " +
+               KEYMAPENCODE("", key_of(KMC_CALLEDSHOT)) + ": called shot " + called + "\r " +
+               KEYMAPENCODE("", key_of(KMC_SWITCHBV)) + ": burst " + burst + "\r " +
+               KEYMAPENCODE("", key_of(KMC_SWITCHTARGET)) + ": next target";
+    };
+    fe.key(key_of(KMC_CALLEDSHOT)).key(key_of(KMC_SWITCHBV)).key(KBD_RET);
+    GEAR* w = beam;
+    bool called = false;
+    int16_t rapid = 0;
+    EXPECT_TRUE(SELECTTARGET(gb, me.mek, w, called, rapid));
+    done();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(LOOKER_GEAR, foe.mek) << "the cursor started on the enemy";
+    // Before each key: the range line and the keys with the options of that moment.
+    std::vector<std::string> shown;
+    for (const std::string& line : fe.transcript())
+        if (line.rfind("GAMEMSG", 0) == 0 && line.find("next weapon") != std::string::npos)
+            shown.push_back(line.substr(line.find(": ") + 2));
+    const std::string range = "Range: 12  Cover: 0\r ";
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{range + keys("off", "Off"), range + keys("on", "Off"),
+                                        range + keys("on", "Max")}));
+
+    // The graphical screen's own drawing: the keys over the menu zone, the range line.
+    const size_t before = fe.transcript().size();
+    LOOKER_GB = gb;
+    LOOKER_WEAPON = beam;
+    LOOKER_CALLSHOT = false;
+    LOOKER_DESC = "Range: 12  Cover: 0";
+    GFLREDRAW();
+    std::string t;
+    for (size_t i = before; i < fe.transcript().size(); ++i)
+        t += fe.transcript()[i] + "\n";
+    EXPECT_NE(t.find("COMBATDISPLAY"), std::string::npos) << t;
+    EXPECT_NE(t.find("MENU2 NEUTRALGREY: " + keys("off", "Max")), std::string::npos) << t;
+    EXPECT_NE(t.find("TARGETDISTANCE INFOHILIGHT: Range: 12  Cover: 0"), std::string::npos) << t;
+}
+
+// Several gears on one tile: with the look information on, each choice is shown first
+// and taken only when confirmed; without it, or for a called shot that leaves the check
+// out, the menu's choice is final.
+TEST_F(PlayerTurn, TileMenuOfSeveralGearsAndTheLookInformationLoop) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha a = unit(12, 10, 2, 2, 4);
+    Mecha b = unit(12, 10, 2, 3, 4);
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    seen_by_both(me.mek, a.mek);
+    seen_by_both(me.mek, b.mek);
+    const bool old_info = CHEAT_LOOKINFO, old_cs = CHEAT_CALLSHOT,
+               old_omit = CHEAT_CALLSHOT_OMITLOOKINFO;
+    struct Case {
+        bool lookinfo, callshot, omit;
+        int second_key; // after a first choice of the second gear: 0 takes it at once
+        bool taken_first;
+    } cases[] = {
+        {true, false, false, KBD_ESC, true}, // back to the menu, then the first is taken
+        {true, false, false, ' ', false},    // blank confirms the shown one
+        {true, true, true, 0, false},        // a called shot skips the check
+        {false, false, false, 0, false},     // no look information: the choice is final
+    };
+    for (const Case& c : cases) {
+        CHEAT_LOOKINFO = c.lookinfo;
+        CHEAT_CALLSHOT = c.callshot;
+        CHEAT_CALLSHOT_OMITLOOKINFO = c.omit;
+        fe.key(key_of(KMC_EAST)).key(key_of(KMC_EAST)).key(KBD_RET).choose_value(2);
+        if (c.second_key) fe.key(RPK_TIMEEVENT).key(c.second_key);
+        if (c.second_key == KBD_ESC) fe.choose_value(1).key(key_of(KMC_ATTACK));
+        LOOKER_ORIGIN = me.mek;
+        LOOKER_WEAPON = beam;
+        LOOKER_CALLSHOT = c.callshot;
+        EXPECT_TRUE(TRUELOOKER(gb, 10, 10));
+        done();
+        EXPECT_EQ(LOOKER_GEAR,
+                  c.taken_first ? FINDVISIBLEGEAR(gb, 12, 10, 1) : FINDVISIBLEGEAR(gb, 12, 10, 2))
+            << c.lookinfo << c.callshot << c.second_key;
+    }
+    // Cancelling the menu cancels the whole look.
+    CHEAT_LOOKINFO = true;
+    fe.key(key_of(KMC_EAST)).key(key_of(KMC_EAST)).key(KBD_RET).cancel();
+    EXPECT_FALSE(TRUELOOKER(gb, 10, 10));
+    done();
+    EXPECT_EQ(LOOKER_GEAR, nullptr);
+    CHEAT_LOOKINFO = old_info;
+    CHEAT_CALLSHOT = old_cs;
+    CHEAT_CALLSHOT_OMITLOOKINFO = old_omit;
+}
+
+// The range line's options: the cover both ways, and range and cover at the height of
+// the looked-at gear or, with none, of the tile's terrain.
+TEST_F(PlayerTurn, RangeLineWithBothCoversAndWithAltitude) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    int hill = 0;
+    for (int k = 1; k <= NUMTERR && !hill; ++k)
+        if (terrain(k).ALTITUDE >= 3) hill = k;
+    ASSERT_NE(hill, 0);
+    gb->MAP(10, 14).TERR = static_cast<int16_t>(hill);
+    const bool old_both = CHEAT_SHOW_RANGECOVER, old_alt = CHEAT_RANGE_WITH_ALTITUDE;
+    LOOKER_GB = gb;
+    LOOKER_ORIGIN = me.mek;
+    LOOKER_GEAR = nullptr;
+    struct Case {
+        bool both, altitude;
+        const char* want_prefix;
+        bool two_covers, farther;
+    } cases[] = {
+        {false, false, "Range: 16  Cover: ", false, false},
+        {true, false, "Range: 16  Cover: ", true, false},
+        {false, true, "Range: ", false, true},
+        {true, true, "Range: ", true, true},
+    };
+    for (const Case& c : cases) {
+        CHEAT_SHOW_RANGECOVER = c.both;
+        CHEAT_RANGE_WITH_ALTITUDE = c.altitude;
+        MAKE_LOOKER_DESC(10, 14);
+        const std::string d = LOOKER_DESC;
+        EXPECT_EQ(d.rfind(c.want_prefix, 0), 0u) << d;
+        EXPECT_EQ(d.find(',') != std::string::npos, c.two_covers) << d;
+        const int range = std::stoi(d.substr(7));
+        EXPECT_EQ(range > 16, c.farther) << "the hill's height adds to the range: " << d;
+    }
+    CHEAT_SHOW_RANGECOVER = old_both;
+    CHEAT_RANGE_WITH_ALTITUDE = old_alt;
+}
+
+// The editing keys act on the gear under the cursor only with the editing option on:
+// rename it, choose its pilot's portrait, browse it, or, on an empty tile, the board.
+TEST_F(PlayerTurn, EditingKeysOfTheLookCursor) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(11, 10, 2, 2, 4);
+    seen_by_both(me.mek, foe.mek);
+    const bool old_edit = CHEAT_NPC_EDIT, old_order = CHEAT_MENUORDER_EDIT;
+    CHEAT_NPC_EDIT = false;
+    fe.key(key_of(KMC_EAST)).key(key_of(KMC_RENAMEMECHA)).key(KBD_ESC);
+    LOOKAROUND(gb, me.mek);
+    done();
+    EXPECT_EQ(fe.transcript_text().find("PROMPT"), std::string::npos) << "no editing without it";
+
+    CHEAT_NPC_EDIT = CHEAT_MENUORDER_EDIT = true;
+    const size_t menus_before = fe.menus().size();
+    fe.key(key_of(KMC_EAST)).key(key_of(KMC_RENAMEMECHA)).type("Bruiser");
+    fe.key(key_of(KMC_SELECTPORTRAIT)).choose_value(-1);
+    fe.key(key_of(KMC_EDITMENUORDER)).choose_value(-1);
+    // Off the gear: the browser lists the whole board.
+    fe.key(key_of(KMC_EAST)).key(key_of(KMC_EDITMENUORDER)).choose_value(-1).key(KBD_ESC);
+    LOOKAROUND(gb, me.mek);
+    done();
+    EXPECT_EQ(GEARNAME(foe.mek), "Bruiser");
+    ASSERT_EQ(fe.menus().size(), menus_before + 3);
+    const auto lists = [&](size_t menu, const std::string& name) {
+        const std::vector<std::string>& texts = fe.menus()[menu].texts;
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find(name) != std::string::npos; });
+    };
+    EXPECT_TRUE(lists(menus_before + 1, "Bruiser")) << "the browser on the looked-at gear";
+    EXPECT_FALSE(lists(menus_before + 1, GEARNAME(me.mek)));
+    EXPECT_TRUE(lists(menus_before + 2, "Bruiser")) << "the browser on the board";
+    EXPECT_TRUE(lists(menus_before + 2, GEARNAME(me.mek)));
+    EXPECT_EQ(gb->MEKS, me.mek) << "the board has its list back";
+    EXPECT_EQ(me.mek->PARENT, nullptr);
+    CHEAT_NPC_EDIT = old_edit;
+    CHEAT_MENUORDER_EDIT = old_order;
+}
+
+// The two debug keys: the pilot's personality, and a line of script run on the board.
+TEST_F(PlayerTurn, ReputationAndDirectScriptKeys) {
+    Mecha m = unit(10, 10, 1, 1, 0);
+    SETNATT(m.pilot, NAG_CHARDESCRIPTION, -1, -25);
+    SETNATT(m.pilot, NAG_CHARDESCRIPTION, -3, 40);
+    GEAR* scene = NEWGEAR(nullptr);
+    scene->G = GG_SCENE;
+    SETSATT(scene, "msg1 <The wind turns.>");
+    gb->SCENE = scene;
+    fe.key(key_of(KMC_SHOWREP)).key(key_of(KMC_DIRECTSCRIPT)).type("PRINT 1");
+    fe.key(key_of(KMC_DIRECTSCRIPT)).type("").key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    gb->SCENE = nullptr;
+    DISPOSEGEAR(scene);
+    const std::string t = fe.transcript_text();
+    EXPECT_TRUE(said(PERSONALITYTRAITDESC(1, -25, true) + " (25)")) << t;
+    EXPECT_TRUE(said(PERSONALITYTRAITDESC(3, 40, true) + " (40)")) << t;
+    EXPECT_FALSE(said(PERSONALITYTRAITDESC(2, 1, true) + " (")) << t;
+    EXPECT_TRUE(said("PROMPT NOQCB LVQA 73694")) << t;
+    EXPECT_EQ(std::count(fe.transcript().begin(), fe.transcript().end(), "MSG The wind turns."), 1)
+        << t;
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100) << "neither spends time";
+    EXPECT_FALSE(said("not available")) << t;
 }
 
 TEST_F(PlayerTurn, WaitForRechargeWaitsForTheFirstWeaponOrAMinute) {

@@ -1,6 +1,8 @@
 // Issuing character and narrative identifiers, and finding the persona of a character.
 #include "story/identifiers.h"
 
+#include "core/buildinfo.h"
+#include "core/config.h"
 #include "core/errmsg.h"
 #include "story_fixture.h"
 
@@ -94,6 +96,59 @@ TEST_F(Identifiers, PersonaLookupOrder) {
     EXPECT_EQ(SEEKPERSONA(bare, 57), nullptr);
     DISPOSEMAP(bare);
     EXPECT_EQ(SEEKPERSONA(nullptr, 57), nullptr);
+}
+
+// The debug flavour cross-checks every new identifier against what the trees already
+// hold, naming the place (scene root, board list, adventure) and raising an alert.
+TEST_F(Identifiers, DebugCrossCheckReportsIdentifiersAtOrAboveTheNewOne) {
+    const BuildInfo saved = build_info();
+    int alerts = 0;
+    set_alert_hook([&](const std::string&) { ++alerts; });
+    character(scene->INVCOM, 0, 90, "High")->PARENT = scene;
+    make(scene->SUBCOM, scene, GG_PERSONA, 57);
+    character(gb->MEKS, 0, 41, "Same");
+    GEAR* item = make(gb->MEKS, nullptr, GG_PROP, 0);
+    SETNATT(item, NAG_NARRATIVE, NAS_NID, 8);
+    struct Case {
+        Flavour flavour;
+        bool cid_check, nid_check;
+        std::vector<std::string> want; // every "ERROR: Max" line, in order
+    } cases[] = {
+        {Flavour::Debug,
+         true,
+         true,
+         {"ERROR: MaxCID(S)(GP) is illigal. G:-5 S:57 V:0",
+          "ERROR: MaxCID(S)(NA) is illigal. G:5 S:0 V:90",
+          "ERROR: MaxCID(M)(NA) is illigal. G:5 S:0 V:41",
+          "ERROR: MaxCID(A)(GP) is illigal. G:-5 S:57 V:0",
+          "ERROR: MaxCID(A)(NA) is illigal. G:5 S:0 V:90",
+          "ERROR: MaxNID(M)(NA) is illigal. G:7 S:0 V:8"}},
+        {Flavour::Debug, false, true, {"ERROR: MaxNID(M)(NA) is illigal. G:7 S:0 V:8"}},
+        {Flavour::Debug, false, false, {}},
+        {Flavour::Release, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        BuildInfo b = saved;
+        b.flavour = c.flavour;
+        set_build_info(b);
+        DEBUG_MAXCID = c.cid_check;
+        DEBUG_MAXNID = c.nid_check;
+        reports.clear();
+        alerts = 0;
+        SETNATT(adv, NAG_NARRATIVE, NAS_MAXCID, 40);
+        SETNATT(adv, NAG_NARRATIVE, NAS_MAXNID, 7);
+        EXPECT_EQ(NEWCID(gb, adv), 41);
+        EXPECT_EQ(NEWNID(gb, adv), 8);
+        std::vector<std::string> got;
+        for (const std::string& r : reports)
+            if (r.rfind("ERROR: Max", 0) == 0) got.push_back(r);
+        EXPECT_EQ(got, c.want) << int(c.flavour) << c.cid_check << c.nid_check;
+        // Each line of the check alerts; the debug trace lines alert too.
+        EXPECT_GE(alerts, int(c.want.size()));
+    }
+    DEBUG_MAXCID = DEBUG_MAXNID = true;
+    set_build_info(saved);
+    set_alert_hook(nullptr);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
     // player's side gathering around the first of its own.
     seed_general_source(setup.seed);
     PURGE_CHECK_DUPLICATENAMES();
-    PC_TEAM_X = 0;
+    clear_deployment_hints();
     GEAR* scene = NEWGEAR(nullptr);
     scene->G = GG_SCENE;
     scene->STAT[STAT_MAPGENERATOR] = static_cast<int16_t>(setup.map_style);
