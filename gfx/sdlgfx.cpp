@@ -11,6 +11,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "gfx/alert_box.h"
 #include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/textlayout.h"
@@ -97,7 +98,8 @@ void draw_border_frame(int frame, int x, int y) {
 
 void show_alert_box(const std::string& message) {
     if (std::getenv("ZK_NO_MESSAGEBOX")) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", message.c_str(), GAME_WINDOW);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", message.c_str(), GAME_WINDOW) < 0)
+        show_own_alert_box(message);
 }
 
 int screen_w() {

@@ -39,8 +39,9 @@ extern SENSIBLESOUNDEFFECTLIST* SOUNDEFFECTLIST;
 void sdlgfx_init();
 void sdlgfx_fini();
 
-// The alert hook: an SDL message box captioned "ERROR" over the window (none when the
-// environment variable ZK_NO_MESSAGEBOX is set).
+// The alert hook: an SDL message box captioned "ERROR" over the window, or the game's own
+// box where the system cannot show one (none when the environment variable
+// ZK_NO_MESSAGEBOX is set).
 void show_alert_box(const std::string& message);
 
 void ZKFLIP();

@@ -4,6 +4,8 @@
 #   start_xvfb                    a virtual display 1024x768, exported as DISPLAY
 #   start_game PROGRAM RUN CONFIG the program in its working folder; sets $game_pid,
 #                                 $window and the window's X, Y, WIDTH, HEIGHT
+#   find_window NAME              the id of a visible window of that name (a pattern),
+#                                 waiting up to ten seconds for it
 #   key KEY...                    presses keys in the window, half a second apart
 #   type_text TEXT                types a text
 #   shot FILE                     a screenshot of the window
@@ -24,17 +26,21 @@ start_xvfb() {
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 }
 
+find_window() {
+  local found
+  for _ in $(seq 100); do
+    found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 start_game() {
   mkdir -p "$3"
   (cd "$2" && exec "$1" "$3") >"$work/out.txt" 2>&1 &
   game_pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(timeout 5 xdotool search --onlyvisible --name "Zonderak Brask SDL Version" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no game window"
+  window=$(find_window "Zonderak Brask SDL Version") || fail "no game window"
   timeout 5 xdotool windowfocus "$window" 2>/dev/null
   sleep 1.5
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
