@@ -32,9 +32,9 @@
 #include "story/values.h"
 #include "world/deploy.h"
 #include "world/moveexec.h"
+#include "world/repairpoints.h"
 #include "world/robotics.h"
 #include "world/skilluse.h"
-#include "world/repairpoints.h"
 #include "world/spots.h"
 #include "world/teams.h"
 

@@ -90,10 +90,10 @@ TEST_F(SkillActions, EverySkillOfTheMenuReachesItsAction) {
         {16, true, "There is nothing there that your skill can mend."}, // Medicine
         {37, true, "You find nothing of interest there."},              // Investigation
         {14, true, "You find nothing of interest there."},              // Survival
-        {35, false, "You carry no instrument to play."},     // Performance
-        {38, false, "You are too tired to build anything."}, // Robotics
-        {40, false, "You are too tired to tame an animal."}, // Dominate Animal
-        {41, false, "You are too tired to pick a pocket."},  // Pick Pockets
+        {35, false, "You carry no instrument to play."},                // Performance
+        {38, false, "You are too tired to build anything."},            // Robotics
+        {40, false, "You are too tired to tame an animal."},            // Dominate Animal
+        {41, false, "You are too tired to pick a pocket."},             // Pick Pockets
     };
     SETNATT(pc, NAG_CONDITION, NAS_MENTALDOWN, 1000);
     for (const auto& c : cases) {
