@@ -518,11 +518,23 @@ void OPENSHOP(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& STUFF) {
     SERV_MENU = nullptr;
 }
 
+namespace {
+// One pass of a ware list's menu: the highlighted gear is described while it waits.
+int32_t select_ware(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* list, RPGMENU* menu) {
+    set_shop_state(GB, PC, NPC);
+    SERV_INFO = list;
+    SERV_MENU = menu;
+    show_described(live_gear_at(list, CURRENTMENUITEMVALUE(menu)));
+    const int32_t n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
+    SERV_MENU = nullptr;
+    return n;
+}
+} // namespace
+
 void BROWSEWARES(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* WARES) {
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_SHOPMENU);
     const int width = MENUWIDTH(menu);
     int32_t number = 0;
-    bool subitems = false;
     for (GEAR* g = WARES; g; g = g->NEXT) {
         if (!is_live(g)) continue;
         ++number;
@@ -533,24 +545,15 @@ void BROWSEWARES(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* WARES) {
                        FORMATDESCSTRING(g));
         const bool show =
             g->G == GG_MECHA ? CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM : CHEAT_BUYSTUFF_SHOWSUBITEM;
-        if (show) {
-            add_subitems(menu, g, 1, CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM);
-            subitems = true;
-        }
+        if (show) add_subitems(menu, g, 1, CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM);
     }
     if (CHEAT_BUYSTUFF_SORT) RPMSORTALPHA_WITHSUBITEM(menu);
     if (CHEAT_BUYSTUFF_SHOWSUBITEM || CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM) ALPHAKEYMENU(menu);
-    (void)subitems;
     if (menu->NUMITEM > 0) {
         menu->MODE = RPMNOCLEANUP;
         int32_t n = 0;
         do {
-            set_shop_state(GB, PC, NPC);
-            SERV_INFO = WARES;
-            SERV_MENU = menu;
-            show_described(live_gear_at(WARES, CURRENTMENUITEMVALUE(menu)));
-            n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
-            SERV_MENU = nullptr;
+            n = select_ware(GB, PC, NPC, WARES, menu);
             if (n < -1)
                 DIALOGMSG(msg("BrowseWares", "You can not buy only it"));
             else if (n >= 0)
@@ -613,12 +616,7 @@ void BUYAMMOCLIPS(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* WEAPON) {
     ADDRPGMENUITEM(menu, MSGSTRING("EXIT"), -1);
     int32_t n = 0;
     do {
-        set_shop_state(GB, PC, NPC);
-        SERV_INFO = clips;
-        SERV_MENU = menu;
-        show_described(live_gear_at(clips, CURRENTMENUITEMVALUE(menu)));
-        n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
-        SERV_MENU = nullptr;
+        n = select_ware(GB, PC, NPC, clips, menu);
         if (n > 0)
             if (GEAR* c = live_gear_at(clips, n)) buy_copy(GB, PC, NPC, c);
     } while (n != -1);
@@ -751,12 +749,7 @@ void BROWSEMECHA(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
     int32_t n = 0;
     do {
         RPGMENU* menu = CREATEMECHAMENU(GB);
-        set_shop_state(GB, PC, NPC);
-        SERV_INFO = GB->MEKS;
-        SERV_MENU = menu;
-        show_described(live_gear_at(GB->MEKS, CURRENTMENUITEMVALUE(menu)));
-        n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
-        SERV_MENU = nullptr;
+        n = select_ware(GB, PC, NPC, GB->MEKS, menu);
         DISPOSERPGMENU(menu);
         if (n > 0) THISMECHAWASSELECTED(GB, n, PC, NPC);
     } while (n != -1);
