@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The two windowed text builds as a player meets them, on a virtual X display: the
 # character-grid window (brask-text) and the SDL grid (brask-sdltext) open with the
-# main menu drawn in its zone, the arrow keys move the highlight, and choosing
+# main menu drawn in its zone, the arrow keys move the highlight, typed text and the
+# caret show whole in the input box, the window manager's close button leaves the game
+# running (the grid window says so in a box that the next key dismisses), and choosing
 # "Quit Game" ends the program with exit code 0 and writes the configuration.
 set -euo pipefail
 build=$1 source=$2
@@ -35,7 +37,8 @@ count_pixels() { # image geometry test
         if (test == "cyan" && r < 90 && g > 90 && b > 90) s += n
         if (test == "bright" && r < 90 && g > 200 && b > 200) s += n
         if (test == "green" && r < 120 && g > 120 && b < 120) s += n
-        if (test == "lit" && (r > 40 || g > 40 || b > 40)) s += n }
+        if (test == "lit" && (r > 40 || g > 40 || b > 40)) s += n
+        if (test == "blue" && r < 60 && g < 60 && b > 150) s += n }
       END { print s + 0 }'
 }
 
@@ -97,12 +100,40 @@ check_program() { # program
   local frame="$((64 * cw))x$((1 * ch))+$((7 * cw))+$((8 * ch))"
   local typed="$((62 * cw))x$((1 * ch))+$((8 * cw))+$((12 * ch))"
   wait_pixels "no input frame" "$frame" cyan 200
-  xdotool type --delay 100 "Rig"
+  xdotool type --delay 100 "R_g"
   wait_pixels "typed text not shown" "$typed" green 30
+  if [ "$program" = brask-text ]; then
+    # The underscore and the caret after the text sit low in their cells: they must not
+    # be painted over by the row below.
+    local col
+    for col in 9 11; do
+      wait_pixels "cell $col of the typed line is blank" "${cw}x${ch}+$((col * cw))+$((12 * ch))" green 2
+    done
+  fi
   cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-input.png" 2>/dev/null || true
   # Escape gives up the name and the main menu comes back.
   xdotool key Escape
   wait_pixels "menu not back after the prompt" "$menu" cyan 500
+
+  # The close button does not end the game: it quits from its menus only.
+  "$build/tests/zk_wm_close" "$win"
+  if [ "$program" = brask-text ]; then
+    local box="$((30 * cw))x$((3 * ch))+$((25 * cw))+$((11 * ch))"
+    wait_pixels "no refusal box after the close request" "$box" blue 2000
+    # The key that dismisses the box does not reach the menu (else the highlight
+    # below would end one item further on).
+    xdotool key Down
+    for _ in $(seq 50); do
+      import -window "$win" "$shot"
+      [ "$(count_pixels "$shot" "$box" blue)" -lt 50 ] && break
+      sleep 0.2
+    done
+    [ "$(count_pixels "$shot" "$box" blue)" -lt 50 ] ||
+      { echo "FAIL: $program: the refusal box stays after a key"; exit 1; }
+  fi
+  sleep 0.5
+  [ ! -s "$work/exit" ] || { echo "FAIL: $program ended on the close request"; exit 1; }
+  wait_pixels "menu gone after the close request" "$menu" cyan 500
 
   # From "New Brask Unit", moving up wraps to "Quit Game" below the page, which scrolls.
   xdotool key --delay 100 Up Up Up

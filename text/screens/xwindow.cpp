@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <clocale>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* WINDOW_TITLE = "Zonderak";
 constexpr const char* CLOSE_REFUSED = "Please Quit from a game menu.";
+constexpr const char* CLOSE_REFUSED_CAPTION = "Sorry";
 
 class XWindowScreen : public TextScreen {
   public:
@@ -60,9 +62,16 @@ class XWindowScreen : public TextScreen {
     void pump(bool block);
     void handle(XEvent& ev);
     void key_press(XKeyEvent& ev);
+    // The text line in a cell: centred, but never so low that the parts below the line
+    // ("_", descenders) fall into the next row, whose background is painted over them.
+    int cell_baseline() const {
+        const int centred =
+            (cfg_.font_height - (font_->ascent + font_->descent)) / 2 + font_->ascent;
+        return std::min(centred, cfg_.font_height - font_->descent);
+    }
     void paint_all();
     void copy_to_window();
-    void show_refusal();
+    void draw_refusal();
     XftColor* colour(CellColour c);
     void close();
 
@@ -80,6 +89,9 @@ class XWindowScreen : public TextScreen {
     Atom wm_delete_ = 0;
     int width_ = 0, height_ = 0;
     uint64_t painted_ = ~uint64_t(0);
+    // The refusal to close stays over the grid like a message box until a key is
+    // pressed; that key only dismisses it.
+    bool refusing_ = false;
     std::map<uint32_t, XftColor> colours_;
 };
 
@@ -194,7 +206,7 @@ XftColor* XWindowScreen::colour(CellColour c) {
 
 void XWindowScreen::paint_all() {
     const int fw = cfg_.font_width, fh = cfg_.font_height;
-    const int baseline = (fh - (font_->ascent + font_->descent)) / 2 + font_->ascent;
+    const int baseline = cell_baseline();
     for (int y = 0; y < grid_.rows(); ++y) {
         for (int x = 0; x < grid_.cols(); ++x) {
             const Cell& c = grid_.at(x, y);
@@ -223,6 +235,7 @@ void XWindowScreen::paint_all() {
 
 void XWindowScreen::copy_to_window() {
     XCopyArea(dpy_, back_, win_, gc_, 0, 0, unsigned(width_), unsigned(height_), 0, 0);
+    if (refusing_) draw_refusal();
     XFlush(dpy_);
 }
 
@@ -235,16 +248,21 @@ void XWindowScreen::present() {
     copy_to_window();
 }
 
-void XWindowScreen::show_refusal() {
-    // Shown over the window until its next repaint.
-    const int fw = cfg_.font_width, fh = cfg_.font_height;
-    const int len = int(std::char_traits<char>::length(CLOSE_REFUSED)) + 4;
-    const int x = (grid_.cols() - len) / 2 * fw, y = (grid_.rows() / 2 - 1) * fh;
+void XWindowScreen::draw_refusal() {
+    // A small message box over the grid: the caption bar, then the text.
+    const int fw = cfg_.font_width, fh = cfg_.font_height, base = cell_baseline();
+    const int text_len = int(std::char_traits<char>::length(CLOSE_REFUSED));
+    const int len = text_len + 4;
+    const int x = (grid_.cols() - len) / 2 * fw, y = (grid_.rows() / 2 - 2) * fh;
     XftDraw* d = XftDrawCreate(dpy_, win_, DefaultVisual(dpy_, DefaultScreen(dpy_)),
                                DefaultColormap(dpy_, DefaultScreen(dpy_)));
-    XftDrawRect(d, colour(CI_BLUE), x, y, unsigned(len * fw), unsigned(3 * fh));
-    XftDrawStringUtf8(d, colour(CI_WHITE), font_, x + 2 * fw, y + fh + font_->ascent,
-                      reinterpret_cast<const FcChar8*>(CLOSE_REFUSED), len - 4);
+    XftDrawRect(d, colour(CI_LIGHTGRAY), x, y, unsigned(len * fw), unsigned(fh));
+    XftDrawStringUtf8(d, colour(CI_BLACK), font_, x + fw, y + base,
+                      reinterpret_cast<const FcChar8*>(CLOSE_REFUSED_CAPTION),
+                      int(std::char_traits<char>::length(CLOSE_REFUSED_CAPTION)));
+    XftDrawRect(d, colour(CI_BLUE), x, y + fh, unsigned(len * fw), unsigned(3 * fh));
+    XftDrawStringUtf8(d, colour(CI_WHITE), font_, x + 2 * fw, y + 2 * fh + base,
+                      reinterpret_cast<const FcChar8*>(CLOSE_REFUSED), text_len);
     XftDrawDestroy(d);
     XFlush(dpy_);
 }
@@ -335,7 +353,13 @@ void XWindowScreen::handle(XEvent& ev) {
         if (ev.xexpose.count == 0) copy_to_window();
         break;
     case KeyPress:
-        key_press(ev.xkey);
+        if (refusing_) {
+            if (IsModifierKey(XLookupKeysym(&ev.xkey, 0))) break;
+            refusing_ = false;
+            copy_to_window();
+        } else {
+            key_press(ev.xkey);
+        }
         break;
     case FocusIn:
         if (ic_) XSetICFocus(ic_);
@@ -344,7 +368,10 @@ void XWindowScreen::handle(XEvent& ev) {
         if (ic_) XUnsetICFocus(ic_);
         break;
     case ClientMessage:
-        if (Atom(ev.xclient.data.l[0]) == wm_delete_) show_refusal();
+        if (Atom(ev.xclient.data.l[0]) == wm_delete_) {
+            refusing_ = true;
+            draw_refusal();
+        }
         break;
     default:
         break;
