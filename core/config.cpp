@@ -409,6 +409,8 @@ void read_line(std::string line, int& aliases_stored) {
     }
     if (keyword == "KCODEALIAS" && aliases_stored < MAX_ALIASES_FROM_FILE) {
         recognised = true;
+        // The file's own list replaces the built-in one from its first line on.
+        if (aliases_stored == 0) clear_kcode_aliases();
         const uint8_t from = KEYMAPDECODE(EXTRACTWORD(line));
         if (from != KBD_ERROR) {
             const uint8_t to = KEYMAPDECODE(EXTRACTWORD(line));
@@ -516,8 +518,9 @@ const bool g_options_ready = (reset_options(), true);
 
 } // namespace
 
+// A file without KCodeAlias lines (one written by hand, say) keeps the built-in key-code
+// aliases: without them the cursor keys of the window screens would no longer move.
 bool read_config(std::FILE* file) {
-    clear_kcode_aliases();
     int aliases_stored = 0;
     std::string line;
     while (read_text_line(file, line, MAX_LINE))

@@ -256,10 +256,10 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
                     FONTSEARCHNAME_SMALL[1].FONTFILE == "small.ttf" &&
                     FONTSEARCHNAME_SMALL[1].FONTFACE == 0;
          }},
-        {"no alias lines empty the list",
+        {"no alias lines keep the built-in list",
          "ANIMSPEED 50\n",
          {},
-         [] { return kcode_alias_count() == 0; }},
+         [] { return kcode_alias_count() == 9 && apply_kcode_alias(KBD_UP) == '8'; }},
     };
     for (const BadInputCase& c : cases) {
         reset_config_defaults();
@@ -273,6 +273,23 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
         ASSERT_TRUE(load_text(written)) << c.name;
         EXPECT_TRUE(reports.empty()) << c.name << ": " << reports.front();
         EXPECT_EQ(config_file_text(), written) << c.name;
+    }
+}
+
+// A file written by hand with one setting changes that setting and nothing else: what
+// the program writes back is the file it writes without one, but for that line.
+TEST_F(ConfigTest, HandWrittenLineLeavesEveryOtherSettingAtItsDefault) {
+    const std::string defaults = config_file_text();
+    for (const char* file :
+         {"MECHACONTROL Roguelike\n", "MECHACONTROL Roguelike\r\n", "MECHACONTROL Roguelike"}) {
+        reset_config_defaults();
+        ASSERT_TRUE(load_text(file));
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        EXPECT_EQ(CONTROLMETHOD, RLBASEDINPUT);
+        std::string expected = defaults;
+        const std::string menu = "\r\nMECHACONTROL Menu\r\n";
+        expected.replace(expected.find(menu), menu.size(), "\r\nMECHACONTROL Roguelike\r\n");
+        EXPECT_EQ(config_file_text(), expected) << file;
     }
 }
 
