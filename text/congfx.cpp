@@ -346,7 +346,10 @@ void CellFrontEnd::show_alert(const std::string& message) {
     grid().textcolor(CI_YELLOW);
     WRITEMBCHARSTR(caption, 0);
     GAMEMSG(message, ZONE_YESNOPROMPT, ColourName::WHITE, FontKind::Info);
-    CMESSAGE(I18N_MSGSTRING("AlertBox", "Press a key"), ZONE_YESNOMENU, ColourName::LIGHTGRAY);
+    // Before the message tables are read (an error at start-up) the English text.
+    const std::string prompt =
+        I18N_MESSAGES_SATT ? I18N_MSGSTRING("AlertBox", "Press a key") : "Press a key";
+    CMESSAGE(prompt, ZONE_YESNOMENU, ColourName::LIGHTGRAY);
     int k = 0;
     do {
         k = RPGKEY();

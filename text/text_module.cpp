@@ -45,6 +45,16 @@ void show_alert(const std::string& message) {
     if (g_frontend) g_frontend->show_alert(message);
 }
 
+// An alert before the screen is open (a configuration folder that cannot be made) is
+// shown in a window of the default size opened for it, so that a player who started
+// the program from a desktop sees why it stops; it closes after the key.
+void startup_alert(const std::string& message) {
+    if (g_screen || !g_open) return;
+    const std::unique_ptr<TextScreen> screen = g_open(SCREENCOLUMNS, SCREENROWS);
+    if (!screen) return; // no display: the line on standard error is all there is
+    CellFrontEnd(*screen).show_alert(message);
+}
+
 void text_init() {
     // Without the screen message table nothing could be shown: the program stops, as
     // the graphical build does, before a screen opens.
@@ -95,6 +105,8 @@ void use_text_screen(ScreenOpener open, ScreenKind kind) {
     g_open = open;
     g_kind = kind;
     set_frontend_module(open ? TEXT_MODULE : Module{"frontend", nullptr, nullptr});
+    // The console's terminal shows standard error as it is.
+    set_startup_alert(open && kind != ScreenKind::Console ? AlertHook(startup_alert) : AlertHook());
 }
 
 } // namespace zk
