@@ -51,7 +51,7 @@ std::string trimmed(const std::string& s) {
 std::string attribute_text(GEAR* part) {
     const std::string aa = trimmed(WEAPONATTACKATTRIBUTES(part));
     if (HASATTACKATTRIBUTE(aa, AA_MYSTERY)) return " ???";
-    return aa.empty() ? "" : " " + upcase(aa);
+    return aa.empty() ? "" : ' ' + upcase(aa);
 }
 
 std::string ranges(int16_t r, bool line) {
@@ -86,7 +86,7 @@ std::string weapon_part(GEAR* w) {
     if (w->S == GS_BALLISTIC || missile) {
         const int16_t cap =
             (caliber && ammo) ? ammo->STAT[STAT_AMMOPRESENT] : w->STAT[STAT_MAGAZINE];
-        text += " " + BSTR(AMMOREMAINING(w)) + "/" + BSTR(cap) + "a";
+        text += ' ' + BSTR(AMMOREMAINING(w)) + "/" + BSTR(cap) + "a";
     }
     text += attribute_text(w);
     if (caliber) {
@@ -107,7 +107,7 @@ std::string ammo_part(GEAR* a) {
         if (a->STAT[STAT_BURSTVALUE] > 0) text += " BV:" + BSTR(a->STAT[STAT_BURSTVALUE] + 1);
     }
     const int64_t shots = a->STAT[STAT_AMMOPRESENT];
-    text += " " + BSTR(shots - NATTVALUE(a, NAG_WEAPONMODIFIER, NAS_AMMOSPENT)) + "/" +
+    text += ' ' + BSTR(shots - NATTVALUE(a, NAG_WEAPONMODIFIER, NAS_AMMOSPENT)) + "/" +
             BSTR(shots) + "a";
     return text + attribute_text(a);
 }
@@ -120,7 +120,7 @@ void add_listed(std::string& text, const std::string& item, const char* separato
 std::string components_text(const GAMEBOARD* gb, GEAR* part) {
     std::string text;
     for (GEAR* c = part->SUBCOM; c; c = c->NEXT)
-        if (is_live(c)) text += " " + EXTENDEDDESCRIPTION(gb, c, false);
+        if (is_live(c)) text += ' ' + EXTENDEDDESCRIPTION(gb, c, false);
     return text;
 }
 

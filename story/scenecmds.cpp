@@ -373,7 +373,7 @@ void PROCESSMORETEXT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) 
     if (!lines) return;
     for (SATT* l = lines; l; l = l->NEXT) {
         FORMATMESSAGESTRING(l->INFO, GB, SOURCE);
-        if (l->INFO.empty()) l->INFO = " ";
+        if (l->INFO.empty()) l->INFO = ' ';
     }
     ASRD_GAMEBOARD = GB;
     if (TextFrontEnd* text = text_frontend()) {
