@@ -56,7 +56,7 @@ std::string attribute_text(GEAR* part) {
 
 std::string ranges(int16_t r, bool line) {
     std::string text = " RNG:" + BSTR(r) + "-" + BSTR(2 * int64_t{r});
-    if (!line) text += "-" + BSTR(3 * int64_t{r});
+    if (!line) text += '-' + BSTR(3 * int64_t{r});
     return text;
 }
 
@@ -179,7 +179,7 @@ std::string BASICWEAPONDESC(GEAR* PART) {
     if (!is_live(PART)) return "";
     std::string text = DCNAME(WEAPONDC(PART, 0), PART->SCALE);
     if (PART->G == GG_WEAPON && PART->S >= 0 && PART->S <= GS_MISSILE)
-        text += " " + I18N_NAME("DefaultWeaponName", DEFAULTWEAPONNAME[PART->S]);
+        text += ' ' + I18N_NAME("DefaultWeaponName", DEFAULTWEAPONNAME[PART->S]);
     return text;
 }
 
