@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the plain-console screens leave on the terminal, as a player meets them: the name
-# box of a new unit stands alone, with nothing of the title behind it; the battle map's
-# frame and the information frame beside it have corners and no other "+" (the marks of
-# the directions the map can still scroll are arrows); the look cursor's range line keeps
-# its double blank.
+# box of a new unit stands alone, with nothing of the title behind it; the headquarters'
+# credits leave the console's lines whole; the battle map's frame and the information
+# frame beside it have corners and no other "+" (the marks of the directions the map can
+# still scroll are arrows); the look cursor's range line keeps its double blank.
 set -euo pipefail
 export LC_ALL=C.UTF-8 # the checks count characters, the arrows among them
 source "$(dirname "$0")/lib/tmux_game.bash"
@@ -31,6 +31,15 @@ wait_for "Start RPG Campaign"
 
 choose "Load Brask Unit"
 choose "ZKUTester.txt"
+# The headquarters' credits stand on the row above the console's first one, which they
+# leave whole.
+choose "Create New Character"
+choose "Quick start"
+choose "Male"
+wait_for "What is your name?"
+keys Cato Enter
+wait_for "> Cato is saved among the character files: Hire Character takes the new"
+wait_for '$99962'
 choose "Enter Combat"
 choose "Easy"
 choose "Wren (Ada)"
