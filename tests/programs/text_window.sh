@@ -22,7 +22,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-unset SDL_VIDEODRIVER
+unset SDL_VIDEODRIVER ZK_NO_MESSAGEBOX
 export SDL_AUDIODRIVER=dummy
 
 mkdir -p "$work/generated"
