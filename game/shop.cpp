@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/random.h"
@@ -192,6 +193,10 @@ std::string padded_name(const std::string& name, const std::string& price, int w
                gfx->TEXTLENGTH(FontKind::Game, "*) " + s + " $" + price + " ") < width - 5)
             s += ' ';
     } else {
+        // A text menu cuts its lines at the zone's edge: a long name gives way to the
+        // price, which the player needs more than the name's last letters.
+        const int room = width - 3 - 2 - int(price.size()); // "*) " and " $"
+        if (room > 0 && WIDTHMBCHARSTR(s) > room) s.resize(MBCHARTRIMEDLENGTH(s, room));
         while (s.size() < 255 && int(3 + s.size()) < width - TEXT_PRICE_COLUMN)
             s += ' ';
     }
