@@ -25,6 +25,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "rules/weapons.h"
+#include "story/conversation.h"
 #include "story/interpreter.h"
 #include "story/reaction.h"
 #include "story/storydefs.h"
@@ -517,6 +518,9 @@ void OPENSHOP(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& STUFF) {
             INSTALLCYBERWARE(GB, PC, NPC);
         else if (n == -8)
             EXPRESSDELIVERY(GB, PC, NPC);
+        // The counter's screens (the backpack above all) cover the conversation beside
+        // the shop's column, and a text screen does not clear them by itself.
+        if (n != -1) repaint_conversation_screen(GB);
     } while (n != -1 && is_live(PC) && is_live(NPC));
     DISPOSEGEAR(wares);
     SERV_INFO = nullptr;

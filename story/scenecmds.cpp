@@ -17,6 +17,7 @@
 #include "rules/ruledefs.h"
 #include "story/archenemies.h"
 #include "story/commands_msg.h"
+#include "story/conversation.h"
 #include "story/grab.h"
 #include "story/scriptmsg.h"
 #include "story/services.h"
@@ -101,21 +102,6 @@ GEAR* random_component(GEAR* mek) {
     return random_gear_where(mek->SUBCOM, [](GEAR* p) { return is_live(p); });
 }
 
-// A text screen is painted only when asked, and a pager or a service screen covers the
-// conversation or the map it was opened from: paint them back, with the last line said.
-void repaint_after_screen(GAMEBOARD* GB) {
-    TextFrontEnd* text = text_frontend();
-    if (!text) return;
-    if (INTMENU) {
-        SETUPINTERACTDISPLAY(TEAMCOLOR(GB, I_NPC));
-        text->DISPLAYGEARINFO(I_NPC, GB, ZONE_INFO, false);
-        text->DISPLAYGEARINFO(I_PC, GB, ZONE_MENU, false);
-        GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOHILIGHT);
-    } else if (GB) {
-        GFCOMBATDISPLAY(GB);
-    }
-}
-
 } // namespace
 
 GEAR* load_one_gear(const std::string& PATTERN, const std::string& FOLDER, const char* WHAT) {
@@ -155,7 +141,7 @@ void PROCESSSHOP(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const auto& open = story_services().OPENSHOP;
     if (service_missing(bool(open))) return;
     open(GB, I_PC, I_NPC, wares);
-    repaint_after_screen(GB);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSSCHOOL(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
@@ -163,21 +149,21 @@ void PROCESSSCHOOL(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const auto& open = story_services().OPENSCHOOL;
     if (service_missing(bool(open))) return;
     open(GB, I_PC, I_NPC, skills);
-    repaint_after_screen(GB);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSEXPRESSDELIVERY(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
     const auto& open = story_services().EXPRESSDELIVERY;
     if (service_missing(bool(open))) return;
     open(GB, I_PC, I_NPC);
-    repaint_after_screen(GB);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSSHUTTLE(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
     const auto& open = story_services().OPENSHUTTLE;
     if (service_missing(bool(open))) return;
     open(GB, I_PC, I_NPC);
-    repaint_after_screen(GB);
+    repaint_conversation_screen(GB);
 }
 
 // ---- Dynamic encounters ---------------------------------------------------------------
@@ -401,7 +387,7 @@ void PROCESSMORETEXT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) 
     ASRD_GAMEBOARD = GB;
     if (text_frontend()) {
         MORETEXT(lines, 1);
-        repaint_after_screen(GB);
+        repaint_conversation_screen(GB);
     } else {
         MORETEXT(lines, 1, BRASKSCRIPTREDRAW);
     }

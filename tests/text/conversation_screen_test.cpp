@@ -3,7 +3,12 @@
 // asked, so the conversation must be painted back (frame, partner, last line said)
 // before its reply menu waits again.
 #include "core/config.h"
+#include "core/designfile.h"
 #include "core/encoding.h"
+#include "core/modules.h"
+#include "game/backpack.h"
+#include "game/shop.h"
+#include "rules/startup.h"
 #include "story/conversation.h"
 #include "story/interpreter.h"
 #include "story/services.h"
@@ -114,9 +119,43 @@ TEST_F(ConversationScreen, IsPaintedBackAfterEveryServiceScreen) {
         const std::string& after = screen.waits[waits_before_service];
         EXPECT_EQ(after.find('X'), std::string::npos) << service << "\n" << after;
         EXPECT_NE(after.find("Take your time"), std::string::npos) << service << "\n" << after;
+        EXPECT_NE(after.find("[:)]"), std::string::npos) << service << "\n" << after;
         EXPECT_NE(after.find("Ivo"), std::string::npos) << service << "\n" << after;
         EXPECT_NE(after.find("Show me."), std::string::npos) << service << "\n" << after;
     }
+}
+
+// The backpack opened from the counter covers the conversation beside the shop's column;
+// back at the counter the conversation is whole again, its partner's status too.
+TEST_F(ConversationScreen, TheBackpackOfTheCounterLeavesTheConversationWhole) {
+    services_init();
+    backpack_init();
+    start_gear_rule_modules();
+    load_parser_macros(PARSER_MACRO_FILE);
+    story_services().OPENSHOP = OPENSHOP;
+    SETSATT(persona, "RESULT1 <NewChat Say 2 Shop Wares AddChat 1>");
+    SETSATT(persona, "Wares <4>");
+    // The reply, then at the counter down to the inventory; Esc closes the backpack.
+    screen.keys = {'2', '2', ' ', '2', '2', ' ', 27};
+    HANDLEINTERACT(gb, pc, npc, persona);
+    auto shows = [&](size_t i, const char* text) {
+        return screen.waits[i].find(text) != std::string::npos;
+    };
+    size_t i = 0;
+    while (i < screen.waits.size() && !shows(i, "(nothing carried)"))
+        ++i;
+    ASSERT_LT(i, screen.waits.size()) << "the backpack never opened";
+    while (i < screen.waits.size() && !shows(i, "Your inventory"))
+        ++i;
+    ASSERT_LT(i, screen.waits.size()) << "the counter never came back";
+    const std::string& counter = screen.waits[i];
+    EXPECT_EQ(counter.find("(nothing carried)"), std::string::npos) << counter;
+    EXPECT_NE(counter.find("[:)]"), std::string::npos) << counter;
+    EXPECT_NE(counter.find("Take your time"), std::string::npos) << counter;
+    dispose_parser_macros();
+    finish_modules();
+    backpack_fini();
+    services_fini();
 }
 
 } // namespace
