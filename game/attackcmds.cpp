@@ -149,8 +149,12 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
     ADDRPGMENUKEY(menu, '?', -2);
     ADDRPGMENUITEM(menu, I18N_MSGSTRING("DoPlayerAttack", "Cancel"), -1);
     bool call_shot = false;
+    // The text screens draw menus over what stands in their zone: the action menu's
+    // area is cleared for each choice, and once more for the target cursor after it.
+    const bool text = text_frontend() != nullptr;
     int32_t n;
     do {
+        if (text) CLRZONE(Area(ZONE_MENU));
         n = SELECTMENU(menu, pc_redraw(MENURIGHTCONTROLREDRAW));
         if (n == -2) {
             SETPLAYOPTIONS(GB, MEK);
@@ -160,6 +164,7 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
         }
     } while (n == -2 || n == -4);
     DISPOSERPGMENU(menu);
+    if (text) CLRZONE(Area(ZONE_MENU));
     if (n >= 0) {
         AIMTHATATTACK(MEK, LOCATEGEARBYNUMBER(MEK, n), call_shot, GB);
     } else if (n == -3) {
@@ -202,9 +207,13 @@ void AIMTHATATTACK(GEAR* MEK, GEAR* WEAPON, bool CALLSHOT, GAMEBOARD* GB) {
         return;
     }
     if (RANGEARCCHECK(GB, MEK, WEAPON, target)) {
+        // The text screens have no redraw to describe the target: its panel is drawn,
+        // and stays up for the part menu of a called shot.
+        TextFrontEnd* text = text_frontend();
+        if (text) text->DISPLAYGEARINFO(target, GB, Area(ZONE_INFO), false);
         int32_t n = -2;
         if (CALLSHOT && target->SUBCOM) {
-            if (CHEAT_CALLSHOT) PCACTIONRD_PC = target;
+            if (CHEAT_CALLSHOT && !text) PCACTIONRD_PC = target;
             n = called_shot_menu(target);
             if (n != -1) {
                 if (GEAR* part = LOCATEGEARBYNUMBER(target, n)) target = part;

@@ -25,6 +25,8 @@
 namespace zk {
 
 void start_game_mode_modules() {
+    // The gear menus keep no state; the module is started for the debug flavour's lines.
+    start_module({"menugear", nullptr, nullptr});
     start_module({"randchar", randchar_init, nullptr});
     start_module({"braskhq", braskhq_init, nullptr});
     start_module({"pcaction", playerturn_init, playerturn_fini});

@@ -2,7 +2,6 @@
 
 #include "core/buildinfo.h"
 #include "core/config.h"
-#include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/messages.h"
@@ -58,11 +57,6 @@ int WALKDIR(int dx, int dy) {
     static const int table[3][3] = {{7, 4, 1}, {8, 5, 2}, {9, 6, 3}}; // [dx + 1][dy + 1]
     if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return 5;
     return table[dx + 1][dy + 1];
-}
-
-void command_not_available(const std::string& command) {
-    DIALOGMSG(I18N_MSGSTRING("PCAction", "not available"));
-    if (is_debug_build()) ERRORMESSAGE("DEBUG: no screen for " + command);
 }
 
 namespace {

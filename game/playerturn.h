@@ -48,9 +48,6 @@ void SHOWREP(GEAR* PC);
 // Asks for a line of event script and runs it on the board, the scene as its source.
 void DIRECTSCRIPT(GAMEBOARD* GB);
 
-// A command whose screens this build does not have: says so and spends no time.
-void command_not_available(const std::string& command);
-
 void playerturn_init();
 void playerturn_fini();
 

@@ -21,6 +21,7 @@
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
+#include "rules/legality.h"
 #include "rules/mass.h"
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
@@ -204,13 +205,15 @@ std::string padded_name(const std::string& name, const std::string& price, int w
     return s;
 }
 
-// The lock flag of the backpack screen, on the part or anything that holds it.
+// The lock flag of the backpack screen, on the part, anything that holds it or
+// anything it holds: a sale disposes of the whole tree, so a locked item inside a
+// sold bag or mecha would be lost with it.
 bool selling_forbidden(GEAR* part) {
     for (GEAR* g = part; g; g = g->PARENT) {
         std::string flag = GEARSATTVALUE(g, "DisallowSelling");
         if (!flag.empty() && EXTRACTTF(flag)) return true;
     }
-    return false;
+    return CHECKALONGPATH_DISALLOWSELLING(part);
 }
 
 // Copies of every ammunition gear in the weapon's component tree, depth-first.

@@ -187,8 +187,23 @@ int PROCESSMOUSEHIT() {
     return 0;
 }
 
+namespace {
+bool g_loaded = false;
+
+// The colour list and the panel's sheets, read when the selector first opens so the
+// main menu does not wait for them.
+void load_colour_menu() {
+    if (g_loaded) return;
+    g_loaded = true;
+    LOADCOLORLIST();
+    CM_BITS = load_sheet("color_menu_bits.png", SWATCH_WIDTH, SWATCH_HEIGHT);
+    CM_PANEL = load_sheet("color_menu.png", CM_PANEL_WIDTH, CM_PANEL_HEIGHT);
+}
+} // namespace
+
 std::string SELECTCOLORPALETTE(int mode, const std::string& image, const std::string& palette,
                                int width, int height, int frames, const Redraw& redrawer) {
+    load_colour_menu();
     g_image = image;
     g_width = width, g_height = height, g_frames = frames;
     g_redrawer = redrawer;
@@ -242,9 +257,6 @@ std::string SELECTCOLORPALETTE(int mode, const std::string& image, const std::st
 
 void colormenu_init() {
     if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: colormenu");
-    LOADCOLORLIST();
-    CM_BITS = load_sheet("color_menu_bits.png", SWATCH_WIDTH, SWATCH_HEIGHT);
-    CM_PANEL = load_sheet("color_menu.png", CM_PANEL_WIDTH, CM_PANEL_HEIGHT);
 }
 
 void colormenu_fini() {
@@ -252,6 +264,7 @@ void colormenu_fini() {
     AVAILABLE_COLORS.clear();
     NUM_AVAILABLE_COLORS = 0;
     CM_BITS = CM_PANEL = nullptr;
+    g_loaded = false;
 }
 
 } // namespace zk::sdl

@@ -182,6 +182,7 @@ Colour ARMORCOLOR(GEAR* part) {
 
 // ---- Drawing blocks ---------------------------------------------------------------------
 void DISPLAYMODULES(GEAR* mek, SDL_Rect myzone) {
+    load_info_sheets();
     if (!is_live(mek)) return;
     const int x0 = myzone.x + myzone.w / 2 - 7;
     int y = myzone.y;
@@ -220,6 +221,7 @@ void DISPLAYMODULES(GEAR* mek, SDL_Rect myzone) {
 }
 
 void DISPLAYSTATUSFX(GEAR* part, SDL_Rect myzone) {
+    load_info_sheets();
     if (!is_live(part)) return;
     const int blink = (KEYS.ANIMATION_PHASE / 5) % 2;
     int x = myzone.x;
@@ -255,6 +257,7 @@ void DISPLAYSTATUSFX(GEAR* part, SDL_Rect myzone) {
 }
 
 void LOCATIONINFO(GEAR* part, GAMEBOARD* gb) {
+    load_info_sheets();
     if (!is_live(part)) return;
     const int xc = CZONE.x + CZONE.w / 8;
     const int phase = KEYS.ANIMATION_PHASE;
@@ -507,8 +510,13 @@ void MAPEDITINFO(int pen, int, int x, int y) {
 }
 
 // ---- Module start and end ---------------------------------------------------------------
-void sdlinfo_init() {
-    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlinfo");
+namespace {
+bool g_sheets_loaded = false;
+} // namespace
+
+void load_info_sheets() {
+    if (g_sheets_loaded) return;
+    g_sheets_loaded = true;
     INTERACT_SPRITE = load_sheet("interact.png", 4, 16);
     MODULE_SPRITE = load_sheet("modules.png", 16, 16);
     BACKDROP_SPRITE = load_sheet("backdrops.png", 100, 150);
@@ -519,6 +527,10 @@ void sdlinfo_init() {
     MASTER_PORTRAIT_LIST = CREATEFILELIST("Image/por_*.*");
 }
 
+void sdlinfo_init() {
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlinfo");
+}
+
 void sdlinfo_fini() {
     if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlinfo(finalization)");
     DISPOSESATT(MASTER_PORTRAIT_LIST);
@@ -526,6 +538,7 @@ void sdlinfo_fini() {
     for (Sprite** s : {&INTERACT_SPRITE, &MODULE_SPRITE, &BACKDROP_SPRITE, &ALTIMETER_SPRITE,
                        &SPEEDOMETER_SPRITE, &STATUSFX_SPRITE, &OTHERFX_SPRITE})
         *s = nullptr;
+    g_sheets_loaded = false;
 }
 
 } // namespace zk::sdl

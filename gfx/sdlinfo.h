@@ -24,7 +24,7 @@ namespace zk::sdl {
 extern SDL_Rect CZONE;
 extern SDL_Rect CDEST;
 
-// Sheets of the panels, loaded at start-up (nil when missing).
+// Sheets of the panels, decoded when a panel first needs them (nil when missing).
 extern Sprite* INTERACT_SPRITE;
 extern Sprite* MODULE_SPRITE;
 extern Sprite* BACKDROP_SPRITE;
@@ -35,6 +35,10 @@ extern Sprite* OTHERFX_SPRITE;
 
 // Every portrait file of the Image folder, from which remembered portraits must come.
 extern SATT* MASTER_PORTRAIT_LIST;
+
+// Decodes the sheets above and lists the portraits, once; the panels call it before
+// drawing so the main menu does not wait for them.
+void load_info_sheets();
 
 // ---- Text cursor ----
 void SETINFOZONE(Rect z);

@@ -290,6 +290,7 @@ bool portrait_suits(const std::string& file, int age_class, int charm_class, boo
 }
 
 std::string PORTRAITNAME(GEAR* npc) {
+    load_info_sheets();
     if (!is_live(npc)) return "";
     std::string it = GEARSATTVALUE(npc, "SDL_PORTRAIT");
     if (!it.empty() && STRINGINLIST(it, MASTER_PORTRAIT_LIST)) return it;
@@ -316,6 +317,7 @@ std::string PORTRAITNAME(GEAR* npc) {
 }
 
 void DRAWPORTRAIT(GAMEBOARD* gb, GEAR* npc, Rect mydest, bool withbackground) {
+    load_info_sheets();
     Rect r = mydest;
     const std::string p = PORTRAITNAME(npc);
     if (!p.empty() && NATTVALUE(npc, NAG_CHARDESCRIPTION, NAS_SENTIENCE) == NAV_ISCHARACTER) {
@@ -336,6 +338,7 @@ void DRAWPORTRAIT(GAMEBOARD* gb, GEAR* npc, Rect mydest, bool withbackground) {
 
 // ---- Conversation, weapon line, sheets ---------------------------------------------------
 void DISPLAYINTERACTSTATUS(GAMEBOARD* gb, GEAR* npc, int16_t react, int16_t endurance) {
+    load_info_sheets();
     if (!is_live(npc)) return;
     SETINFOZONE(GETRECT(ZONE_INTERACTSTATUS));
     CHAT_REACT = react;

@@ -2,6 +2,7 @@
 #include "frontend/scripted.h"
 #include "game/gamestarts.h"
 #include "tests/core/files_fixtures.h"
+#include "tests/support/text_scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,6 @@ namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scripted front end with the text capability, recording the gear panels.
-class TextScripted : public ScriptedFrontEnd, public TextFrontEnd {
-  public:
-    std::vector<std::string> shown;
-    TextFrontEnd* text() override { return this; }
-    void SETUPYESNODISPLAY() override {}
-    void DRAWZONEBORDER(const Area&, Colour) override {}
-    void DRAWEXTBORDER(const Area&, Colour) override {}
-    void UPDATECOMBATDISPLAY(GAMEBOARD*) override {}
-    void DISPLAYMAP(GAMEBOARD*) override {}
-    bool NEEDSRECENTERING(int, int) override { return false; }
-    void REVEALMEK(GAMEBOARD*, GEAR*, GEAR*) override {}
-    void VISIONCHECK(GAMEBOARD*, GEAR*) override {}
-    void DISPLAYGEARINFO(GEAR* part, GAMEBOARD*, const Area&, bool) override {
-        shown.push_back(GEARSATTVALUE(part, "NAME"));
-    }
-};
 
 // Design files whose lines read "kind name"; the loader makes one gear per line.
 class DesignBrowser : public ::testing::Test {
@@ -85,7 +68,7 @@ TEST_F(DesignBrowser, GraphicalBrowserListsTheMechaOfAllFilesByPosition) {
 }
 
 TEST_F(DesignBrowser, TextBrowserListsFilesThenTheGearsOfAFile) {
-    TextScripted fe;
+    test::TextScripted fe;
     install_frontend(&fe);
     fe.choose("b.txt").choose("Rifle").key(' ').choose("  Cancel");
     fe.choose("a.txt").key(' ').choose("  Exit"); // a mecha's one-line summary waits too

@@ -4,6 +4,7 @@
 
 #include "core/gears_base.h"
 #include "tests/core/files_fixtures.h"
+#include "tests/support/text_scripted.h"
 
 #include "core/config.h"
 #include "core/keycodes.h"
@@ -611,6 +612,66 @@ TEST_F(PlayerTurn, SmartAttackTurnsTowardATargetBehindAndGivesUp) {
         RLSMARTATTACK(gb, me.mek); // never turns, so the target stays behind
     EXPECT_EQ(at(me.mek, NAS_SMARTACTION), 0);
     EXPECT_TRUE(said("gave up")) << fe.transcript_text();
+}
+
+// The same turn on a text screen, which has no redraws: what the graphical screens
+// repaint each frame is cleared or drawn once here.
+struct TextPlayerTurn : PlayerTurn {
+    test::TextScripted tfe;
+    bool old_callshot = CHEAT_CALLSHOT;
+    TextPlayerTurn() { install_frontend(&tfe); }
+    ~TextPlayerTurn() override { CHEAT_CALLSHOT = old_callshot; }
+    // The menus run and the clearings of the menu area, in order.
+    std::vector<std::string> menu_steps() const {
+        std::vector<std::string> steps;
+        for (const std::string& line : tfe.transcript())
+            if (line == "CLRZONE ZONE_MENU" || line.rfind("MENU ", 0) == 0)
+                steps.push_back(line.substr(0, line.find(':')));
+        return steps;
+    }
+};
+
+TEST_F(TextPlayerTurn, TheAttackMenuClearsItsAreaForEachChoiceAndForTheCursorAfterIt) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    weapon(me.body, GS_BEAMGUN, 5, 8);
+    tfe.choose_value(-4).choose_value(-1);
+    DOPLAYERATTACK(me.mek, gb);
+    EXPECT_FALSE(tfe.failed()) << tfe.transcript_text();
+    EXPECT_EQ(menu_steps(), (std::vector<std::string>{"CLRZONE ZONE_MENU", "MENU ZONE_MENU2RIGHT",
+                                                      "CLRZONE ZONE_MENU", "MENU ZONE_MENU2RIGHT",
+                                                      "CLRZONE ZONE_MENU"}));
+}
+
+TEST_F(TextPlayerTurn, AnAimedAttackShowsTheTargetsPanelAlsoForACalledShot) {
+    Mecha me = unit(10, 10, 1, 1, 0);
+    Mecha foe = unit(11, 10, 2, 2, 4);
+    SETSATT(foe.mek, "name <Raider>");
+    GEAR* beam = weapon(me.body, GS_BEAMGUN, 5, 8);
+    seen_by_both(me.mek, foe.mek);
+    // The cursor starts on the enemy; return confirms and the beam fires.
+    tfe.key(KBD_RET);
+    AIMTHATATTACK(me.mek, beam, false, gb);
+    EXPECT_FALSE(tfe.failed()) << tfe.transcript_text();
+    ASSERT_FALSE(tfe.shown.empty());
+    EXPECT_EQ(tfe.shown.back(), "Raider");
+    EXPECT_GT(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100) << "the attack spent time";
+    // A called shot: the panel is up before the part menu, and the target is not made
+    // the described gear, which only the graphical redraws read.
+    CHEAT_CALLSHOT = true;
+    SETNATT(me.mek, NAG_ACTION, NAS_CALLTIME, gb->COMTIME);
+    SETNATT(beam, NAG_WEAPONMODIFIER, NAS_RECHARGE, 0);
+    tfe.shown.clear();
+    tfe.shown_after.clear();
+    const size_t menus_before = tfe.menus().size();
+    PCACTIONRD_PC = me.mek;
+    tfe.key(KBD_RET).choose_value(FINDGEARINDEX(foe.mek, foe.body));
+    AIMTHATATTACK(me.mek, beam, true, gb);
+    EXPECT_FALSE(tfe.failed()) << tfe.transcript_text();
+    ASSERT_EQ(tfe.menus().size(), menus_before + 1) << "the part menu";
+    const auto raider = std::find(tfe.shown.begin(), tfe.shown.end(), "Raider");
+    ASSERT_NE(raider, tfe.shown.end());
+    EXPECT_EQ(tfe.shown_after[raider - tfe.shown.begin()], menus_before);
+    EXPECT_EQ(PCACTIONRD_PC, me.mek);
 }
 
 TEST_F(PlayerTurn, MissingGearsDoNothing) {

@@ -238,17 +238,27 @@ TEST_F(Shop, SalesAndTheirRefusals) {
         const char* attribute; // set on the item
         bool always_yes;
         bool sold;
+        bool on_content = false; // set on an item the sold one holds instead
     };
     const Case cases[] = {
         {"a plain sale", "", false, true},
         {"a locked item", "DisallowSelling <true>", false, false},
         {"a locked item in a sell-all", "DisallowSelling <true>", true, false},
         {"stolen goods at an honest shop", "TYPE <STOLEN>", false, false},
+        // Selling the holder would dispose of the locked item with it.
+        {"a holder of a locked item", "DisallowSelling <true>", false, false, true},
+        {"a holder of a locked item in a sell-all", "DisallowSelling <true>", true, false, true},
+        {"a holder of an unlocked item", "DisallowSelling <>", false, true, true},
     };
     SETNATT(keeper, NAG_CHARDESCRIPTION, NAS_LAWFUL, 30);
     for (const Case& c : cases) {
         GEAR* bauble = item(10);
-        if (*c.attribute) SETSATT(bauble, c.attribute);
+        GEAR* marked = bauble;
+        if (c.on_content) {
+            marked = item(10);
+            INSERTINVCOM(bauble, marked);
+        }
+        if (*c.attribute) SETSATT(marked, c.attribute);
         INSERTINVCOM(pc, bauble);
         SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, 0);
         const int32_t price = SELLINGPRICE(pc, keeper, bauble);
