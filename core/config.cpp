@@ -385,7 +385,7 @@ void read_option(const Option& o, std::string& rest) {
     }
 }
 
-void read_line(std::string line, int& aliases_stored) {
+void read_line(std::string line, int& aliases_stored, bool& aliases_replaced) {
     std::string word = EXTRACTWORD(line);
     if (word.empty()) return;
     std::string keyword = upper(word);
@@ -409,6 +409,12 @@ void read_line(std::string line, int& aliases_stored) {
     }
     if (keyword == "KCODEALIAS" && aliases_stored < MAX_ALIASES_FROM_FILE) {
         recognised = true;
+        // The file's aliases replace the built-in ones, but only a file that has some: a
+        // hand-written file without them would otherwise leave the arrow keys dead.
+        if (!aliases_replaced) {
+            clear_kcode_aliases();
+            aliases_replaced = true;
+        }
         const uint8_t from = KEYMAPDECODE(EXTRACTWORD(line));
         if (from != KBD_ERROR) {
             const uint8_t to = KEYMAPDECODE(EXTRACTWORD(line));
@@ -517,11 +523,11 @@ const bool g_options_ready = (reset_options(), true);
 } // namespace
 
 bool read_config(std::FILE* file) {
-    clear_kcode_aliases();
     int aliases_stored = 0;
+    bool aliases_replaced = false;
     std::string line;
     while (read_text_line(file, line, MAX_LINE))
-        read_line(line, aliases_stored);
+        read_line(line, aliases_stored, aliases_replaced);
     CHEAT_DISPLAY_SW = CHEAT_DISPLAY;
     return std::ferror(file) == 0;
 }

@@ -389,6 +389,10 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     }
     int tx = X, ty = Y;
     bool mouse_mode = false;
+    // While the cursor is open its marks are the only ones on the map: the turn's mouse
+    // marker goes (a marker off the board clears them all) and comes back with the
+    // turn's next frame.
+    if (GfxFrontEnd* g = gfx_frontend()) g->MOUSEATTILE(GB, 0, 0);
     INDICATETILE(GB, X, Y);
     REDRAWTILE(GB, X, Y);
     LOOKER_GEAR = nullptr;

@@ -126,7 +126,12 @@ void CENTERMENUREDRAW() {
 void CHARVIEWREDRAW() {
     GfxFrontEnd* gfx = gfx_frontend();
     if (!gfx) return;
-    combat_display();
+    // Without a board (training from the headquarters) nothing stands behind the view;
+    // the screen it was opened from is cleared, else its last frame showed around it.
+    if (PCACTIONRD_GB)
+        SDLCOMBATDISPLAY(PCACTIONRD_GB);
+    else
+        CLRSCREEN();
     box(gfx, ZONE_CHARVIEWMENU);
     box(gfx, ZONE_CHARVIEWDESC);
     if (is_live(PCACTIONRD_PC)) {

@@ -231,6 +231,13 @@ bool has_ammo(GEAR* list) {
     return false;
 }
 
+// The text screens have no redraw to refresh the shopkeeper's status after a deal.
+void show_deal_status(GEAR* PC, GEAR* NPC) {
+    if (gfx_frontend() || !is_live(NPC)) return;
+    DISPLAYINTERACTSTATUS(SERV_GB, NPC, REACTIONSCORE(SERV_GB ? SERV_GB->SCENE : nullptr, PC, NPC),
+                          I_ENDURANCE);
+}
+
 // One purchase of PART (a fresh copy) for its price; false when the cash is short.
 bool buy_copy(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* PART) {
     const int32_t cost = PURCHASEPRICE(PC, NPC, PART);
@@ -246,6 +253,7 @@ bool buy_copy(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* PART) {
     shop_reply(random_line("BUYREPLY", 4));
     DIALOGMSG(REPLACEHASH(MSGSTRING("BUY_YOUHAVEBOUGHT"), name));
     SHOPPINGXP(PC, PART);
+    show_deal_status(PC, NPC);
     return true;
 }
 
@@ -688,6 +696,7 @@ bool SELLGEAR(GEAR*& LLIST, GEAR*& PART, GEAR* PC, GEAR* NPC, bool ALWAYSYES) {
     shop_reply(random_line("SELLREPLY", 4));
     DIALOGMSG(REPLACEHASH(msg("SellGear", "Sold"), name, BSTR(price)));
     SHOPPINGXP(PC, PART);
+    show_deal_status(PC, NPC);
     if (stolen) ADDREPUTATION(credits_holder(PC), REP_LAWFUL, -5);
     REMOVEGEAR(LLIST, PART);
     PART = nullptr;

@@ -107,16 +107,17 @@ void draw_title_screen(bool menu_box) {
     gfx->REDRAWOPENING();
     if (menu_box) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
     if (g_logo) gfx->DRAWSPRITE(g_logo, gfx->GETRECT(ZONE_TITLESCREENLOGO), 0);
+    // The main loop empties the console; what the screens opened from the menu say
+    // shows in a box of its own, which covers the version line's place.
+    if (CONSOLE_HISTORY) {
+        gfx->INFOBOX(gfx->GETRECT(ZONE_DIALOG));
+        REDRAWCONSOLE();
+        return;
+    }
     const Rect v = gfx->GETRECT(ZONE_TITLESCREENVERSION);
     // Centred on the zone's left edge, the middle of the design screen: centred in the
     // zone, which reaches past the screen's right edge, the line was cut.
     gfx->QUICKTINYTEXT(g_title_line, v.x, v.y, ColourName::BRIGHTYELLOW);
-    // The main loop empties the console; what the screens opened from the menu say
-    // shows in a box of its own.
-    if (CONSOLE_HISTORY) {
-        gfx->INFOBOX(gfx->GETRECT(ZONE_DIALOG));
-        REDRAWCONSOLE();
-    }
 }
 
 } // namespace

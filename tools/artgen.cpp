@@ -263,9 +263,15 @@ void paint_hill(Canvas& cv, int f, int x, int y, int level) {
                 cv.put(x + i, y + j, scaled(tmp.at(i, j), 0.92 + 0.16 * hash01(i, j, level)));
 }
 
+// The water body is drawn over whatever stands in the water, so it is itself see-through:
+// a gear below the surface shows through it (and through the next tile's water, over its
+// lower half), dimmer the deeper it stands. The colours are bright enough that the water
+// over the black behind the map still looks deep blue.
 void paint_water(Canvas& cv, int f, int x, int y, bool surface) {
     int depth = f / 8, phase = f % 8;
-    RGBA deep = depth == 0 ? rgb(40, 96, 150) : depth == 1 ? rgb(30, 72, 130) : rgb(20, 52, 110);
+    RGBA deep = depth == 0   ? rgb(70, 170, 255, 108)
+                : depth == 1 ? rgb(60, 141, 255, 128)
+                             : rgb(34, 87, 185, 150);
     Canvas tmp(64, 64);
     tmp.polygon(diamond(0, 0, 32), deep);
     for (int j = 0; j < 64; ++j)
@@ -273,7 +279,7 @@ void paint_water(Canvas& cv, int f, int x, int y, bool surface) {
             if (!tmp.at(i, j).a) continue;
             double wave = std::sin((i + 2 * j) * 0.35 + phase * PI / 4);
             if (surface) {
-                if (wave > 0.75) cv.put(x + i, y + j, rgb(170, 210, 235, 200));
+                if (wave > 0.9) cv.put(x + i, y + j, rgb(170, 210, 235, 200));
             } else {
                 cv.put(x + i, y + j, scaled(deep, 0.9 + 0.12 * wave));
             }

@@ -256,10 +256,14 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
                     FONTSEARCHNAME_SMALL[1].FONTFILE == "small.ttf" &&
                     FONTSEARCHNAME_SMALL[1].FONTFACE == 0;
          }},
-        {"no alias lines empty the list",
-         "ANIMSPEED 50\n",
+        {"a file without alias lines keeps the built-in ones",
+         "MECHACONTROL Roguelike\n",
          {},
-         [] { return kcode_alias_count() == 0; }},
+         [] {
+             return CONTROLMETHOD == RLBASEDINPUT && kcode_alias_count() == 9 &&
+                    apply_kcode_alias(KBD_DOWN) == KEYMAP[KMC_MENUDOWN].KCODE &&
+                    apply_kcode_alias(KBD_UP) == KEYMAP[KMC_MENUUP].KCODE;
+         }},
     };
     for (const BadInputCase& c : cases) {
         reset_config_defaults();

@@ -26,6 +26,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -34,8 +35,16 @@ using namespace zk::testing;
 
 constexpr int SHOPPING = 21;
 
+// The scripted screens, keeping the shopkeeper's reactions they were asked to show.
+struct ShopScreens : ScriptedFrontEnd {
+    std::vector<int16_t> statuses;
+    void DISPLAYINTERACTSTATUS(GAMEBOARD*, GEAR*, int16_t react, int16_t) override {
+        statuses.push_back(react);
+    }
+};
+
 struct Shop : ::testing::Test, CombatBoard {
-    ScriptedFrontEnd fe;
+    ShopScreens fe;
     GEAR* adv = NEWGEAR(nullptr);
     GEAR* pc = nullptr;
     GEAR* keeper = nullptr;
@@ -221,6 +230,7 @@ TEST_F(Shop, APurchaseTheCashCannotCoverIsRefused) {
     EXPECT_EQ(credits(), price - 1);
     EXPECT_EQ(pc->INVCOM, nullptr);
     EXPECT_NE(fe.transcript_text().find("BUY_CANTAFFORD Glass Bauble"), std::string::npos);
+    EXPECT_TRUE(fe.statuses.empty()) << "no deal, no new status";
 
     SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, price);
     fe.choose_value(1);
@@ -229,6 +239,7 @@ TEST_F(Shop, APurchaseTheCashCannotCoverIsRefused) {
     EXPECT_EQ(credits(), 0);
     ASSERT_NE(pc->INVCOM, nullptr);
     EXPECT_EQ(GEARNAME(pc->INVCOM), "Glass Bauble");
+    EXPECT_EQ(fe.statuses.size(), 1u) << "the text screens show the reaction after a deal";
     DISPOSEGEAR(bauble);
 }
 
@@ -265,7 +276,9 @@ TEST_F(Shop, SalesAndTheirRefusals) {
         if (!c.always_yes && std::string(c.attribute).find("STOLEN") == std::string::npos)
             fe.choose_value(c.sold ? 1 : -1);
         GEAR* part = bauble;
+        fe.statuses.clear();
         EXPECT_EQ(SELLGEAR(pc->INVCOM, part, pc, keeper, c.always_yes), c.sold) << c.what;
+        EXPECT_EQ(fe.statuses.size(), c.sold ? 1u : 0u) << c.what;
         EXPECT_EQ(credits(), c.sold ? price : 0) << c.what;
         EXPECT_EQ(pc->INVCOM == nullptr, c.sold) << c.what;
         DISPOSEGEAR(pc->INVCOM);

@@ -87,5 +87,25 @@ TEST(TitleScreen, GraphicalMainMenuDrawsTheTitleBehindAndCannotBeCancelled) {
     EXPECT_EQ(fe.drawn, want);
 }
 
+TEST(TitleScreen, AScreenOverTheTitleShowsTheConsoleInPlaceOfTheVersionLine) {
+    GfxScripted fe;
+    install_frontend(&fe);
+    MainMenuSetup s;
+    s.graphics = true;
+    fe.choose("Quit Game");
+    run_main_menu(s, default_main_menu_handlers());
+    fe.drawn.clear();
+    DIALOGMSG("Select the unit to load.");
+    title_screen_redraw();
+    install_frontend(nullptr);
+    clear_console_history();
+    // The console box lies over the version line's place: the line would show cut
+    // through it.
+    ASSERT_FALSE(fe.drawn.empty());
+    EXPECT_EQ(fe.drawn.back(), "INFOBOX " + std::to_string(int(ZONE_DIALOG)));
+    for (const std::string& d : fe.drawn)
+        EXPECT_NE(d.rfind("TINY", 0), 0u) << d;
+}
+
 } // namespace
 } // namespace zk

@@ -5,6 +5,8 @@
 #include "panels_fixture.h"
 
 #include "core/encoding.h"
+#include "game/pcredraw.h"
+#include "game/playerturn.h"
 #include "gfx/sdlinfo.h"
 #include "gfx/sdlmap.h"
 #include "gfx/zones.h"
@@ -294,6 +296,19 @@ TEST_F(Panels, LongFormPagesAndSheetsStayInTheirZones) {
     DISPOSEGEAR(scene);
     for (const auto& l : missing_messages())
         ADD_FAILURE() << l;
+}
+
+TEST_F(Panels, TheCharacterViewWithoutABoardClearsWhatWasBehindIt) {
+    // Training from the headquarters has no board to show behind the view: the
+    // headquarters' last frame must not show around it.
+    SDL_FillRect(sdl::GAME_SCREEN, nullptr, SDL_MapRGB(sdl::GAME_SCREEN->format, 255, 255, 255));
+    PCACTIONRD_PC = character("Ivo Sarne", NAV_MALE);
+    PCACTIONRD_GB = nullptr;
+    CHARVIEWREDRAW();
+    PCACTIONRD_PC = nullptr;
+    const SDL_Color corner = pixel(1, 1);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0);
+    EXPECT_GT(non_black(sdl::GETRECT(ZONE_CHARVIEWCHAR)), 2000);
 }
 
 TEST_F(Panels, TheInjuryPageListsWhatAilsTheCharacterOrOnlyItsTitle) {

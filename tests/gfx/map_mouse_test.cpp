@@ -6,6 +6,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/texutil.h"
+#include "game/lookcursor.h"
 #include "game/menugear.h"
 #include "game/playerturn.h"
 #include "gfx/sdlmap.h"
@@ -125,6 +126,21 @@ TEST_F(MapMouse, TheKeyLoopRoutesTheButtonsOfTheMouse) {
     RLPLAYERINPUT(m.mek, camp);
     EXPECT_TRUE(said(I18N_MSGSTRING("GameOptionMenu", "Advanced options menu")));
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_NORMSPEED);
+}
+
+TEST_F(MapMouse, TheLookCursorTakesTheMouseMarkerOffTheMap) {
+    // The turn has marked the tile under the pointer; the look shows only its own marks,
+    // and takes them with it when it closes.
+    sdl::MOUSEATTILE(board->gb, 13, 13);
+    ASSERT_NE(sdl::overlay(13, 13, 0, sdl::OVERLAY_IMAGE)->SPRITE, nullptr);
+    push_key(SDLK_ESCAPE);
+    EXPECT_FALSE(LOOKAROUND(board->gb, m.mek));
+    int marks = 0;
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            for (int z = sdl::LOWALT; z <= sdl::HIALT; ++z)
+                marks += sdl::overlay(x, y, z, sdl::OVERLAY_IMAGE)->SPRITE != nullptr;
+    EXPECT_EQ(marks, 0);
 }
 
 } // namespace

@@ -299,6 +299,49 @@ TEST_F(Painter, LiveMasterWithSideShadowAndName) {
     NAMES_ABOVE_HEADS = false;
 }
 
+TEST_F(Painter, AGearBelowTheWaterShowsThroughIt) {
+    // Water, deep water and very deep water sink what stands in them by their altitude;
+    // the gear is drawn under the see-through water, not hidden by it: it keeps a good
+    // part of the contrast it has on dry ground (water that hid it kept about a quarter).
+    DEBUG_CANSEEALL = true;
+    // How much the gear changes the picture over its body, standing on a field of KIND.
+    auto contrast = [&](int16_t kind) {
+        for (int x = 7; x <= 13; ++x)
+            for (int y = 7; y <= 13; ++y)
+                gb_->MAP(x, y).TERR = kind;
+        sdl::RECENTERDISPLAY(10, 10);
+        sdl::NFDISPLAYMAP(gb_);
+        const int sink = -sdl::ALTITUDE_HEIGHT * terrain(kind).ALTITUDE;
+        const Rect body{sdl::SCREENX(10, 10) + 16, sdl::SCREENY(10, 10) + 8 + sink, 32, 32};
+        std::vector<SDL_Color> empty;
+        for (int y = body.y; y < body.y + body.h; ++y)
+            for (int x = body.x; x < body.x + body.w; ++x)
+                empty.push_back(pixel(x, y));
+        GEAR* mek = add(GG_PROP, 0, 10, 10);
+        mek->V = 5;
+        SETSATT(mek, "SDL_SPRITE <btr_buruburu.png>");
+        SETNATT(mek, NAG_DISPLAY, NAS_PRIMARYFRAME, 3);
+        sdl::NFDISPLAYMAP(gb_);
+        EXPECT_NE(slot(10, 10, terrain(kind).ALTITUDE, sdl::OVERLAY_MASTER).SPRITE, nullptr);
+        long sum = 0;
+        size_t i = 0;
+        for (int y = body.y; y < body.y + body.h; ++y)
+            for (int x = body.x; x < body.x + body.w; ++x, ++i) {
+                const SDL_Color now = pixel(x, y), before = empty[i];
+                sum += std::abs(now.r - before.r) + std::abs(now.g - before.g) +
+                       std::abs(now.b - before.b);
+            }
+        if (const char* out = std::getenv("ZK_MAP_SNAPSHOT"))
+            IMG_SavePNG(sdl::GAME_SCREEN, (out + std::to_string(kind) + ".png").c_str());
+        DISPOSEGEAR(gb_->MEKS);
+        return double(sum);
+    };
+    const double dry = contrast(1);
+    ASSERT_GT(dry, 0);
+    for (const int16_t kind : {4, 21, 22})
+        EXPECT_GT(contrast(kind) / dry, 0.38) << "terrain " << kind;
+}
+
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {
     // Two overlay side codes far to the lower right of the view, on the same line of sight.
     sdl::RECENTERDISPLAY(5, 5);

@@ -233,6 +233,8 @@ TEST(CellMap, ShotAnimationFrames) {
         STORESATT(ATTACK_HISTORY, "ANIM_0_1 <1 2 3 0 7 3 0>");
         EXPECT_TRUE(rig.fe->DISPLAYEFFECTANIMATIONS(rig.board.gb, 0));
         EXPECT_FALSE(rig.fe->DISPLAYEFFECTANIMATIONS(rig.board.gb, 1));
+        EXPECT_EQ(ATTACK_HISTORY->INFO, "@") << "a played line is marked removed";
+        EXPECT_FALSE(rig.fe->DISPLAYEFFECTANIMATIONS(rig.board.gb, 0)) << "and not played again";
         FRAMEDELAY = saved_delay;
         EXPECT_EQ(rig.screen.presents, c.frames) << c.skip;
         EXPECT_EQ(rig.tile(7, 3).text(), c.mark_left ? "+" : ".") << c.skip;
