@@ -5,6 +5,7 @@
 #include "text/screens/xwindow.h"
 #include "core/errmsg.h"
 #include "core/keycodes.h"
+#include "core/messages.h"
 #include "text/text_frontend.h"
 #include "text/text_module.h"
 
@@ -25,8 +26,6 @@ namespace zk {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Zonderak";
-constexpr const char* CLOSE_REFUSED = "Please Quit from a game menu.";
-constexpr const char* CLOSE_REFUSED_CAPTION = "Sorry";
 
 class XWindowScreen : public TextScreen {
   public:
@@ -250,21 +249,21 @@ void XWindowScreen::present() {
 
 void XWindowScreen::draw_refusal() {
     // A small message box over the grid: the caption bar, then the text.
+    const std::string caption = I18N_MSGSTRING("CloseWindow", "Sorry");
+    const std::string message = I18N_MSGSTRING("CloseWindow", "Please Quit from a game menu");
     const int fw = cfg_.font_width, fh = cfg_.font_height, base = cell_baseline();
-    const int text_len = int(std::char_traits<char>::length(CLOSE_REFUSED));
-    const int len = text_len + 4;
+    const int len = std::min(grid_.cols(), text_cells(message, UTF8) + 4);
     const int x = (grid_.cols() - len) / 2 * fw, y = (grid_.rows() / 2 - 2) * fh;
+    auto text = [](const std::string& t) { return reinterpret_cast<const FcChar8*>(t.data()); };
     XftDraw* d = XftDrawCreate(dpy_, win_, DefaultVisual(dpy_, DefaultScreen(dpy_)),
                                DefaultColormap(dpy_, DefaultScreen(dpy_)));
     XftDrawRect(d, colour(CI_LIGHTGRAY), x, y, unsigned(len * fw), unsigned(fh));
-    XftDrawStringUtf8(d, colour(CI_BLACK), font_, x + fw, y + base,
-                      reinterpret_cast<const FcChar8*>(CLOSE_REFUSED_CAPTION),
-                      int(std::char_traits<char>::length(CLOSE_REFUSED_CAPTION)));
+    XftDrawStringUtf8(d, colour(CI_BLACK), font_, x + fw, y + base, text(caption),
+                      int(caption.size()));
     XftDrawRect(d, colour(CI_BLUE), x, y + fh, unsigned(len * fw), unsigned(3 * fh));
-    XftDrawStringUtf8(d, colour(CI_WHITE), font_, x + 2 * fw, y + 2 * fh + base,
-                      reinterpret_cast<const FcChar8*>(CLOSE_REFUSED), text_len);
+    XftDrawStringUtf8(d, colour(CI_WHITE), font_, x + 2 * fw, y + 2 * fh + base, text(message),
+                      int(message.size()));
     XftDrawDestroy(d);
-    XFlush(dpy_);
 }
 
 void XWindowScreen::key_press(XKeyEvent& ev) {
@@ -371,6 +370,7 @@ void XWindowScreen::handle(XEvent& ev) {
         if (Atom(ev.xclient.data.l[0]) == wm_delete_) {
             refusing_ = true;
             draw_refusal();
+            XFlush(dpy_);
         }
         break;
     default:
