@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/filelist.h"
 #include "core/gears_base.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/random.h"
@@ -25,6 +26,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "rules/weapons.h"
+#include "story/conversation.h"
 #include "story/interpreter.h"
 #include "story/reaction.h"
 #include "story/storydefs.h"
@@ -193,6 +195,10 @@ std::string padded_name(const std::string& name, const std::string& price, int w
                gfx->TEXTLENGTH(FontKind::Game, "*) " + s + " $" + price + " ") < width - 5)
             s += ' ';
     } else {
+        // A text menu cuts its lines at the zone's edge: a long name gives way to the
+        // price, which the player needs more than the name's last letters.
+        const int room = width - 3 - 2 - int(price.size()); // "*) " and " $"
+        if (room > 0 && WIDTHMBCHARSTR(s) > room) s.resize(MBCHARTRIMEDLENGTH(s, room));
         while (s.size() < 255 && int(3 + s.size()) < width - TEXT_PRICE_COLUMN)
             s += ' ';
     }
@@ -291,7 +297,7 @@ void show_described(GEAR* described) {
     CLRZONE(ZONE_SHOPINFO);
     if (is_live(described)) text->DISPLAYGEARINFO(described, SERV_GB, ZONE_SHOPINFO, false);
     if (is_live(SERV_PC))
-        GAMEMSG("$" + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
+        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
 }
 
 void JUSTGBREDRAW() {
@@ -314,7 +320,7 @@ void BASICSERVICEREDRAW() {
         CMESSAGE(GEARNAME(credits_holder(SERV_CUSTOMER)), ZONE_SHOPPCNAME, ColourName::INFOHILIGHT);
     }
     if (is_live(SERV_PC))
-        CMESSAGE("$" + BSTR(CREDITS_OF(SERV_PC)), ZONE_SHOPCASH, ColourName::INFOHILIGHT);
+        CMESSAGE('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SHOPCASH, ColourName::INFOHILIGHT);
     GAMEMSG(CHAT_MESSAGE, ZONE_SHOPTEXT, ColourName::INFOHILIGHT);
 }
 
@@ -523,6 +529,9 @@ void OPENSHOP(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& STUFF) {
             INSTALLCYBERWARE(GB, PC, NPC);
         else if (n == -8)
             EXPRESSDELIVERY(GB, PC, NPC);
+        // The counter's screens (the backpack above all) cover the conversation beside
+        // the shop's column, and a text screen does not clear them by itself.
+        if (n != -1) repaint_conversation_screen(GB);
     } while (n != -1 && is_live(PC) && is_live(NPC));
     DISPOSEGEAR(wares);
     SERV_INFO = nullptr;

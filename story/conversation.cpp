@@ -112,6 +112,21 @@ void say_in_conversation(const std::string& line) {
     GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOHILIGHT);
 }
 
+void repaint_conversation_screen(GAMEBOARD* GB) {
+    TextFrontEnd* text = text_frontend();
+    if (!text) return;
+    if (INTMENU) {
+        SETUPINTERACTDISPLAY(TEAMCOLOR(GB, I_NPC));
+        text->DISPLAYGEARINFO(I_NPC, GB, ZONE_INFO, false);
+        text->DISPLAYGEARINFO(I_PC, GB, ZONE_MENU, false);
+        if (is_live(I_NPC))
+            DISPLAYINTERACTSTATUS(GB, I_NPC, reaction(GB, I_PC, I_NPC), I_ENDURANCE);
+        GAMEMSG(CHAT_MESSAGE, ZONE_INTERACTMSG, ColourName::INFOHILIGHT);
+    } else if (GB) {
+        GFCOMBATDISPLAY(GB);
+    }
+}
+
 void INTERACTREDRAW() {
     if (ASRD_GAMEBOARD) SDLCOMBATDISPLAY(ASRD_GAMEBOARD);
     SETUPINTERACTDISPLAY(TEAMCOLOR(ASRD_GAMEBOARD, I_NPC));

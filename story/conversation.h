@@ -25,6 +25,10 @@ void INTERACTREDRAW();
 
 // What the partner says: it becomes CHAT_MESSAGE, and the text screens write it at once.
 void say_in_conversation(const std::string& line);
+// A text screen is painted only when asked, and a pager or a service screen covers the
+// conversation or the map it was opened from: this paints them back (the conversation
+// with the last line said), on the text screens only.
+void repaint_conversation_screen(GAMEBOARD* GB);
 
 #define ZK_SCRIPT_COMMAND(name)                                                                    \
     void name(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string& TRIGGER)

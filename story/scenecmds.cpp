@@ -17,6 +17,7 @@
 #include "rules/ruledefs.h"
 #include "story/archenemies.h"
 #include "story/commands_msg.h"
+#include "story/conversation.h"
 #include "story/grab.h"
 #include "story/scriptmsg.h"
 #include "story/services.h"
@@ -138,23 +139,31 @@ void PROCESSTIME(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
 void PROCESSSHOP(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const std::string wares = label_text(SOURCE, EXTRACTWORD(E));
     const auto& open = story_services().OPENSHOP;
-    if (!service_missing(bool(open))) open(GB, I_PC, I_NPC, wares);
+    if (service_missing(bool(open))) return;
+    open(GB, I_PC, I_NPC, wares);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSSCHOOL(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
     const std::string skills = label_text(SOURCE, EXTRACTWORD(E));
     const auto& open = story_services().OPENSCHOOL;
-    if (!service_missing(bool(open))) open(GB, I_PC, I_NPC, skills);
+    if (service_missing(bool(open))) return;
+    open(GB, I_PC, I_NPC, skills);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSEXPRESSDELIVERY(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
     const auto& open = story_services().EXPRESSDELIVERY;
-    if (!service_missing(bool(open))) open(GB, I_PC, I_NPC);
+    if (service_missing(bool(open))) return;
+    open(GB, I_PC, I_NPC);
+    repaint_conversation_screen(GB);
 }
 
 void PROCESSSHUTTLE(std::string&, GAMEBOARD* GB, GEAR*, std::string&) {
     const auto& open = story_services().OPENSHUTTLE;
-    if (!service_missing(bool(open))) open(GB, I_PC, I_NPC);
+    if (service_missing(bool(open))) return;
+    open(GB, I_PC, I_NPC);
+    repaint_conversation_screen(GB);
 }
 
 // ---- Dynamic encounters ---------------------------------------------------------------
@@ -373,18 +382,12 @@ void PROCESSMORETEXT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) 
     if (!lines) return;
     for (SATT* l = lines; l; l = l->NEXT) {
         FORMATMESSAGESTRING(l->INFO, GB, SOURCE);
-        if (l->INFO.empty()) l->INFO = " ";
+        if (l->INFO.empty()) l->INFO = ' ';
     }
     ASRD_GAMEBOARD = GB;
-    if (TextFrontEnd* text = text_frontend()) {
+    if (text_frontend()) {
         MORETEXT(lines, 1);
-        if (INTMENU) {
-            SETUPINTERACTDISPLAY(TEAMCOLOR(GB, I_NPC));
-            text->DISPLAYGEARINFO(I_NPC, GB, ZONE_INFO, false);
-            text->DISPLAYGEARINFO(I_PC, GB, ZONE_MENU, false);
-        } else if (GB) {
-            GFCOMBATDISPLAY(GB);
-        }
+        repaint_conversation_screen(GB);
     } else {
         MORETEXT(lines, 1, BRASKSCRIPTREDRAW);
     }

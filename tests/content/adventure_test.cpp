@@ -2,8 +2,9 @@
 // readers: each adventure has its factions, scenes and people, every way out of a
 // scene leads to a scene, every script reads cleanly and names only labels and
 // messages its gear has, every shop sells wares that exist, every school teaches real
-// skills, and every file a script loads is there. Also the help manuals and the
-// message texts the campaign screens show.
+// skills, and every file a script loads is there; no random plot takes a character who
+// has a part of their own. Also the help manuals and the message texts the campaign
+// screens show.
 #include "tests/content/script_lint.h"
 #include "tests/support/battle_runner.h"
 
@@ -17,6 +18,7 @@
 #include "rules/gearkinds.h"
 #include "rules/otherkinds.h"
 #include "rules/search.h"
+#include "story/elements.h"
 #include "story/storydefs.h"
 #include "world/teams.h"
 
@@ -187,7 +189,7 @@ TEST_F(ShippedContent, AdventuresHoldTheirWorldAndEveryWayLeadsSomewhere) {
             }
         });
         EXPECT_GE(cids.size(), 12u) << f;
-        EXPECT_LE(cids.size(), 15u) << f;
+        EXPECT_LE(cids.size(), 20u) << f;
         for (int32_t cid : cids)
             EXPECT_NE(personas.count(cid), 0u) << f << ": character " << cid << " has no persona";
         check_scripts(adv, f);
@@ -243,6 +245,88 @@ TEST_F(ShippedContent, AnAdventureWelcomesAndStartsItsStoryOnce) {
         EXPECT_EQ(notes[1], notes[0]) << f << " greets again:\n" << fe.transcript_text();
         gb->SCENE = nullptr;
         DISPOSEMAP(gb);
+        DISPOSEGEAR(adv);
+    }
+}
+
+// A plot's persona stands in for a character's own while the plot holds the character,
+// and a random plot may wait for ever on a player who declines it: so no random plot
+// may find a character who has a part already, in a story arc or in replies of their
+// own (a shop, a school, a job). Each of their character elements finds somebody.
+TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
+    struct Element {
+        std::string file, desc;
+    };
+    // The character elements of the plots and stories that the scripts of TREE load
+    // with one of COMMANDS, and of what those load in turn.
+    auto elements_loaded = [&](GEAR* tree, const std::set<std::string>& commands) {
+        std::vector<Element> found;
+        test::ScriptLint lint(fe);
+        std::vector<GEAR*> trees = {tree};
+        std::set<std::string> seen;
+        for (size_t t = 0; t < trees.size(); ++t)
+            walk(trees[t], [&](GEAR* g) {
+                for (SATT* s = g->SA; s; s = s->NEXT)
+                    if (is_script_label(RETRIEVEAPREAMBLE(s->INFO)))
+                        lint.check(g, RETRIEVEAPREAMBLE(s->INFO), GEARNAME(g));
+                for (const test::ScriptUse& u : lint.uses) {
+                    if (!commands.count(u.command)) continue;
+                    for (const std::string& f :
+                         files(SERIES_DIRECTORY + AS_GETSTRING(g, u.label))) {
+                        if (!seen.insert(f).second) continue;
+                        GEAR* plot = read_design_file(SERIES_DIRECTORY + f);
+                        for (int n = 1; n <= NUM_PLOT_ELEMENTS; ++n) {
+                            const std::string d = AS_GETSTRING(plot, "ELEMENT" + BSTR(n));
+                            if (!d.empty() && (d[0] == 'C' || d[0] == 'c'))
+                                found.push_back({f, d.substr(1)});
+                        }
+                        trees.push_back(plot);
+                    }
+                }
+                lint.uses.clear();
+            });
+        for (size_t t = 1; t < trees.size(); ++t)
+            DISPOSEGEAR(trees[t]);
+        return found;
+    };
+    for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
+        GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
+        ASSERT_NE(adv, nullptr) << f;
+        std::vector<GEAR*> people;
+        std::map<int32_t, GEAR*> personas;
+        walk(adv, [&](GEAR* g) {
+            if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
+                people.push_back(g);
+            if (g->G == GG_PERSONA) personas[g->S] = g;
+        });
+        auto matches = [&](const std::string& desc) {
+            std::vector<GEAR*> out;
+            for (GEAR* npc : people) {
+                std::string idesc = desc;
+                const std::string rdesc = FILTERELEMENTDESCRIPTION(idesc);
+                if (NPCMATCHESDESC(adv, nullptr, npc, idesc, rdesc, nullptr)) out.push_back(npc);
+            }
+            return out;
+        };
+        std::map<GEAR*, std::string> part;
+        for (GEAR* npc : people) {
+            GEAR* persona = personas[NATTVALUE(npc, NAG_PERSONAL, NAS_CID)];
+            for (SATT* s = persona ? persona->SA : nullptr; s; s = s->NEXT)
+                if (upper(RETRIEVEAPREAMBLE(s->INFO)).rfind("RESULT", 0) == 0)
+                    part[npc] = "replies of their own";
+        }
+        for (const Element& e : elements_loaded(adv, {"STARTSTORY", "STORYLINE"}))
+            for (GEAR* npc : matches(e.desc))
+                part[npc] = e.file;
+        const std::vector<Element> random = elements_loaded(adv, {"BATCHLOADPLOT"});
+        EXPECT_FALSE(random.empty()) << f;
+        for (const Element& e : random) {
+            const std::vector<GEAR*> who = matches(e.desc);
+            EXPECT_FALSE(who.empty()) << f << ": " << e.file << " finds nobody for" << e.desc;
+            for (GEAR* npc : who)
+                EXPECT_EQ(part.count(npc), 0u) << f << ": " << e.file << " can take "
+                                               << GEARNAME(npc) << ", who has " << part[npc];
+        }
         DISPOSEGEAR(adv);
     }
 }

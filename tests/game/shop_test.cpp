@@ -1,13 +1,15 @@
 // Shops and services: prices with the Shopping skill and the shopkeeper's regard, the
-// selling share, the day's wares (the same all day, different the next), buying that
-// the cash refuses, selling with its refusals, and the services' own rules: first aid
-// at half price, school lessons, cyberware trauma, shuttle fares and range.
+// selling share, the day's wares (the same all day, different the next) and their lines
+// on the text screens, buying that the cash refuses, selling with its refusals, and the
+// services' own rules: first aid at half price, school lessons, cyberware trauma,
+// shuttle fares and range.
 #include "tests/world/combat_fixtures.h"
 
 #include "core/config.h"
 #include "core/designfile.h"
 #include "core/gears_base.h"
 #include "core/modules.h"
+#include "core/texutil.h"
 #include "frontend/scripted.h"
 #include "game/shop.h"
 #include "game/shopservices.h"
@@ -191,6 +193,32 @@ TEST_F(Shop, TheWaresStringChoosesTheKindsSold) {
         EXPECT_TRUE(k == GG_WEAPON || k == GG_AMMO || k == GG_MECHA) << k;
     EXPECT_TRUE(kinds.count(GG_MECHA)) << "the word counts as the mecha kind";
     EXPECT_TRUE(kinds.count(GG_AMMO));
+}
+
+// A text menu cuts its lines at the zone's edge (60 cells on the scripted screen): a
+// name too long for the line gives way to the price.
+TEST_F(Shop, EveryWaresLineOfTheTextScreensEndsInItsPrice) {
+    GEAR* wares = nullptr;
+    for (const char* name :
+         {"Glass Bauble",
+          "Glass Bauble of the Salt Coast Glassworks, Kilns and Wind Chime Makers"}) {
+        GEAR* g = item(10);
+        SETSATT(g, std::string("name <") + name + ">");
+        APPENDGEAR(wares, g);
+    }
+    fe.cancel();
+    BROWSEWARES(gb, pc, keeper, wares);
+    done();
+    ASSERT_FALSE(fe.menus().empty());
+    const std::vector<std::string>& lines = fe.menus().back().texts;
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string price = " $" + BSTR(PURCHASEPRICE(pc, keeper, wares));
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size() + 3, 60u) << line; // room for a letter key too
+        EXPECT_EQ(line.substr(line.size() - price.size()), price) << line;
+    }
+    EXPECT_EQ(lines[1].rfind("Glass Bauble of the Salt", 0), 0u) << lines[1];
+    DISPOSEGEAR(wares);
 }
 
 TEST_F(Shop, APurchaseTheCashCannotCoverIsRefused) {
