@@ -91,7 +91,7 @@ WatchEntry* g_registry = nullptr;
 void free_satt(SATT* node, const char* label) {
     TRACE_MEMORYLEAK(label, node);
     CHECKANDNIL_POINTER(label, node, true);
-    node->INFO = "@";
+    node->INFO = '@';
     node->NEXT = freed_pointer<SATT>();
     delete node;
 }
@@ -288,7 +288,7 @@ SATT* ADDSATT(SATT*& list, const std::string& label, const std::string& value) {
 }
 
 void REMOVESATT(SATT* /*list*/, SATT* node) {
-    if (node) node->INFO = "@";
+    if (node) node->INFO = '@';
 }
 
 void PURGESATT(SATT*& list) {

@@ -202,7 +202,7 @@ std::string KEYMAPENCODE(const std::string& prefix, uint8_t code) {
         if (entry.KCODENAME[0] == '\0') break;
         if (entry.KCODE == code) return prefix + entry.KCODENAME;
     }
-    return "#" + std::to_string(code);
+    return '#' + std::to_string(code);
 }
 
 uint8_t KEYMAPDECODE(const std::string& word) {

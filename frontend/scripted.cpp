@@ -15,7 +15,7 @@ constexpr long MAX_REQUESTS_AFTER_FAILURE = 10000;
 
 std::string area_text(const Area& area) {
     if (area.is_zone()) return zone_name(area.zone);
-    return "(" + std::to_string(area.rect.x) + "," + std::to_string(area.rect.y) + "," +
+    return '(' + std::to_string(area.rect.x) + "," + std::to_string(area.rect.y) + "," +
            std::to_string(area.rect.w) + "," + std::to_string(area.rect.h) + ")";
 }
 
@@ -26,7 +26,7 @@ std::string shown_text(const std::string& msg) {
 
 std::string step_text(int code) {
     if (code >= 32 && code < 127) return std::string("'") + char(code) + "'";
-    return "#" + std::to_string(code);
+    return '#' + std::to_string(code);
 }
 
 } // namespace

@@ -237,7 +237,10 @@ void UPDATEHQDISPLAY(GEAR* UNIT) {
     menu = CREATEHQMECHAMENU(UNIT);
     DISPLAYMENU(menu);
     DISPOSERPGMENU(menu);
-    CMESSAGE("$" + BSTR(credits(UNIT)), ZONE_HQMENU3, ColourName::PLAYERBLUE);
+    CMESSAGE('$' + BSTR(credits(UNIT)), ZONE_HQMENU3, ColourName::PLAYERBLUE);
+    // On the text screens the credits zone shares its lower row with the console's first
+    // one, which clearing the zone cut short: the console is drawn again over it.
+    if (!gfx_frontend()) REDRAWCONSOLE();
 }
 
 void REDRAWHQDISPLAY(GEAR* UNIT) {

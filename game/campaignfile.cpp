@@ -189,7 +189,7 @@ bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG) {
     std::string campaign_path = campaign_save_path(name);
     std::string book_path = address_book_path(name);
     if (CHEAT_AUTOSAVE_WITH_TIMESTAMP && !PRINTMSG) {
-        const std::string stamp = "_" + time_text(CAMP) + DEFAULT_FILE_ENDING;
+        const std::string stamp = '_' + time_text(CAMP) + DEFAULT_FILE_ENDING;
         campaign_path = SAVE_CAMPAIGN_BASE + TEXTENCODE(name) + stamp;
         book_path = SAVE_CAMPAIGN_ADDRESSBOOK_BASE + TEXTENCODE(name) + stamp;
     }

@@ -240,7 +240,7 @@ std::string stat_name(int stat) {
 std::string SKILLDESC(int N) {
     const auto* d = skill_desc(N);
     if (!d) return "";
-    return "[" + stat_name(d->STAT) + "] " + MSGSTRING("SKILL_" + BSTR(N));
+    return '[' + stat_name(d->STAT) + "] " + MSGSTRING("SKILL_" + BSTR(N));
 }
 
 void RANDCHARREDRAW() {

@@ -111,7 +111,7 @@ std::string IMSTRING(GEAR* gear) {
 std::string IMSTRING_ADDPARENT(GEAR* gear, const std::string& base) {
     if (!is_live(gear) || !gear->PARENT) return base;
     GEAR* parent = gear->PARENT;
-    if (ISMASTERGEAR(parent)) return "[" + GEARNAME(parent) + "] " + base;
+    if (ISMASTERGEAR(parent)) return '[' + GEARNAME(parent) + "] " + base;
     GEAR* master = FINDMASTER(gear);
     const std::string owner = master && master->PARENT ? GEARNAME(master) + ":" : "";
     return base + " [" + owner + GEARNAME(parent) + "]";

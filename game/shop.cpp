@@ -297,7 +297,7 @@ void show_described(GEAR* described) {
     CLRZONE(ZONE_SHOPINFO);
     if (is_live(described)) text->DISPLAYGEARINFO(described, SERV_GB, ZONE_SHOPINFO, false);
     if (is_live(SERV_PC))
-        GAMEMSG("$" + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
+        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
 }
 
 void JUSTGBREDRAW() {
@@ -320,7 +320,7 @@ void BASICSERVICEREDRAW() {
         CMESSAGE(GEARNAME(credits_holder(SERV_CUSTOMER)), ZONE_SHOPPCNAME, ColourName::INFOHILIGHT);
     }
     if (is_live(SERV_PC))
-        CMESSAGE("$" + BSTR(CREDITS_OF(SERV_PC)), ZONE_SHOPCASH, ColourName::INFOHILIGHT);
+        CMESSAGE('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SHOPCASH, ColourName::INFOHILIGHT);
     GAMEMSG(CHAT_MESSAGE, ZONE_SHOPTEXT, ColourName::INFOHILIGHT);
 }
 

@@ -423,7 +423,7 @@ void OPENSCHOOL(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& SKILLS) {
             RPGMENU* costs = shop_menu();
             for (int i = 1; i <= NUM_XPSTEPS; ++i) {
                 const int64_t price = int64_t{XPSTEP[i]} * COSTFACTOR;
-                if (price <= CREDITS_OF(PC)) ADDRPGMENUITEM(costs, "$" + BSTR(price), i);
+                if (price <= CREDITS_OF(PC)) ADDRPGMENUITEM(costs, '$' + BSTR(price), i);
             }
             ADDRPGMENUITEM(costs, MSGSTRING("SCHOOL_ExitCostSelector"), -1);
             shop_reply(MSGSTRING("SCHOOL_HowMuch"));

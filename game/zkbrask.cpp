@@ -152,6 +152,9 @@ void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers)
         CMESSAGE(g_title_line, ZONE_MAP, ColourName::INFOHILIGHT);
         if (gfx) gfx->PREPOPENING();
         choice = SELECTMENU(menu, redraw);
+        // The text title gives way to the mode chosen: a box opened over it would leave
+        // pieces of the version line beside its frame.
+        if (!setup.graphics) CLRSCREEN();
         dispatch(choice, handlers);
     }
 

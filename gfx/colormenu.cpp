@@ -219,7 +219,7 @@ std::string SELECTCOLORPALETTE(int mode, const std::string& image, const std::st
         uint8_t v[3];
         for (int k = 0; k < 3; ++k) {
             words[k] = EXTRACTWORD(rest);
-            if (words[k].empty()) words[k] = "0";
+            if (words[k].empty()) words[k] = '0';
             std::string w = words[k];
             v[k] = channel_value(EXTRACTVALUE(w));
         }

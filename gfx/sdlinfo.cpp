@@ -443,7 +443,7 @@ void MISCINFO(GAMEBOARD* gb, GEAR* part, bool debugmode) {
     if (!part || (!is_live(part) && !debugmode)) return;
     panel_heading(part, debugmode);
     const int16_t armour = GEARCURRENTARMOR(part);
-    AI_PRINTFROMRIGHT(armour > 0 ? "[" + BSTR(armour) + "] " : "[-] ", 1, ARMORCOLOR(part));
+    AI_PRINTFROMRIGHT(armour > 0 ? '[' + BSTR(armour) + "] " : "[-] ", 1, ARMORCOLOR(part));
     const int32_t dp = GEARCURRENTDAMAGE(part);
     AI_PRINTFROMRIGHT((dp > 0 ? BSTR(dp) : "-") + " DP", CZONE.w / 2, HITSCOLOR(part));
     if ((GEARMASS(part) + 1) / 2 > 0)

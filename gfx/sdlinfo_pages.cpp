@@ -405,7 +405,7 @@ void CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, Rect r) {
     const int64_t total = NATTVALUE(pc, NAG_EXPERIENCE, NAS_TOTALXP);
     pair("INFO_XP", BSTR(total));
     pair("INFO_XPLeft", BSTR(total - NATTVALUE(pc, NAG_EXPERIENCE, NAS_SPENTXP)));
-    pair("INFO_Credits", "$" + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
+    pair("INFO_Credits", '$' + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
     if (gb) {
         GEAR* mek = FINDPILOTSMECHA(gb->MEKS, pc);
         if (is_live(mek)) {

@@ -238,7 +238,7 @@ std::string TEAMCOLORSTRING(GAMEBOARD* gb, GEAR* m) {
                 it = chara ? SDL_COLORS_TEAMCOLOR_CHARACTER_OTHERS
                            : SDL_COLORS_TEAMCOLOR_MECHA_OTHERS;
         }
-        if (m->G == GG_CHARACTER) it += " " + RANDOMCOLORSTRING(2) + " " + RANDOMCOLORSTRING(3);
+        if (m->G == GG_CHARACTER) it += ' ' + RANDOMCOLORSTRING(2) + " " + RANDOMCOLORSTRING(3);
     } else {
         it = RANDOMCOLORSTRING(4) + " " + RANDOMCOLORSTRING(5) + " " + RANDOMCOLORSTRING(6);
     }

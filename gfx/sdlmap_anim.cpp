@@ -162,7 +162,7 @@ bool DISPLAYEFFECTANIMATIONS(GAMEBOARD* gb, int16_t n) {
                 a->STAT[++stored] = int16_t(EXTRACTVALUE(word));
             }
         }
-        line->INFO = "@";
+        line->INFO = '@';
     }
     PROCESSANIMATIONS(gb, list);
     return found;

@@ -145,7 +145,7 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
     }
     if (SHOW_MENUPAGE) {
         int last = std::min<int>(m.TOPITEM + h - 1, m.NUMITEM);
-        std::string p = "(" + std::to_string(m.TOPITEM) + "-" + std::to_string(m.SELECTITEM) + "-" +
+        std::string p = '(' + std::to_string(m.TOPITEM) + "-" + std::to_string(m.SELECTITEM) + "-" +
                         std::to_string(last) + "/" + std::to_string(m.NUMITEM) + ")";
         int x = rtl ? tx + tw - TEXTLENGTH(GAME_FONT, p) : bar ? r.x : tx;
         QUICKTEXT(p, x, r.y + h * skip, item);

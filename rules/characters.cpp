@@ -172,7 +172,7 @@ std::string candidate_name() {
     else if (Random(30) == 1)
         name += lower_case(syllable());
     if (name.size() < 9 && Random(16) == 7) {
-        name += " " + syllable();
+        name += ' ' + syllable();
         if (Random(3) != 1) name += lower_case(syllable());
     }
     if (Random(1000) == 123) name += std::string(" - ") + consonant();
@@ -425,10 +425,10 @@ std::string NPCTRAITDESC(const GEAR* NPC) {
     if (age >= 20) d += " old";
     for (int t = 1; t <= NUM_PERSONALITY_TRAITS; ++t) {
         const int32_t v = NATTVALUE(NPC, NAG_CHARDESCRIPTION, -t);
-        if (v >= 10) d += " " + PTRAITNAME(t, true);
-        if (v <= -10) d += " " + PTRAITNAME(t, false);
+        if (v >= 10) d += ' ' + PTRAITNAME(t, true);
+        if (v <= -10) d += ' ' + PTRAITNAME(t, false);
     }
-    d += " " + GEARSATTVALUE(NPC, "JOB");
+    d += ' ' + GEARSATTVALUE(NPC, "JOB");
     if (!GEARSATTVALUE(NPC, "MECHA").empty()) d += " HASMECHA";
     for (int s = 1; s <= NUM_CHAR_STATS; ++s)
         if (NPC->STAT[s] > 13) d += std::string(" ") + STATNAME[s];

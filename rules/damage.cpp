@@ -415,10 +415,10 @@ std::string WEAPONATTACKATTRIBUTES(GEAR* WEAPON) {
     if (!is_live(WEAPON)) return "";
     std::string aa = GEARSATTVALUE(WEAPON, "TYPE");
     if (is_ammo_weapon(WEAPON))
-        if (GEAR* ammo = LOCATEGOODAMMO(WEAPON)) aa += " " + GEARSATTVALUE(ammo, "TYPE");
+        if (GEAR* ammo = LOCATEGOODAMMO(WEAPON)) aa += ' ' + GEARSATTVALUE(ammo, "TYPE");
     for (GEAR* p = WEAPON->INVCOM; p; p = p->NEXT)
         if (is_live(p) && p->G == GG_WEAPONADDON && NOTDESTROYED(p))
-            aa += " " + GEARSATTVALUE(p, "TYPE");
+            aa += ' ' + GEARSATTVALUE(p, "TYPE");
     return aa;
 }
 

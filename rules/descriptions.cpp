@@ -51,12 +51,12 @@ std::string trimmed(const std::string& s) {
 std::string attribute_text(GEAR* part) {
     const std::string aa = trimmed(WEAPONATTACKATTRIBUTES(part));
     if (HASATTACKATTRIBUTE(aa, AA_MYSTERY)) return " ???";
-    return aa.empty() ? "" : " " + upcase(aa);
+    return aa.empty() ? "" : ' ' + upcase(aa);
 }
 
 std::string ranges(int16_t r, bool line) {
     std::string text = " RNG:" + BSTR(r) + "-" + BSTR(2 * int64_t{r});
-    if (!line) text += "-" + BSTR(3 * int64_t{r});
+    if (!line) text += '-' + BSTR(3 * int64_t{r});
     return text;
 }
 
@@ -86,7 +86,7 @@ std::string weapon_part(GEAR* w) {
     if (w->S == GS_BALLISTIC || missile) {
         const int16_t cap =
             (caliber && ammo) ? ammo->STAT[STAT_AMMOPRESENT] : w->STAT[STAT_MAGAZINE];
-        text += " " + BSTR(AMMOREMAINING(w)) + "/" + BSTR(cap) + "a";
+        text += ' ' + BSTR(AMMOREMAINING(w)) + "/" + BSTR(cap) + "a";
     }
     text += attribute_text(w);
     if (caliber) {
@@ -107,7 +107,7 @@ std::string ammo_part(GEAR* a) {
         if (a->STAT[STAT_BURSTVALUE] > 0) text += " BV:" + BSTR(a->STAT[STAT_BURSTVALUE] + 1);
     }
     const int64_t shots = a->STAT[STAT_AMMOPRESENT];
-    text += " " + BSTR(shots - NATTVALUE(a, NAG_WEAPONMODIFIER, NAS_AMMOSPENT)) + "/" +
+    text += ' ' + BSTR(shots - NATTVALUE(a, NAG_WEAPONMODIFIER, NAS_AMMOSPENT)) + "/" +
             BSTR(shots) + "a";
     return text + attribute_text(a);
 }
@@ -120,7 +120,7 @@ void add_listed(std::string& text, const std::string& item, const char* separato
 std::string components_text(const GAMEBOARD* gb, GEAR* part) {
     std::string text;
     for (GEAR* c = part->SUBCOM; c; c = c->NEXT)
-        if (is_live(c)) text += " " + EXTENDEDDESCRIPTION(gb, c, false);
+        if (is_live(c)) text += ' ' + EXTENDEDDESCRIPTION(gb, c, false);
     return text;
 }
 
@@ -179,7 +179,7 @@ std::string BASICWEAPONDESC(GEAR* PART) {
     if (!is_live(PART)) return "";
     std::string text = DCNAME(WEAPONDC(PART, 0), PART->SCALE);
     if (PART->G == GG_WEAPON && PART->S >= 0 && PART->S <= GS_MISSILE)
-        text += " " + I18N_NAME("DefaultWeaponName", DEFAULTWEAPONNAME[PART->S]);
+        text += ' ' + I18N_NAME("DefaultWeaponName", DEFAULTWEAPONNAME[PART->S]);
     return text;
 }
 

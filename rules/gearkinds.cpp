@@ -178,7 +178,7 @@ std::string with_cheat_marks(const GEAR* part, std::string n) {
         if (!marked) {
             const bool high_output =
                 part->S == GS_ENGINE && part->STAT[STAT_ENGINESUBTYPE] == EST_HIGHOUTPUT;
-            n = "C" + BSTR(part->V) + (high_output ? "H" : "") + n;
+            n = 'C' + BSTR(part->V) + (high_output ? "H" : "") + n;
         }
     }
     return n;

@@ -31,7 +31,7 @@ int transform_current(const GEAR* g) {
 }
 
 std::string quoted_name(GEAR* g) {
-    return "\"" + GEARNAME(g) + "\"";
+    return '"' + GEARNAME(g) + '"';
 }
 
 // "<item>" at "<its master>", the way the pruning reports name a removed gear.

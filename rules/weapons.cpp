@@ -161,7 +161,7 @@ int32_t SCALEDC(int32_t DC, int16_t SCALE) {
 
 std::string DCNAME(int32_t DC, int16_t SCALE) {
     std::string name = "DC" + BSTR(DC);
-    if (SCALE > 0) name += "x" + BSTR(SCALEDC(1, SCALE));
+    if (SCALE > 0) name += 'x' + BSTR(SCALEDC(1, SCALE));
     return name;
 }
 
@@ -215,7 +215,7 @@ int16_t AMMOSHOTSLEFT(const GEAR* AMMO) {
 std::string AMMONAME(const GEAR* PART) {
     if (!is_kind(PART, GG_AMMO)) return "";
     std::string name = DCNAME(PART->V, PART->SCALE);
-    if (uses_calibres(PART)) name += " " + satt(PART, "CALIBER");
+    if (uses_calibres(PART)) name += ' ' + satt(PART, "CALIBER");
     const int left = AMMOSHOTSLEFT(PART);
     name += PART->S == GS_MISSILE ? " Missile" : " Round";
     if (left > 1) name += "s";

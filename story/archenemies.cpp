@@ -63,8 +63,8 @@ GEAR* new_hook(GEAR* NPC) {
 std::string trait_message(GEAR* NPC, int t) {
     const int32_t v = trait_value(NPC, t);
     const std::string head = "EHOOK_Trait_" + BSTR(t);
-    if (v > 10) return " " + numbered(head + "_1_", 3);
-    if (v < -10) return " " + numbered(head + "_2_", 3);
+    if (v > 10) return ' ' + numbered(head + "_1_", 3);
+    if (v < -10) return ' ' + numbered(head + "_2_", 3);
     return "";
 }
 
@@ -151,7 +151,7 @@ GEAR* GENERATEENEMYHOOK(GEAR* SCENE, GEAR* PC, GEAR* NPC, const std::string& DES
     std::string rest = upper_case(DESC);
     for (std::string w = EXTRACTWORD(rest); !w.empty(); w = EXTRACTWORD(rest)) {
         if (w == "+PCRA") {
-            msg += " " + worded(numbered("EHOOK_PCRA_", 5), NPC);
+            msg += ' ' + worded(numbered("EHOOK_PCRA_", 5), NPC);
             script += " AddChat 2";
             store(hook, "prompt2", worded(numbered("EHOOK_P_2_", 5), PC));
             store(hook, "result2", chat_text("EHOOK_R_2"));

@@ -309,7 +309,7 @@ void BROWSEMEMOTYPE(GAMEBOARD* GB, const std::string& MEMOTYPE) {
     for (;;) {
         ASRD_MEMOMESSAGE = entries[i];
         if (CHEAT_DISPLAY_MEMONUMBER && count > 0)
-            ASRD_MEMOMESSAGE = "(" + BSTR(i + 1) + "/" + BSTR(count) + ") " + entries[i];
+            ASRD_MEMOMESSAGE = '(' + BSTR(i + 1) + "/" + BSTR(count) + ") " + entries[i];
         ASRD_INFOGEAR = nullptr;
         ASRD_GAMEBOARD = GB;
         int32_t choice;

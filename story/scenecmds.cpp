@@ -382,7 +382,7 @@ void PROCESSMORETEXT(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) 
     if (!lines) return;
     for (SATT* l = lines; l; l = l->NEXT) {
         FORMATMESSAGESTRING(l->INFO, GB, SOURCE);
-        if (l->INFO.empty()) l->INFO = " ";
+        if (l->INFO.empty()) l->INFO = ' ';
     }
     ASRD_GAMEBOARD = GB;
     if (text_frontend()) {

@@ -117,7 +117,7 @@ std::string SCRIPTMESSAGE(const std::string& LABEL, GAMEBOARD* GB, GEAR* SOURCE)
             SATT* line = FINDHEADMATCH(head, SOURCE->SA, i);
             if (!line) break;
             const std::string info = line->INFO;
-            const std::string cond = SATTVALUE(SOURCE->SA, "C" + RETRIEVEAPREAMBLE(info));
+            const std::string cond = SATTVALUE(SOURCE->SA, 'C' + RETRIEVEAPREAMBLE(info));
             if (CONDITIONACCEPTED(cond, GB, SOURCE)) candidates.push_back(RETRIEVEASTRING(info));
         }
     }

@@ -127,7 +127,7 @@ std::string take_parameter(std::string& E) {
     }
     std::string param = W;
     for (int i = 0; i < needed && !E.empty(); ++i)
-        param += " " + take_parameter(E);
+        param += ' ' + take_parameter(E);
     return param;
 }
 

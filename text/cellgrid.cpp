@@ -214,7 +214,7 @@ void CellGrid::write(const std::string& s) {
                 if (st.bytes == 0) break;
                 std::string ch = s.substr(pos, st.bytes);
                 pos += st.bytes;
-                if (static_cast<uint8_t>(ch[0]) < 32) ch = " ";
+                if (static_cast<uint8_t>(ch[0]) < 32) ch = ' ';
                 if (st.cells == 0) {
                     // A combining mark joins the character before it when there is room.
                     if (col > 0 && col <= cols_ && cy_ >= 0 && cy_ < rows_) {
@@ -237,7 +237,7 @@ void CellGrid::write(const std::string& s) {
         if (st.bytes == 0) break; // the string ends inside a character: the rest is dropped
         std::string ch = s.substr(pos, st.bytes);
         pos += st.bytes;
-        if (static_cast<uint8_t>(ch[0]) < 32) ch = " ";
+        if (static_cast<uint8_t>(ch[0]) < 32) ch = ' ';
         if (st.cells == 0) {
             if (cx_ > clip_.x1) {
                 Cell& prev = cell(cx_ - 1, cy_);

@@ -108,7 +108,7 @@ void CellFrontEnd::CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, const Area&) {
     const int32_t total = NATTVALUE(pc, NAG_EXPERIENCE, NAS_TOTALXP);
     row("INFO_XP", BSTR(total));
     row("INFO_XPLeft", BSTR(int64_t(total) - NATTVALUE(pc, NAG_EXPERIENCE, NAS_SPENTXP)));
-    row("INFO_Credits", "$" + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
+    row("INFO_Credits", '$' + BSTR(NATTVALUE(pc, NAG_EXPERIENCE, NAS_CREDITS)));
     if (gb) {
         GEAR* mek = FINDPILOTSMECHA(gb->MEKS, pc);
         if (is_live(mek)) {

@@ -271,24 +271,22 @@ void CellFrontEnd::DRAWMAPBORDER(bool n, bool e, bool s, bool w) {
     DRAWEXTBORDER(ZONE_MAP, ColourName::CYAN);
     const CellBox b = zones_[1];
     CellGrid& g = grid();
-    const bool window = screen_.kind() == ScreenKind::Window;
-    auto mark = [&](int x, int y, char32_t symbol, const char* plain) {
+    // Arrows on every screen: a "+" mark reads as a stray junction of the plain frame,
+    // whose corners are "+" too. Where a screen has no arrow it shows the fallback.
+    auto mark = [&](int x, int y, char32_t arrow, char fallback) {
         if (x < 1 || y < 1 || x > g.cols() || y > g.rows()) return;
         g.gotoxy(x, y);
-        if (window)
-            g.write_glyph(symbol, plain[0]);
-        else
-            g.write(plain);
+        g.write_glyph(arrow, fallback);
     };
     const int cx = (b.X1 + b.X2) / 2 - 2;
     const int cy = (b.Y1 + b.Y2) / 2 - 2;
     for (int i = 0; i < 5; ++i) {
-        if (n) mark(cx + i, b.Y1 - 1, 0x25B2, "+");
-        if (s) mark(cx + i, b.Y2 + 1, 0x25BC, "+");
+        if (n) mark(cx + i, b.Y1 - 1, 0x25B2, '^');
+        if (s) mark(cx + i, b.Y2 + 1, 0x25BC, 'v');
     }
     for (int i = 1; i <= 4; ++i) {
-        if (w) mark(b.X1 - 1, cy + i, 0x25C4, "+");
-        if (e) mark(b.X2 + 1, cy + i, 0x25BA, "+");
+        if (w) mark(b.X1 - 1, cy + i, 0x25C4, '<');
+        if (e) mark(b.X2 + 1, cy + i, 0x25BA, '>');
     }
 }
 
@@ -348,7 +346,10 @@ void CellFrontEnd::show_alert(const std::string& message) {
     grid().textcolor(CI_YELLOW);
     WRITEMBCHARSTR(caption, 0);
     GAMEMSG(message, ZONE_YESNOPROMPT, ColourName::WHITE, FontKind::Info);
-    CMESSAGE(I18N_MSGSTRING("AlertBox", "Press a key"), ZONE_YESNOMENU, ColourName::LIGHTGRAY);
+    // Before the message tables are read (an error at start-up) the English text.
+    const std::string prompt =
+        I18N_MESSAGES_SATT ? I18N_MSGSTRING("AlertBox", "Press a key") : "Press a key";
+    CMESSAGE(prompt, ZONE_YESNOMENU, ColourName::LIGHTGRAY);
     int k = 0;
     do {
         k = RPGKEY();

@@ -96,7 +96,7 @@ void CellFrontEnd::DISPLAYMENU(RPGMENU& menu, const Redraw&) {
     }
     if (SHOW_MENUPAGE) {
         const int last = std::min(menu.TOPITEM + height - 1, int(menu.NUMITEM));
-        std::string counter = "(" + std::to_string(menu.TOPITEM) + "-" + std::to_string(last) +
+        std::string counter = '(' + std::to_string(menu.TOPITEM) + "-" + std::to_string(last) +
                               "/" + std::to_string(menu.NUMITEM) + ")";
         counter.resize(display_fit(counter, std::max(0, width - 1)));
         grid().textcolor(cell_colour(menu.ITEMCOLOR));

@@ -28,21 +28,33 @@ std::string strip_leading_blanks(const std::string& s) {
 // The reserve the line breaker keeps free on every line (one cell).
 constexpr const char* RESERVE_CHARACTER = "M";
 
+// The next word of msg to print, and in gap the blanks that stood before it: a run of
+// them stays as the text has it while the word stays on the same line, and is dropped
+// where the line breaks.
+std::string take_print_word(std::string& msg, std::string& gap, bool& multibyte) {
+    gap = msg.substr(0, std::min(msg.size(), msg.find_first_not_of(" \t")));
+    bool blanks = false;
+    return EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+}
+
 } // namespace
 
 void cell_getnextline(std::string& line, std::string& msg, std::string& next_word, int width) {
     next_word.clear();
     if (line == " ") line.clear();
     while (!ends_with_cr(line)) {
-        bool blanks = false, multibyte = false;
-        std::string w = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+        bool multibyte = false;
+        std::string gap;
+        std::string w = take_print_word(msg, gap, multibyte);
         if (w.empty()) break;
-        if (display_width(line + " " + w + RESERVE_CHARACTER + " ") < width || line.empty()) {
+        const std::string sep = line.empty() ? "" : gap;
+        if (display_width(line + (sep.empty() ? " " : sep) + w + RESERVE_CHARACTER + " ") < width ||
+            line.empty()) {
             // A word wider than a whole line stands on a line of its own; the text goes
             // on on the next line.
-            line += (blanks && !line.empty()) ? " " + w : w;
+            line += sep + w;
             if (display_width(line) >= width) {
-                next_word = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+                next_word = take_print_word(msg, gap, multibyte);
                 break;
             }
             continue;
@@ -63,8 +75,9 @@ void cell_getnextline(std::string& line, std::string& msg, std::string& next_wor
     }
     if (ends_with_cr(line)) {
         line.back() = ' ';
-        bool blanks = false, multibyte = false;
-        next_word = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+        bool multibyte = false;
+        std::string gap;
+        next_word = take_print_word(msg, gap, multibyte);
     }
 }
 
@@ -182,25 +195,29 @@ void CellFrontEnd::GAMEMSG(const std::string& text, int x1, int y1, int x2, int 
     g.gotoxy(1, 1);
     const int width = x2 - x1;
 
-    bool blanks = false, multibyte = false;
-    std::string line = EXTRACTWORDFORPRINT(msg, blanks, multibyte);
+    bool multibyte = false;
+    std::string gap;
+    std::string line = take_print_word(msg, gap, multibyte);
     bool prev_multibyte = false;
     while (!line.empty()) {
         std::string next;
         bool next_multibyte = false;
         while (!ends_with_cr(line)) {
-            next = EXTRACTWORDFORPRINT(msg, blanks, next_multibyte);
-            const bool space = blanks || (!prev_multibyte && !next_multibyte);
-            if (space && display_width(line + " ") <= width) line += " ";
+            next = take_print_word(msg, gap, next_multibyte);
             if (next.empty()) break;
-            if (display_width(line + next) > width) break;
-            line += next;
+            // Single-byte words always stand apart; multibyte characters only where the
+            // text has blanks between them.
+            const std::string sep = !gap.empty()                           ? gap
+                                    : (!prev_multibyte && !next_multibyte) ? " "
+                                                                           : "";
+            if (display_width(line + sep + next) > width) break;
+            line += sep + next;
             prev_multibyte = next_multibyte;
             next.clear();
         }
         if (ends_with_cr(line)) {
             line.back() = ' ';
-            next = EXTRACTWORDFORPRINT(msg, blanks, next_multibyte);
+            next = take_print_word(msg, gap, next_multibyte);
         }
         WRITEMBCHARSTR(line, width);
         if (!next.empty()) g.writeln();

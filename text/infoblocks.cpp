@@ -409,7 +409,7 @@ void CellInfoBlock::MISCINFO(GAMEBOARD* GB, GEAR* PART, bool DEBUGMODE) {
     const int w = W();
     AI_TITLE(GEARNAME(PART, DEBUGMODE), CI_WHITE);
     const int16_t armour = GEARCURRENTARMOR(PART);
-    AI_PRINTFROMRIGHT(armour > 0 ? "[" + BSTR(armour) + "] " : std::string("[-] "), 1,
+    AI_PRINTFROMRIGHT(armour > 0 ? '[' + BSTR(armour) + "] " : std::string("[-] "), 1,
                       ARMORCOLOR(PART));
     const int32_t dp = GEARCURRENTDAMAGE(PART);
     AI_PRINTFROMRIGHT((dp > 0 ? BSTR(dp) : std::string("-")) + " DP", CX, HITSCOLOR(PART));

@@ -342,7 +342,7 @@ bool CellMapView::DISPLAYEFFECTANIMATIONS(GAMEBOARD* GB, int16_t N) {
         a->S = static_cast<int16_t>(EXTRACTVALUE(nums));
         for (int i = 1; i <= NUMGEARSTATS; ++i)
             a->STAT[i] = static_cast<int16_t>(EXTRACTVALUE(nums));
-        s->INFO = "@"; // played: the report's cleanup drops it
+        s->INFO = '@'; // played: the report's cleanup drops it
     }
     const bool any = list != nullptr;
     PROCESSANIMATIONS(GB, list);

@@ -10,6 +10,7 @@
 #include "text/text_frontend.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zk {
 
@@ -19,6 +20,7 @@ ScreenOpener g_open = nullptr;
 ScreenKind g_kind = ScreenKind::Console;
 std::unique_ptr<TextScreen> g_screen;
 std::unique_ptr<CellFrontEnd> g_frontend;
+bool g_opening = false; // a screen is being opened: its own failure is reported, not shown
 
 // The debug flavour names the parts of the text front end as they start and finish,
 // the screen's own part where it starts: the SDL grid before the zones, the window
@@ -45,6 +47,19 @@ void show_alert(const std::string& message) {
     if (g_frontend) g_frontend->show_alert(message);
 }
 
+// An alert before the screen is open (a configuration folder that cannot be made) is
+// shown in a window of the default size opened for it, so that a player who started
+// the program from a desktop sees why it stops; it closes after the key. As with the
+// graphical build's box, ZK_NO_MESSAGEBOX leaves the line on standard error alone.
+void startup_alert(const std::string& message) {
+    if (g_screen || !g_open || g_opening || std::getenv("ZK_NO_MESSAGEBOX")) return;
+    g_opening = true;
+    const std::unique_ptr<TextScreen> screen = g_open(SCREENCOLUMNS, SCREENROWS);
+    g_opening = false;
+    if (!screen) return; // no display: the line on standard error is all there is
+    CellFrontEnd(*screen).show_alert(message);
+}
+
 void text_init() {
     // Without the screen message table nothing could be shown: the program stops, as
     // the graphical build does, before a screen opens.
@@ -59,7 +74,9 @@ void text_init() {
     if (g_kind == ScreenKind::Window) debug_line(screen_part(), false);
     const ZoneLayout layout =
         CHECKDIMENSIONS(SCREENCOLUMNS, SCREENROWS, CUI_SCREENSIZE_WIDTH, CUI_SCREENSIZE_HEIGHT);
+    g_opening = true;
     g_screen = g_open(layout.cols, layout.rows);
+    g_opening = false;
     if (!g_screen) fatal_exit(255);
     debug_line("conmenus", false);
     debug_line("context", false);
@@ -95,6 +112,8 @@ void use_text_screen(ScreenOpener open, ScreenKind kind) {
     g_open = open;
     g_kind = kind;
     set_frontend_module(open ? TEXT_MODULE : Module{"frontend", nullptr, nullptr});
+    // The console's terminal shows standard error as it is.
+    set_startup_alert(open && kind != ScreenKind::Console ? AlertHook(startup_alert) : AlertHook());
 }
 
 } // namespace zk

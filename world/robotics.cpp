@@ -72,7 +72,7 @@ std::string RANDOMROBOTNAME() {
     for (int tries = 1; tries <= NAME_TRIES && dup; ++tries) {
         name = ALPHANUM();
         do {
-            name += "-" + (Random(2) == 1 ? ALPHANUM() : JUSTNUM());
+            name += '-' + (Random(2) == 1 ? ALPHANUM() : JUSTNUM());
         } while (name.size() <= 10 && Random(2) != 1);
         dup = CHECK_DUPLICATENAMES(name);
     }

@@ -66,7 +66,7 @@ void NPC_COMBATTAUNT(GAMEBOARD* GB, GEAR* NPC, const std::string& MSG_LABEL) {
     if (MLIST && (eject || MEKVISIBLE(GB, root))) {
         std::string line = RETRIEVEASTRING(SELECTRANDOMSATT(MLIST)->INFO);
         if (const auto& format = story_hooks().FORMATCHATSTRINGBYGENDER) line = format(line, NPC);
-        DIALOGMSG("[" + GEARNAME(NPC) + "]: " + line);
+        DIALOGMSG('[' + GEARNAME(NPC) + "]: " + line);
     }
     set_recharge(GB, root, 2500 / std::max<int>(1, CSTAT(NPC, STAT_CHARM)));
     DISPOSESATT(MLIST);

@@ -280,6 +280,23 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
     }
 }
 
+// A file written by hand with one setting changes that setting and nothing else: what
+// the program writes back is the file it writes without one, but for that line.
+TEST_F(ConfigTest, HandWrittenLineLeavesEveryOtherSettingAtItsDefault) {
+    const std::string defaults = config_file_text();
+    for (const char* file :
+         {"MECHACONTROL Roguelike\n", "MECHACONTROL Roguelike\r\n", "MECHACONTROL Roguelike"}) {
+        reset_config_defaults();
+        ASSERT_TRUE(load_text(file));
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        EXPECT_EQ(CONTROLMETHOD, RLBASEDINPUT);
+        std::string expected = defaults;
+        const std::string menu = "\r\nMECHACONTROL Menu\r\n";
+        expected.replace(expected.find(menu), menu.size(), "\r\nMECHACONTROL Roguelike\r\n");
+        EXPECT_EQ(config_file_text(), expected) << file;
+    }
+}
+
 TEST_F(ConfigTest, ApostropheBindingIsWrittenAsItsNumberAndReadBack) {
     ASSERT_TRUE(load_text("Look '\n"));
     const std::string written = config_file_text();

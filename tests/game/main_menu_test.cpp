@@ -146,7 +146,8 @@ TEST_F(MainLoop, EveryRoundClearsTheScreenAndTheConsoleAndShowsTheVersion) {
         versions += line == "CMESSAGE ZONE_MAP INFOHILIGHT: Zonderak Brask v1.310-test BIN: I18N "
                             "2023060501, MSG: stamp";
     }
-    EXPECT_EQ(clears, 3);
+    // Each round clears the screen before the title and again when the choice leaves it.
+    EXPECT_EQ(clears, 6);
     EXPECT_EQ(versions, 3);
 }
 

@@ -6,35 +6,10 @@
 # ticks once before the next turn, so the clock reads a second later); Quit Game ends the
 # program cleanly.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-sock=zk-campaign-$$
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/generated"
-bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
-mkdir "$work/config"
+source "$(dirname "$0")/lib/tmux_game.bash"
+tmux_session "$1" "$2" campaign
 session=campaign
-
-screen() { tmux -L "$sock" capture-pane -t "$session" -p; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen 2>/dev/null || true
-  exit 1
-}
-# Waits up to 20 seconds for the pane to show the text.
-wait_for() {
-  for _ in $(seq 200); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "no \"$1\" on the screen"
-}
+wait_seconds=20
 keys() { tmux -L "$sock" send-keys -t "$session" "$@"; sleep 0.3; }
 # The clock to the minute: the restored game takes up the turn one game second on.
 clock() { screen | grep -oE "Day [0-9]+, [0-9]+:[0-9]+" | head -1; }

@@ -4,34 +4,8 @@
 # code 0 after writing the configuration; a terminal too small for the screen gets a
 # notice; the end of the input ends the program.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-sock=zk-legacy-$$
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/generated"
-bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
-mkdir "$work/config"
-
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  tmux -L "$sock" capture-pane -t "$session" -p 2>/dev/null || true
-  exit 1
-}
-
-# Waits up to 10 seconds for the pane to show the text.
-wait_for() {
-  for _ in $(seq 100); do
-    if tmux -L "$sock" capture-pane -t "$session" -p | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "no \"$1\" on the screen"
-}
+source "$(dirname "$0")/lib/tmux_game.bash"
+tmux_session "$1" "$2" legacy
 
 start() { # session columns rows [program]
   session=$1

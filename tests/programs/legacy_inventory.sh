@@ -6,58 +6,10 @@
 # screen shows each step, and the headquarters and the battle map come back when those
 # screens close.
 set -euo pipefail
-build=$1 source=$2
-work=$(mktemp -d)
-sock=zk-inventory-$$
+source "$(dirname "$0")/lib/tmux_game.bash"
+tmux_session "$1" "$2" inventory
 session=game
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/generated"
-bash "$source/tools/make-run-folder.sh" "$source/data" "$work/generated" "$work/run" >/dev/null
-mkdir "$work/config"
 printf 'CHEAT_BRASKMODE_FIELDHQINHQ TRUE\r\n' >"$work/config/zkbrask.cfg"
-
-screen() { tmux -L "$sock" capture-pane -t "$session" -p "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen 2>/dev/null || true
-  exit 1
-}
-keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
-
-# Waits up to 10 seconds for the pane to show the text.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "no \"$1\" on the screen"
-}
-
-# Moves the highlight (down, or with a second argument that key) until the line holding
-# the text is the highlighted one (the menus draw it bright cyan, the battle's action menu
-# bright white), then chooses it.
-choose() {
-  [ $# -gt 1 ] || wait_for "$1"
-  local text
-  text=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|/]/\\&/g')
-  for _ in $(seq 40); do
-    for _ in $(seq 6); do
-      if screen -e | grep -F -- "$1" | grep -qE $'\e\\[9[67]m[^\e]*'"$text"; then
-        keys Enter
-        return 0
-      fi
-      sleep 0.05
-    done
-    keys "${2:-Down}"
-  done
-  fail "could not highlight \"$1\""
-}
 
 tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "cd '$work/run' && TERM=xterm-256color '$build/brask-legacy' '$work/config' 2>'$work/stderr'; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"

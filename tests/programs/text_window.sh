@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The two windowed text builds as a player meets them, on a virtual X display: the
 # character-grid window (brask-text) and the SDL grid (brask-sdltext) open with the
-# main menu drawn in its zone, the arrow keys move the highlight, and choosing
-# "Quit Game" ends the program with exit code 0 and writes the configuration.
+# main menu drawn in its zone, the arrow keys move the highlight (also with a hand-written
+# configuration file of one line), and choosing "Quit Game" ends the program with exit
+# code 0 and writes the configuration. A configuration folder that cannot be made is
+# told in a box in the window, which waits for a key before the exit code 1.
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
@@ -20,7 +22,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: no virtual display"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-unset SDL_VIDEODRIVER
+unset SDL_VIDEODRIVER ZK_NO_MESSAGEBOX
 export SDL_AUDIODRIVER=dummy
 
 mkdir -p "$work/generated"
@@ -35,13 +37,15 @@ count_pixels() { # image geometry test
         if (test == "cyan" && r < 90 && g > 90 && b > 90) s += n
         if (test == "bright" && r < 90 && g > 200 && b > 200) s += n
         if (test == "green" && r < 120 && g > 120 && b < 120) s += n
+        if (test == "red" && r > 200 && g < 90 && b < 90) s += n
         if (test == "lit" && (r > 40 || g > 40 || b > 40)) s += n }
       END { print s + 0 }'
 }
 
-check_program() { # program
-  local program=$1 config="$work/config-$1" shot="$work/$1.png"
-  mkdir -p "$config"
+# Starts the program with that configuration folder and finds its window: sets $win,
+# $WIDTH, $HEIGHT and the cell size $cw x $ch.
+start_program() { # program config
+  local program=$1 config=$2
   rm -f "$work/exit"
   (
     cd "$work/run"
@@ -53,7 +57,7 @@ check_program() { # program
     echo "$rc" >"$work/exit"
   ) &
   game_pid=$!
-  local win=
+  win=
   for _ in $(seq 300); do
     win=$(xdotool search --name '^Zonderak$' 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
@@ -62,7 +66,23 @@ check_program() { # program
   [ -n "$win" ] || { echo "FAIL: $program opened no window"; cat "$work/$program.log"; exit 1; }
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  local cw=$((WIDTH / 80)) ch=$((HEIGHT / 25))
+  cw=$((WIDTH / 80)) ch=$((HEIGHT / 25))
+}
+
+# Waits up to 30 seconds for the program's end; fails unless its exit code is $2.
+wait_exit() { # program code
+  for _ in $(seq 300); do [ -s "$work/exit" ] && break; sleep 0.1; done
+  [ -s "$work/exit" ] || { echo "FAIL: $1 did not end"; cat "$work/$1.log"; exit 1; }
+  [ "$(cat "$work/exit")" = "$2" ] || { echo "FAIL: $1 exit code $(cat "$work/exit")"; cat "$work/$1.log"; exit 1; }
+  game_pid=
+}
+
+check_program() { # program
+  local program=$1 config="$work/config-$1" shot="$work/$1.png"
+  mkdir -p "$config"
+  # Written by hand: every setting not named keeps its default, the cursor keys too.
+  printf 'MECHACONTROL Roguelike\n' >"$config/zkbrask.cfg"
+  start_program "$program" "$config"
   # The default 80 x 25 screen fits a 1024 x 768 display, in cells of a fixed-pitch font.
   [ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] ||
     { echo "FAIL: $program: the window is $WIDTH x $HEIGHT"; exit 1; }
@@ -109,12 +129,24 @@ check_program() { # program
   local bottom="$((30 * cw))x$((1 * ch))+$((49 * cw))+$((18 * ch))"
   wait_pixels "no highlighted last row" "$bottom" bright 50
   xdotool key Return
-  for _ in $(seq 300); do [ -s "$work/exit" ] && break; sleep 0.1; done
-  [ -s "$work/exit" ] || { echo "FAIL: $program did not end on Quit Game"; cat "$work/$program.log"; exit 1; }
-  [ "$(cat "$work/exit")" = 0 ] || { echo "FAIL: $program exit code $(cat "$work/exit")"; cat "$work/$program.log"; exit 1; }
-  [ -f "$config/zkbrask.cfg" ] || { echo "FAIL: $program wrote no zkbrask.cfg"; exit 1; }
-  game_pid=
+  wait_exit "$program" 0
+  grep -q "^KCodeAlias #Up 8" "$config/zkbrask.cfg" || { echo "FAIL: $program wrote no key aliases"; exit 1; }
   echo "ok $program"
+
+  # A file in place of the configuration folder: the reason in the alerting box.
+  touch "$work/a-file"
+  start_program "$program" "$work/a-file"
+  local box="$((33 * cw))x$((13 * ch))+$((10 * cw))+$((3 * ch))"
+  wait_pixels "no box for the configuration folder that is a file" "$box" red 300
+  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-alert.png" 2>/dev/null || true
+  sleep 0.5
+  [ ! -s "$work/exit" ] || { echo "FAIL: $program did not wait for a key"; exit 1; }
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key Return
+  wait_exit "$program" 1
+  grep -q "is a file, not a directory" "$work/$program.log" ||
+    { echo "FAIL: $program: the reason is not on standard error"; exit 1; }
+  echo "ok $program alert"
 }
 
 for program in ${ZK_TEXT_PROGRAMS:-brask-text brask-sdltext}; do

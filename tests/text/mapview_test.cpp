@@ -158,10 +158,10 @@ TEST(CellMap, RecentringAndBorderMarks) {
     // At the far corner only the north and west edges have more board behind them.
     map.RECENTERDISPLAY(50, 50);
     map.DISPLAYMAP(rig.board.gb);
-    EXPECT_EQ(rig.text(1, 23, 27), "+++++"); // north
+    EXPECT_EQ(rig.text(1, 23, 27), "\u25B2\u25B2\u25B2\u25B2\u25B2"); // north
     EXPECT_EQ(rig.text(20, 23, 27), "-----");
-    EXPECT_EQ(rig.text(10, 1, 1), "+");   // west
-    EXPECT_EQ(rig.text(10, 49, 49), "|"); // east
+    EXPECT_EQ(rig.text(10, 1, 1), "\u25C4"); // west
+    EXPECT_EQ(rig.text(10, 49, 49), "|");    // east
 
     // Screen column 3 is near the west edge: only worth scrolling when there is more.
     map.ORIGINX = 5;

@@ -123,6 +123,25 @@ TEST(TextMessages, GameMessageWrapsByCells) {
     EXPECT_EQ(rig.text(13, 11, 40), "two three");
 }
 
+// The text's own runs of blanks stay inside a line; where a line breaks they go.
+TEST(TextMessages, RunsOfBlanksStayInsideALine) {
+    Rig rig(ScreenKind::Console);
+    rig.fe->GAMEMSG("Range: 0  Cover: 0", 11, 3, 40, 4, ColourName::WHITE);
+    EXPECT_EQ(rig.text(3, 11, 40), "Range: 0  Cover: 0");
+    // Wrapped in 9 cells: the run before the word that starts a line is dropped.
+    rig.fe->GAMEMSG("aaaa   bbbb  cccc", 11, 6, 20, 8, ColourName::WHITE);
+    EXPECT_EQ(rig.text(6, 11, 20), "aaaa");
+    EXPECT_EQ(rig.text(7, 11, 20), "bbbb");
+    EXPECT_EQ(rig.text(8, 11, 20), "cccc");
+    // The log and the wrapped centred lines break lines the same way.
+    rig.fe->DIALOGMSG("Range: 12  Cover: 0");
+    EXPECT_EQ(rig.text(21), "> Range: 12  Cover: 0");
+    rig.fe->CMESSAGE("Range: 12  Cover: 0  Range: 12  Cover: 0", ZONE_CLOCK,
+                     ColourName::WHITE); // 50..79, one row
+    EXPECT_NE(rig.text(20, 50, 79).find("Range: 12  Cover: 0  Range:"), std::string::npos)
+        << rig.text(20, 50, 79);
+}
+
 TEST(TextMessages, OverfullBoxKeepsLastLinesOrFirstLines) {
     // Scrolling screens keep the message's last lines, the SDL grid its first ones.
     struct Case {
@@ -508,10 +527,14 @@ TEST(TextFrames, PlainGlyphsOutsideLatin1) {
     EXPECT_EQ(rig.screen.grid().at(1, 1).fg, 9u);
     rig.fe->SETUPYESNODISPLAY();
     EXPECT_EQ(rig.text(13, 12, 42), std::string(31, '~'));
+    // The scroll marks are arrows, never a "+" that reads as a junction of the frame.
     rig.fe->DRAWMAPBORDER(true, false, false, true);
+    const std::string up = "\u25B2", left = "\u25C4";
     EXPECT_EQ(rig.text(1, 1, 49),
-              "+" + std::string(21, '-') + "+++++" + std::string(21, '-') + "+");
-    EXPECT_EQ(rig.text(9, 1, 1), "+");
+              "+" + std::string(21, '-') + up + up + up + up + up + std::string(21, '-') + "+");
+    EXPECT_EQ(rig.text(9, 1, 1), left);
+    EXPECT_EQ(rig.text(8, 1, 1), "|");
+    EXPECT_EQ(rig.screen.grid().at(0, 8).glyph, U'\u25C4'); // for screens without UTF-8
 }
 
 TEST(TextEncodings, SystemTextReachesUtf8ScreensAndBack) {

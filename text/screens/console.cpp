@@ -341,6 +341,14 @@ class ConsoleScreen : public TextScreen {
             return ACS_HLINE;
         case 0x2502:
             return ACS_VLINE;
+        case 0x25B2:
+            return ACS_UARROW;
+        case 0x25BC:
+            return ACS_DARROW;
+        case 0x25C4:
+            return ACS_LARROW;
+        case 0x25BA:
+            return ACS_RARROW;
         default:
             return chtype(static_cast<unsigned char>(fallback));
         }
