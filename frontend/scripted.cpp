@@ -119,7 +119,7 @@ int16_t ScriptedFrontEnd::DIRKEY(TilePos from, const Redraw& redraw) {
 
 void ScriptedFrontEnd::ENDOFGAMEMOREKEY(const Redraw& redraw) {
     if (redraw) redraw();
-    note("MORE");
+    note(redraw ? "MORE over its screen" : "MORE");
     Step step;
     if (take(step, "the more prompt") && step.kind != Kind::Key)
         fail("the more prompt was shown, the script answers otherwise");

@@ -92,6 +92,23 @@ void RPMSCROLLUPKEY(RPGMENU& m) {
     m.TOPITEM = int16_t(std::max(1, m.TOPITEM - 1));
 }
 
+namespace {
+
+// One item's text in its row. A text wider than the text area would be cut off at the
+// zone's edge, so it takes the small font, centred in the row.
+void draw_row(const std::string& text, int tx, int tw, int y, int skip, bool rtl, SDL_Color c) {
+    TTF_Font* font = GAME_FONT;
+    if (TEXTLENGTH(GAME_FONT, text) > tw && INFO_FONT && INFO_FONT != GAME_FONT) font = INFO_FONT;
+    SDL_Surface* s = I18N_TTF_RENDERTEXT(font, text, c);
+    if (!s) return;
+    SDL_Rect d{rtl ? tx + tw - s->w : tx,
+               font == GAME_FONT ? y : y + std::max(0, (skip - s->h) / 2), s->w, s->h};
+    if (GAME_SCREEN) SDL_BlitSurface(s, nullptr, GAME_SCREEN, &d);
+    SDL_FreeSurface(s);
+}
+
+} // namespace
+
 void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
     if (m.NUMITEM < 1) return;
     m.SELECTITEM = int16_t(std::clamp<int>(m.SELECTITEM, 1, m.NUMITEM));
@@ -114,8 +131,7 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
         int pos = m.TOPITEM + row - 1;
         SDL_Color c = (pos == m.SELECTITEM && m.ACTIVE) ? sel : item;
         int y = r.y + (row - 1) * skip;
-        int x = rtl ? tx + tw - TEXTLENGTH(GAME_FONT, text) : tx;
-        QUICKTEXT(text, x, y, c);
+        draw_row(text, tx, tw, y, skip, rtl, c);
     }
     const bool bar = SDL_SHOW_MENUSCROLLBAR;
     // The more marks tell that items lie beyond the page whatever the options: a menu

@@ -235,7 +235,8 @@ void PROCESSVICTORY(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&) {
         return;
     }
     DIALOGMSG(MSGSTRING("HISTORY_AnnounceVictory"));
-    ENDOFGAMEMOREKEY();
+    // The graphical wait repaints the map and its console, so the announcement is seen.
+    ENDOFGAMEMOREKEY(is_text_build() ? Redraw{} : Redraw{[GB] { SDLCOMBATDISPLAY(GB); }});
     SATT* history = nullptr;
     std::string file = "out";
     GEAR* pc = LOCATEPILOT(GG_LOCATEPC(GB));

@@ -81,12 +81,15 @@ int32_t pick_reply(GAMEBOARD* GB) {
 
 // The wait after a conversation whose menu a script emptied: the last line stays up.
 void wait_after_last_line() {
-    if (!is_text_build()) {
-        INTERACTREDRAW();
+    // The graphical wait paints the talk again behind the key prompt it adds to the
+    // console: without it the prompt would not be seen until the next screen.
+    const Redraw screen = is_text_build() ? Redraw{} : Redraw{INTERACTREDRAW};
+    if (screen) {
+        screen();
         ZKFLIP();
     }
     if (!CHEAT_NPC_EDIT) {
-        ENDOFGAMEMOREKEY();
+        ENDOFGAMEMOREKEY(screen);
         return;
     }
     for (int key = RPGKEY(); key != 32 && key != 27 && key != 8; key = RPGKEY())

@@ -1,5 +1,5 @@
-// Cursor movements of the graphical menu loop on a page of ten rows, and the scroll bar
-// drawn beside a long menu.
+// Cursor movements of the graphical menu loop on a page of ten rows, the scroll bar
+// drawn beside a long menu, and rows too wide for their zone.
 #include "gfx_fixture.h"
 
 #include "core/colors.h"
@@ -86,6 +86,24 @@ TEST_F(MenuMoves, ScrollBarShowsThePageAndTheSelection) {
     EXPECT_EQ(count({r.x + r.w - s + 1, r.y, s - 2, s - 2}, sel), (s - 2) * (s - 2));
     EXPECT_GT(count({track.x, track.y + track.h * 2 / 3, track.w, track.h / 3}, sel), 0);
     EXPECT_EQ(count({track.x, track.y, track.w, track.h / 3}, sel), 0);
+}
+
+TEST_F(MenuMoves, ARowTooWideForItsZoneIsShownWhole) {
+    // The training list's widest line in the character view's menu zone.
+    const Rect r{100, 50, 220, 4 * skip};
+    RPGMENU* wide = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(r));
+    const std::string text = "Mecha Weapons +3(300 XP)";
+    ADDRPGMENUITEM(wide, "Dodge +1(100 XP)", 1);
+    ADDRPGMENUITEM(wide, text, 2);
+    ASSERT_GT(sdl::TEXTLENGTH(sdl::GAME_FONT, text), r.w - PAD_LEFT)
+        << "the line no longer overflows the zone in the game font";
+    sdl::CLRSCREEN();
+    sdl::DISPLAYMENU(*wide, {});
+    const Rect row{r.x, r.y + skip, r.w, skip};
+    EXPECT_GT(non_black(row), 0);
+    EXPECT_EQ(non_black({r.x + r.w - 4, row.y, 4, row.h}), 0) << "the line runs into the edge";
+    EXPECT_GT(non_black({r.x, r.y, r.w, skip}), 0) << "the short line is still drawn";
+    DISPOSERPGMENU(wide);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zk {
 namespace {
 
@@ -145,6 +147,24 @@ TEST_F(Conversation, ARepliesScriptEndsTheTalkAndTheLastLineStays) {
     EXPECT_TRUE(shown("ERROR: AddChat takes no negative reply number. "));
     EXPECT_EQ(CHAT_MESSAGE, "Safe travels.");
     EXPECT_TRUE(fe.script_done()) << "a key ends the talk after the last line";
+}
+
+TEST_F(Conversation, OnTheGraphicalScreenTheLastLinesWaitPaintsTheTalkBehindItsPrompt) {
+    GEAR* persona = make(scene->SUBCOM, scene, GG_PERSONA, 5,
+                         {"GREETING <NEWCHAT ADDCHAT 1>", "PROMPT1 <Farewell>",
+                          "RESULT1 <SAY 1 ENDCHAT>", "msg1 <Safe travels.>"});
+    const BuildInfo saved = build_info();
+    BuildInfo graphics = saved;
+    graphics.screen = Screen::Graphics;
+    set_build_info(graphics);
+    fe.choose_value(1).key(' ');
+    HANDLEINTERACT(gb, pc, npc, persona);
+    set_build_info(saved);
+    const auto& lines = fe.transcript();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "MORE over its screen"), lines.end())
+        << "the key prompt is added to a console nobody repaints:\n"
+        << fe.transcript_text();
+    EXPECT_TRUE(fe.script_done());
 }
 
 TEST_F(Conversation, ADeletedPartnerEndsTheTalkWithoutATalkTime) {

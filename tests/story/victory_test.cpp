@@ -1,8 +1,10 @@
+#include "core/buildinfo.h"
 #include "core/gears_base.h"
 #include "core/textlist.h"
 #include "story/commands_msg.h"
 #include "story_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -71,6 +73,20 @@ TEST_F(Victory, TheHistoryIsShownAndSaved) {
     EXPECT_FALSE(has(lines, "Stowaway")) << "a cockpit's pilot is not listed";
     EXPECT_NE(fe.transcript_text().find("MORETEXT from 1"), std::string::npos);
     EXPECT_FALSE(fe.failed()) << fe.failure();
+}
+
+TEST_F(Victory, OnTheGraphicalScreenTheAnnouncementIsPaintedBeforeTheWait) {
+    character(gb->MEKS, NAV_DEFPLAYERTEAM, 1, "Ada Vell");
+    const BuildInfo saved = build_info();
+    BuildInfo graphics = saved;
+    graphics.screen = Screen::Graphics;
+    set_build_info(graphics);
+    fe.key(' ').key(27);
+    run(nullptr, "VICTORY");
+    set_build_info(saved);
+    const auto& lines = fe.transcript();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "MORE over its screen"), lines.end())
+        << fe.transcript_text();
 }
 
 TEST_F(Victory, WithoutAPlayerCharacter) {
