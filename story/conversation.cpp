@@ -205,7 +205,13 @@ void HANDLEINTERACT(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* PERSONA) {
     DISPOSERPGMENU(menu);
     DISPOSESATT(I_RUMORS);
     I_NPC = nullptr;
-    if (is_text_build()) CLRZONE(ZONE_INTERACTTOTAL);
+    // The two sheets beside the conversation go too: a scene the conversation started
+    // shows its first notice before anything is drawn over them.
+    if (is_text_build()) {
+        CLRZONE(ZONE_INTERACTTOTAL);
+        CLRZONE(ZONE_INFO);
+        CLRZONE(ZONE_MENU);
+    }
 }
 
 void FORCEINTERACT(GAMEBOARD* GB, int32_t CID) {

@@ -125,6 +125,20 @@ TEST_F(ConversationScreen, IsPaintedBackAfterEveryServiceScreen) {
     }
 }
 
+// A conversation that ends leaves nothing of itself: a scene it started may show a
+// notice before the map is drawn again.
+TEST_F(ConversationScreen, LeavesNeitherItselfNorThePlayersSheetBehind) {
+    SETSATT(persona, "RESULT1 <EndChat Say 2>");
+    screen.keys = {'2', '2', ' '};
+    HANDLEINTERACT(gb, pc, npc, persona);
+    std::string all;
+    for (int y = 0; y < screen.grid().rows(); ++y)
+        for (int x = 0; x < screen.grid().cols(); ++x)
+            all += screen.grid().at(x, y).text();
+    for (const char* left : {"Ada", "Ivo", "Show me.", "Take your time"})
+        EXPECT_EQ(all.find(left), std::string::npos) << left << "\n" << all;
+}
+
 // The backpack opened from the counter covers the conversation beside the shop's column;
 // back at the counter the conversation is whole again, its partner's status too.
 TEST_F(ConversationScreen, TheBackpackOfTheCounterLeavesTheConversationWhole) {
