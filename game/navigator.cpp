@@ -1,5 +1,6 @@
 #include "game/navigator.h"
 
+#include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
 #include "core/gears_base.h"
@@ -143,7 +144,13 @@ void NAVIGATOR(CAMPAIGN* CAMP, GEAR* SCENE, GEAR*& PCFORCES, bool RESTOREMODE) {
     g_quit_requested = false;
     // An encounter set up by this campaign never reaches the next one.
     DISPOSE_SCRIPT_DYNAMICENCOUNTER();
-    if (NOLIVINGPLAYERS(PCFORCES)) ENDOFGAMEMOREKEY();
+    // The scene's board is gone: the graphical wait shows the console on a clean screen,
+    // so the player sees the prompt it is waiting for.
+    if (NOLIVINGPLAYERS(PCFORCES))
+        ENDOFGAMEMOREKEY(is_text_build() ? Redraw{} : Redraw{[] {
+            CLRSCREEN();
+            REDRAWCONSOLE();
+        }});
 }
 
 bool DECOMPRESS(const std::string& INFILENAME, const std::string& OUTFILENAME) {

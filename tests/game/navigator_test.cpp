@@ -4,6 +4,7 @@
 // restore of plain and compressed saves from the main menu's list.
 #include "tests/game/campaign_fixture.h"
 
+#include "core/buildinfo.h"
 #include "core/config.h"
 #include "game/campaignfile.h"
 #include "game/navigator.h"
@@ -14,6 +15,7 @@
 #include "tests/rules/rules_fixtures.h"
 #include "world/playservices.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -138,6 +140,25 @@ TEST_F(Navigator, TheGameEndsWhenThePlayerCharacterDies) {
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
     EXPECT_TRUE(transcript_has("MORE"));
     EXPECT_TRUE(fe.script_done());
+}
+
+TEST_F(Navigator, OnTheGraphicalScreenTheEndOfTheGamePaintsItsPrompt) {
+    // The scene's board is gone by then, so the wait must be given a screen of its own.
+    const BuildInfo saved = build_info();
+    BuildInfo graphics = saved;
+    graphics.screen = Screen::Graphics;
+    set_build_info(graphics);
+    SETSATT(harbour, "type <NORESCUE>");
+    turns["Harbour"] = [this](GAMEBOARD* gb) {
+        for (GEAR* part = ada->SUBCOM; part; part = part->NEXT)
+            zk::testing::wreck(part);
+        exit_to(gb, 2);
+    };
+    NAVIGATOR(camp, harbour, forces);
+    set_build_info(saved);
+    const auto& lines = fe.transcript();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "MORE over its screen"), lines.end())
+        << fe.transcript_text();
 }
 
 TEST_F(Navigator, LanceMatesAloneAreNoLivingPlayers) {
