@@ -34,8 +34,11 @@ struct Navigator : test::CampaignTest {
     // What the player does in each scene, by the scene's name; the default leaves.
     std::map<std::string, std::function<void(GAMEBOARD*)>> turns;
     int autosaves = 0;
+    const bool saved_autosave = DOAUTOSAVE;
 
     Navigator() {
+        DOAUTOSAVE = true; // the default, whatever an earlier test's configuration left
+
         // Start from no board: the navigator deploys.
         camp->GB->SCENE = nullptr;
         DELINKGEAR(camp->GB->MEKS, ada);
@@ -61,6 +64,7 @@ struct Navigator : test::CampaignTest {
     ~Navigator() override {
         DISPOSE_SCRIPT_DYNAMICENCOUNTER();
         play_services() = saved;
+        DOAUTOSAVE = saved_autosave;
         DISPOSEGEAR(forces);
     }
     static void exit_to(GAMEBOARD* gb, int code) {
