@@ -78,6 +78,16 @@ struct Navigator : test::CampaignTest {
         SCRIPT_DYNAMICENCOUNTER->V = 2;
         SETSATT(SCRIPT_DYNAMICENCOUNTER, "name <Ambush>");
     }
+    // The player character is wrecked in the first scene, where nobody rescues her.
+    void die_in_the_harbour() {
+        SETSATT(harbour, "type <NORESCUE>");
+        turns["Harbour"] = [this](GAMEBOARD* gb) {
+            for (GEAR* part = ada->SUBCOM; part; part = part->NEXT)
+                zk::testing::wreck(part);
+            exit_to(gb, 2);
+        };
+        NAVIGATOR(camp, harbour, forces);
+    }
     bool ambush_in_adventure() const {
         for (GEAR* g = camp->SOURCE->INVCOM; g; g = g->NEXT)
             if (GEARNAME(g) == "Ambush") return true;
@@ -134,13 +144,7 @@ TEST_F(Navigator, QuittingLeavesAPendingEncounterUnplayed) {
 }
 
 TEST_F(Navigator, TheGameEndsWhenThePlayerCharacterDies) {
-    SETSATT(harbour, "type <NORESCUE>");
-    turns["Harbour"] = [this](GAMEBOARD* gb) {
-        for (GEAR* part = ada->SUBCOM; part; part = part->NEXT)
-            zk::testing::wreck(part);
-        exit_to(gb, 2);
-    };
-    NAVIGATOR(camp, harbour, forces);
+    die_in_the_harbour();
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
     EXPECT_TRUE(transcript_has("MORE"));
     EXPECT_TRUE(fe.script_done());
@@ -152,13 +156,7 @@ TEST_F(Navigator, OnTheGraphicalScreenTheEndOfTheGamePaintsItsPrompt) {
     BuildInfo graphics = saved;
     graphics.screen = Screen::Graphics;
     set_build_info(graphics);
-    SETSATT(harbour, "type <NORESCUE>");
-    turns["Harbour"] = [this](GAMEBOARD* gb) {
-        for (GEAR* part = ada->SUBCOM; part; part = part->NEXT)
-            zk::testing::wreck(part);
-        exit_to(gb, 2);
-    };
-    NAVIGATOR(camp, harbour, forces);
+    die_in_the_harbour();
     set_build_info(saved);
     const auto& lines = fe.transcript();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "MORE over its screen"), lines.end())
