@@ -19,6 +19,8 @@ constexpr uint32_t ZK_IDLE_WAIT = 500;
 struct KeyEvent {
     int code = -1;            // the key code, -1 for none
     bool mouse_moved = false; // motion (or a resize)
+    bool has_pointer = false; // the event tells where the pointer is: at x, y
+    int x = 0, y = 0;
     bool resized = false;
     bool repaint = false;                     // the window must be shown again (it was uncovered)
     int width = 0, height = 0;                // the new window size, raised to 800 by 600
@@ -51,6 +53,10 @@ int special_key_code(SDL_Keycode sym, uint16_t mod);
 // screen asked for it) or an animation that the last paint showed has reached its next
 // step. Otherwise the wait goes on, asleep on the event queue, so an idle screen is
 // neither repainted nor polled.
+//
+// A movement of the mouse is reported as RPK_MOUSEMOTION in place of the next tick,
+// whatever code came before it: at most once a frame, and never lost to an idle clock
+// that hands out no second tick.
 class KeyReader {
   public:
     std::function<uint32_t()> now = [] { return SDL_GetTicks(); };
@@ -83,6 +89,7 @@ class KeyReader {
     int64_t LAST_CLOCK_UPDATE = 0;
     bool FRAMEDRAWDONE = false;
     int RPGKEY_LASTEVENT = -1; // none yet
+    // Where the pointer is: set by every event that tells it, and by ZKFLIP.
     int MOUSE_X = 0, MOUSE_Y = 0;
 
   private:
@@ -94,7 +101,7 @@ class KeyReader {
     SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
     int held_code_ = -1;
     uint32_t next_repeat_ = 0;
-    bool mouse_moved_ = false;
+    bool mouse_moved_ = false; // a movement not yet reported
     bool frame_wanted_ = true;
     int anim_period_ = 0;    // the shortest animation step of the last paint, 0 for none
     int16_t anim_phase_ = 0; // the phase that paint showed

@@ -119,6 +119,7 @@ TEST_F(MapMouse, TheKeyLoopRoutesTheButtonsOfTheMouse) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = sdl::KEYS.MOUSE_X, e.button.y = sdl::KEYS.MOUSE_Y;
     push(e);
     push_key(SDLK_ESCAPE);
     e.button.button = SDL_BUTTON_LEFT;
