@@ -152,6 +152,7 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
         break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) k.repaint = true;
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) k.close_requested = true;
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             k.resized = k.mouse_moved = true;
             k.width = std::max(int(ev.window.data1), 800);
@@ -207,6 +208,10 @@ int KeyReader::raw_code() {
         // A click answers for where it was made, not for where the last frame saw the
         // pointer.
         if (k.has_pointer) MOUSE_X = k.x, MOUSE_Y = k.y;
+        if (k.close_requested && on_close) {
+            on_close();
+            frame_wanted_ = true;
+        }
         if (k.mouse_moved) {
             mouse_moved_ = true;
             if (MOUSE_ACTIVE) frame_wanted_ = true;

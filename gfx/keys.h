@@ -22,6 +22,7 @@ struct KeyEvent {
     bool has_pointer = false; // the event tells where the pointer is: at x, y
     int x = 0, y = 0;
     bool resized = false;
+    bool close_requested = false;             // the window's close button
     bool repaint = false;                     // the window must be shown again (it was uncovered)
     int width = 0, height = 0;                // the new window size, raised to 800 by 600
     SDL_Scancode held = SDL_SCANCODE_UNKNOWN; // the key that stays down, for the repeat
@@ -67,6 +68,8 @@ class KeyReader {
     };
     // Called on a resize with the new (raised) size.
     std::function<void(int, int)> on_resize;
+    // Called when the window's close button is pressed.
+    std::function<void()> on_close;
 
     // Waits for the next code: a key, a mouse code or a timer key; aliases applied.
     int RPGKEY();

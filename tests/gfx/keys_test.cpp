@@ -240,6 +240,22 @@ TEST_F(Reader, OneMoveAfterAKeyIsReportedAndAClickCarriesItsPlace) {
     EXPECT_EQ(r.MOUSE_X, 10);
 }
 
+// The window's close button is answered by its handler; the wait goes on.
+TEST_F(Reader, TheCloseButtonIsHandedToItsHandler) {
+    int asked = 0;
+    r.on_close = [&] { ++asked; };
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    push(close);
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    int a = RPK_TIMEEVENT;
+    while (a == RPK_TIMEEVENT)
+        a = r.RPGKEY();
+    EXPECT_EQ(a, 9);
+    EXPECT_EQ(asked, 1);
+}
+
 // A first wait within one frame of SDL's start still ticks; a stalled clock would
 // wait for ever (the key pushed after many waits ends the test instead).
 TEST_F(Reader, TheClockTicksWhenTheFirstWaitComesRightAfterStartUp) {
