@@ -50,6 +50,9 @@ namespace zk {
 GEAR* PCACTIONRD_PC = nullptr;
 GAMEBOARD* PCACTIONRD_GB = nullptr;
 
+// The action menu's "Wait" has a value of its own: -1 is what a cancelled menu returns.
+constexpr int32_t MENU_WAIT = -4;
+
 const int ROGUELIKE_D[10] = {0, 3, 2, 1, 4, 0, 0, 5, 6, 7};
 const int REVERSE_RL_D[8] = {6, 3, 2, 1, 4, 7, 8, 9};
 
@@ -330,14 +333,14 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
         ADDRPGMENUITEM(menu, name, 100 + mm);
     }
     ADDRPGMENUITEM(menu, msg(NATTVALUE(MEK, NAG_ACTION, NAS_MOVEACTION) == 0 ? "Wait" : "Stop"),
-                   -1);
+                   MENU_WAIT);
     ADDRPGMENUITEM(menu, msg("Weapons Menu"), -3);
     ADDRPGMENUITEM(menu, msg("Info Menu"), -2);
     ADDRPGMENUITEM(menu, msg("Options Menu"), -5);
     ADDRPGMENUITEM(menu, msg("Search"), -6);
     SETITEMBYVALUE(menu, static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM)));
     menu->MODE = RPMNOCLEANUP;
-    int32_t n = 0;
+    int32_t last = static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM));
     while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
            !GB->QUITTHEGAME && GEARACTIVE(MEK)) {
         if (TextFrontEnd* text = text_frontend()) {
@@ -345,14 +348,17 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
             CLRZONE(Area(ZONE_MENU));
         }
         INDICATETILE(GB, MEK, true);
-        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
+        const int32_t n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
+        // Backing out of the menu orders nothing and spends no time; the menu stays.
+        if (n == -1) continue;
+        last = n;
         if (n >= 0 && n < 100) {
             PREPACTION(GB, MEK, n);
         } else if (n / 100 == 1) {
             SETNATT(MEK, NAG_ACTION, NAS_MOVEMODE, n % 100);
             PREPACTION(GB, MEK, NAV_STOP);
             SETNATT(MEK, NAG_ACTION, NAS_CALLTIME, GB->COMTIME + 1);
-        } else if (n == -1) {
+        } else if (n == MENU_WAIT) {
             PREPACTION(GB, MEK, NAV_STOP);
         } else if (n == -2) {
             INFOMENU(MEK, GB);
@@ -365,7 +371,7 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
         }
     }
     if (is_live(MEK)) {
-        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, n);
+        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, last);
         REDRAWTILE(GB, MEK);
     }
     DISPOSERPGMENU(menu);
