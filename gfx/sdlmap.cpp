@@ -259,6 +259,9 @@ Colour TEAMCOLOR(GAMEBOARD* gb, GEAR* g) {
 // ---- Indicators -----------------------------------------------------------------------
 void INDICATETILE(GAMEBOARD*, int x, int y, int z, bool primary) {
     if (!ONTHEMAP(x, y)) return;
+    // A tile may be marked before the first map is painted (the unit that acts first
+    // in a battle): the marker's sheet is loaded then, or the slot would stay empty.
+    load_map_sheets();
     if (z < LOWALT || z > HIALT) z = 0;
     OVERLAY_DESCRIPTION* s = overlay(x, y, z, OVERLAY_IMAGE);
     s->SPRITE = TARGETING_SPRITE;
@@ -279,6 +282,7 @@ void INDICATETILE(GAMEBOARD* gb, int x, int y) {
 }
 
 void MOUSEATTILE(GAMEBOARD*, int x, int y) {
+    load_map_sheets();
     CLEAROVERLAYLAYER(OVERLAY_IMAGE);
     if (OVERLAY_DESCRIPTION* s = overlay(x, y, 0, OVERLAY_IMAGE)) {
         s->SPRITE = TARGETING_SPRITE;
