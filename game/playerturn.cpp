@@ -522,7 +522,15 @@ void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK) {
     SETNATT(MEK, NAG_LOCATION, NAS_SMARTCOUNT, count);
     const int gx = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTX));
     const int gy = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTY));
-    if (count < 1 || !MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) clear_order(MEK);
+    const POINT p = GEARCURRENTLOCATION(MEK);
+    const bool arrived = p.X == gx && p.Y == gy;
+    if (count < 1 || arrived) {
+        clear_order(MEK);
+    } else if (!MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) {
+        // The spot cannot be reached from here: say so, or the click seems ignored.
+        clear_order(MEK);
+        DIALOGMSG(I18N_MSGSTRING("RLSmartAction", "Blocked"));
+    }
 }
 
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {

@@ -112,6 +112,19 @@ TEST_F(MapMouse, AClickOnAFarSpotWalksTowardIt) {
     EXPECT_EQ(order(NAS_SMARTCOUNT), 24); // the first step is under way
 }
 
+// A spot walled in all round cannot be reached: the click says so and leaves no order.
+TEST_F(MapMouse, AClickOnASpotBehindWallsSaysTheWayIsBlocked) {
+    for (int x = 15; x <= 17; ++x)
+        for (int y = 11; y <= 13; ++y)
+            if (x != 16 || y != 12) board->gb->MAP(x, y).TERR = 23; // "Wall"
+    point_at(16, 12);
+    const int64_t before = NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME);
+    PCLEFTBUTTON(board->gb, m.mek);
+    EXPECT_EQ(order(), 0);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), before);
+    EXPECT_TRUE(said(I18N_MSGSTRING("RLSmartAction", "Blocked")));
+}
+
 // The look cursor follows the mouse: the tile whose panel the pointer shows is the one
 // marked, and the one Return confirms.
 TEST_F(MapMouse, TheLookCursorFollowsThePointer) {
