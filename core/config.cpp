@@ -187,6 +187,7 @@ const Option OPTIONS[] = {
 #undef ZK_CONFIG_TABLE_SWITCH
 
 bool g_read_failed = false;
+bool g_saved_before_exit = false;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -568,11 +569,16 @@ void LOADCONFIG() {
     g_read_failed = !load_config_file(CONFIG_FILE);
 }
 
-void SAVECONFIG() {
+bool SAVECONFIG() {
     // After a failed read the current settings are defaults, not the player's: keep the file.
     // Without a configuration folder (a test or tool that never chose one) there is no file.
-    if (g_read_failed || CONFIG_FILE.empty()) return;
-    save_config_file(CONFIG_FILE);
+    if (g_read_failed || CONFIG_FILE.empty()) return true;
+    return save_config_file(CONFIG_FILE);
+}
+
+bool save_config_before_exit() {
+    g_saved_before_exit = true;
+    return SAVECONFIG();
 }
 
 namespace {
@@ -616,7 +622,8 @@ void config_init() {
 }
 
 void config_fini() {
-    SAVECONFIG();
+    if (!g_saved_before_exit) SAVECONFIG();
+    g_saved_before_exit = false;
     free_keymap_help_tables();
 }
 
