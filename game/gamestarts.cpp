@@ -172,8 +172,7 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
             ERRORMESSAGE_FORK("StartRPGCampaign: \"" + path + "\" could not be read.");
         } else {
             SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
-            const std::string save =
-                SAVE_CAMPAIGN_BASE + TEXTENCODE(GEARNAME(pc) + DEFAULT_FILE_ENDING);
+            const std::string save = campaign_save_path(GEARNAME(pc));
             RPGMENU* saves = new_menu(ZONE_HQMENU);
             BUILDFILEMENU(saves, save);
             const bool has_save = saves->NUMITEM > 0;

@@ -92,7 +92,7 @@ wait_for "Start RPG Campaign"
 tmux -L "$sock" send-keys -t "$session" Down Down Down Enter
 wait_for "ZKUBroken.txt"
 tmux -L "$sock" send-keys -t "$session" Enter
-wait_for "is cut short"
+wait_for "cut short; it was not loaded."
 wait_for "Press a key to go on."
 tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "ERROR" || fail "the box has no ERROR caption"
 tmux -L "$sock" send-keys -t "$session" x
