@@ -416,6 +416,8 @@ void read_line(std::string line, int& aliases_stored, bool& aliases_replaced) {
             clear_kcode_aliases();
             aliases_replaced = true;
         }
+        // The line alone is how the file says that the list is empty.
+        if (line.find_first_not_of(" \t") == std::string::npos) return;
         const uint8_t from = KEYMAPDECODE(EXTRACTWORD(line));
         if (from != KBD_ERROR) {
             const uint8_t to = KEYMAPDECODE(EXTRACTWORD(line));
@@ -556,6 +558,9 @@ std::string config_file_text() {
         add_line(out, "KCodeAlias " + KEYMAPENCODE("#", pair.KCODE_FROM) + " " +
                           KEYMAPENCODE("#", pair.KCODE_TO));
     }
+    // A file without alias lines keeps the built-in ones, so an empty list is written as
+    // a line of its own that reads back as empty.
+    if (kcode_alias_count() == 0) add_line(out, "KCodeAlias");
     for (const Option& o : OPTIONS)
         write_option(out, o);
     return out;
