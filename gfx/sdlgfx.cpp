@@ -11,6 +11,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "game/zkbrask.h"
 #include "gfx/alert_box.h"
 #include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
@@ -229,6 +230,12 @@ void sdlgfx_init() {
     }
     if (!TEXT_MESSAGES) {
         ERRORMESSAGE("Standard_Message_File was not found.");
+        fatal_exit(1);
+    }
+    // A damaged table would leave the menus and prompts blank: it stops the program too.
+    if (const std::string missing = first_missing_main_menu_message(TEXT_MESSAGES);
+        !missing.empty()) {
+        ERRORMESSAGE("Standard_Message_File lacks \"" + missing + "\".");
         fatal_exit(1);
     }
     ATTACH_SMARTPOINTER("Console_History: SAttPtr", &CONSOLE_HISTORY);
