@@ -201,7 +201,8 @@ TEST(StartUp, TemporariesOfInterruptedSavesGo) {
     for (const char* d : {"Design", "Series", "GameData", "Image", "Sound", "cfg", "cfg/SaveGame"})
         ::mkdir((tmp / d).c_str(), 0700);
     for (const char* f : {"cfg/.zkbrask.cfg.tmp-Ab12Cd", "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3",
-                          "cfg/SaveGame/ZKUTeam.txt"}) {
+                          "cfg/SaveGame/ZKUTeam.txt", "Series/.MAP_Harbour.txt.tmp-Qw3rty",
+                          "Series/MAP_Harbour.txt"}) {
         write_bytes(tmp / f, "x");
         const timespec past[2] = {{1, 0}, {1, 0}};
         ::utimensat(AT_FDCWD, (tmp / f).c_str(), past, 0);
@@ -210,6 +211,9 @@ TEST(StartUp, TemporariesOfInterruptedSavesGo) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/.zkbrask.cfg.tmp-Ab12Cd"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3"));
     EXPECT_TRUE(std::filesystem::exists(tmp / "cfg/SaveGame/ZKUTeam.txt"));
+    // The map editor saves into the data's Series folder.
+    EXPECT_FALSE(std::filesystem::exists(tmp / "Series/.MAP_Harbour.txt.tmp-Qw3rty"));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "Series/MAP_Harbour.txt"));
 }
 
 TEST(StartUp, EmptyArgumentUsesTheUsersConfigurationFolder) {
