@@ -165,7 +165,7 @@ TEST(StartUp, TextProgramsStopWithoutTheScreenMessageTable) {
 
 // A screen message table that lacks what the main menu shows would leave menus and
 // prompts blank: the programs stop on it as on a missing one.
-TEST(StartUp, ADamagedScreenMessageTableStopsTheTextPrograms) {
+TEST(StartUp, ADamagedScreenMessageTableStopsThePrograms) {
     TempFolder tmp;
     for (const char* d : {"Design", "Series", "GameData", "Image", "Sound"})
         ::mkdir((tmp / d).c_str(), 0700);
@@ -186,8 +186,12 @@ TEST(StartUp, ADamagedScreenMessageTableStopsTheTextPrograms) {
     };
     for (const Case& c : cases) {
         write_bytes(tmp / "GameData/messages.txt", c.table);
-        for (const char* program : {"brask-legacy-release", "brask-sdltext-release"}) {
-            Outcome o = run(deliverable(program), tmp.path, {"cfg"}, {"DISPLAY=:zk-none"});
+        for (const char* program :
+             {"brask-legacy-release", "brask-sdltext-release", "brask-gfx-release"}) {
+            // The graphical program opens its window (on SDL's dummy screen) first.
+            Outcome o = run(deliverable(program), tmp.path, {"cfg"},
+                            {"DISPLAY=:zk-none", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                             "ZK_NO_MESSAGEBOX=1"});
             EXPECT_EQ(o.exit_code, 1) << c.what << " " << program;
             EXPECT_NE(o.err.find("Standard_Message_File lacks \"" + std::string(c.lacks) + "\".\n"),
                       std::string::npos)
