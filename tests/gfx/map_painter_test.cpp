@@ -342,6 +342,60 @@ TEST_F(Painter, AGearBelowTheWaterShowsThroughIt) {
         EXPECT_GT(contrast(kind) / dry, 0.38) << "terrain " << kind;
 }
 
+// A person just up-screen of a building wall stands behind it: the wall's face and cap
+// are see-through near the view's centre in wall mode 1 and everywhere in mode 2, so the
+// parts of the person the wall covers still show; in mode 0, and in mode 1 away from
+// the centre, the wall hides them.
+TEST_F(Painter, APersonBehindAThinWallShowsThroughIt) {
+    DEBUG_CANSEEALL = true;
+    USE_ALPHA_BLENDING = true;
+    const Rect cell{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10), 64, 64};
+    auto picture = [&](int16_t wall, bool person, int centre) {
+        for (int x = 4; x <= 16; ++x)
+            gb_->MAP(x, 11).TERR = wall;
+        DISPOSEGEAR(gb_->MEKS);
+        if (person) {
+            GEAR* m = add(GG_PROP, 0, 10, 10);
+            m->V = 5;
+            SETSATT(m, "SDL_SPRITE <cha_m_soldier.png>");
+        }
+        sdl::RECENTERDISPLAY(centre, centre);
+        sdl::NFDISPLAYMAP(gb_);
+        std::vector<SDL_Color> p;
+        const Rect at{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10), cell.w, cell.h};
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                p.push_back(pixel(x, y));
+        return p;
+    };
+    struct Case {
+        int16_t wall; // a tall and a short style of building wall
+        int mode, centre;
+        bool shows;
+    } cases[] = {{33, 0, 10, false}, {33, 1, 10, true}, {33, 2, 10, true}, {33, 1, 4, false},
+                 {33, 2, 4, true},   {18, 1, 10, true}, {18, 0, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wall " + std::to_string(c.wall) + " mode " + std::to_string(c.mode) +
+                     " centre " + std::to_string(c.centre));
+        DRAWWALLMODE = int16_t(c.mode);
+        const auto ground = picture(1, false, c.centre), alone = picture(1, true, c.centre);
+        const auto wall = picture(c.wall, false, c.centre),
+                   behind = picture(c.wall, true, c.centre);
+        // The person's pixels that the wall covers, and how many of them still show.
+        int covered = 0, shown = 0;
+        for (size_t i = 0; i < ground.size(); ++i)
+            if (!same(alone[i], ground[i]) && !same(wall[i], ground[i])) {
+                ++covered;
+                shown += !same(behind[i], wall[i]);
+            }
+        ASSERT_GT(covered, 40);
+        if (c.shows)
+            EXPECT_GT(shown, covered * 3 / 4) << shown << " of " << covered;
+        else
+            EXPECT_EQ(shown, 0) << shown << " of " << covered;
+    }
+}
+
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {
     // Two overlay side codes far to the lower right of the view, on the same line of sight.
     sdl::RECENTERDISPLAY(5, 5);
