@@ -11,6 +11,7 @@
 // everything else in neutral greys.
 #include "tools/artgen_raster.h"
 #include "tools/artgen_sound.h"
+#include "world/board.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -101,6 +102,73 @@ Solid ell(V3 c, V3 h, Material m, double yaw = 0) {
 }
 
 // ---- Terrain ----------------------------------------------------------------------------
+// The styles of building walls, in the order of their style numbers 1..16.
+struct WallStyle {
+    const char* file;
+    RGBA c;
+    int h;
+};
+const WallStyle WALL_STYLES[] = {{"wall_earth.png", rgb(130, 100, 70), 96},
+                                 {"wall_rustysteel.png", rgb(140, 90, 60), 96},
+                                 {"wall_stone.png", rgb(140, 136, 130), 96},
+                                 {"wall_industrial.png", rgb(110, 116, 120), 96},
+                                 {"wall_residential.png", rgb(200, 180, 150), 96},
+                                 {"wall_wood.png", rgb(150, 110, 70), 96},
+                                 {"wall_default.png", rgb(160, 160, 160), 96},
+                                 {"wall_fortress.png", rgb(100, 100, 96), 96},
+                                 {"wall_hospital.png", rgb(230, 230, 226), 64},
+                                 {"wall_gold.png", rgb(210, 180, 60), 64},
+                                 {"wall_commercial.png", rgb(170, 150, 130), 64},
+                                 {"wall_stainless.png", rgb(190, 196, 200), 64},
+                                 {"wall_neon.png", rgb(200, 90, 210), 64},
+                                 {"wall_restaurant.png", rgb(190, 120, 90), 64},
+                                 {"wall_garage.png", rgb(120, 124, 110), 64},
+                                 {"wall_organic.png", rgb(140, 80, 100), 64}};
+
+// The colour of a kind that blocks movement: a building wall takes the colour of its
+// style's faces.
+RGBA obstacle_colour(int kind) {
+    auto style = [](int n) { return WALL_STYLES[n - 1].c; };
+    switch (kind) {
+    case 12:
+        return rgb(150, 140, 122); // low wall
+    case 13:
+        return style(5);
+    case 15:
+        return style(3);
+    case 18:
+        return style(9);
+    case 23:
+        return style(7);
+    case 24:
+        return style(10);
+    case 27:
+        return style(6);
+    case 29:
+        return style(2);
+    case 31:
+        return style(1);
+    case 32:
+        return style(11);
+    case 33:
+        return style(8);
+    case 34:
+        return style(12);
+    case 35:
+        return style(4);
+    case 36:
+        return style(13);
+    case 37:
+        return style(14);
+    case 38:
+        return style(15);
+    case 42:
+        return style(16);
+    default:
+        return rgb(150, 146, 140);
+    }
+}
+
 RGBA terrain_colour(int kind) {
     switch (kind) {
     case 1:
@@ -152,12 +220,37 @@ RGBA terrain_colour(int kind) {
     case 41:
         return rgb(130, 80, 96); // organic floor
     default:
-        return rgb(120, 116, 112); // wall kinds: the floor beneath
+        return rgb(120, 116, 112);
     }
+}
+
+// A kind that blocks movement stands up from its tile, so that it reads as an obstacle
+// at a glance: a block as high as the kind (a low wall knee-high, building walls as high
+// as the cell allows) with a lighter coping on top and courses along its faces.
+void paint_obstacle(Canvas& cv, int kind, int x, int y) {
+    const RGBA c = obstacle_colour(kind);
+    textured_diamond(cv, x, y, 64, rgb(112, 108, 104), rgb(92, 88, 84), kind * 31, 0.12);
+    const double h = std::clamp(0.51 * zk::terrain(kind).ALTITUDE, 0.51, 1.1);
+    const std::vector<Solid> s{
+        box({0, 0, h / 2}, {0.44, 0.44, h / 2}, fixed(c)),
+        box({0, 0, h}, {0.47, 0.47, 0.03}, fixed(mix(c, rgb(255, 255, 255), 0.3)))};
+    Canvas tmp(64, 96);
+    render_solids(tmp, 0, 0, 64, 96, 32, 80, s, 0);
+    for (int j = 0; j < 96; ++j)
+        for (int i = 0; i < 64; ++i)
+            if (tmp.at(i, j).a) {
+                double k = (j % 7 == 0) ? 0.82 : 1.0;
+                k *= 0.94 + 0.12 * hash01(i / 5, j / 3, kind);
+                cv.put(x + i, y + j, scaled(tmp.at(i, j), k));
+            }
 }
 
 void paint_terrain(Canvas& cv, int f, int x, int y) {
     int kind = f + 1;
+    if (zk::terrain(kind).PASS <= -100) {
+        paint_obstacle(cv, kind, x, y);
+        return;
+    }
     RGBA c = terrain_colour(kind);
     RGBA speck = scaled(c, kind == 5 || kind == 11 || kind == 40 ? 0.6 : 0.82);
     textured_diamond(cv, x, y, 64, c, speck, kind * 31, kind == 5 || kind == 40 ? 0.3 : 0.12);
@@ -1075,29 +1168,8 @@ std::vector<Sheet> all_sheets() {
     add("off_map.png", 16, 16, 6, 6, false, paint_offmap);
     add("terrain_door.png", 64, 64, 8, 8, false, paint_door);
     add("minimap.png", 3, 3, 52, 52, true, paint_minimap);
-    struct WallStyle {
-        const char* file;
-        RGBA c;
-        int h;
-    };
-    const WallStyle walls[] = {{"wall_earth.png", rgb(130, 100, 70), 96},
-                               {"wall_rustysteel.png", rgb(140, 90, 60), 96},
-                               {"wall_stone.png", rgb(140, 136, 130), 96},
-                               {"wall_industrial.png", rgb(110, 116, 120), 96},
-                               {"wall_residential.png", rgb(200, 180, 150), 96},
-                               {"wall_wood.png", rgb(150, 110, 70), 96},
-                               {"wall_default.png", rgb(160, 160, 160), 96},
-                               {"wall_fortress.png", rgb(100, 100, 96), 96},
-                               {"wall_hospital.png", rgb(230, 230, 226), 64},
-                               {"wall_gold.png", rgb(210, 180, 60), 64},
-                               {"wall_commercial.png", rgb(170, 150, 130), 64},
-                               {"wall_stainless.png", rgb(190, 196, 200), 64},
-                               {"wall_neon.png", rgb(200, 90, 210), 64},
-                               {"wall_restaurant.png", rgb(190, 120, 90), 64},
-                               {"wall_garage.png", rgb(120, 124, 110), 64},
-                               {"wall_organic.png", rgb(140, 80, 100), 64}};
     int seed = 0;
-    for (const auto& w : walls) {
+    for (const auto& w : WALL_STYLES) {
         RGBA c = w.c;
         int h = w.h, s = ++seed;
         add(w.file, 64, h, 16, 16, true,

@@ -396,6 +396,35 @@ TEST_F(Painter, APersonBehindAThinWallShowsThroughIt) {
     }
 }
 
+// What blocks the way looks like it: a tile of any kind that blocks movement, alone in
+// open ground, is drawn standing up over the tiles behind it, not as flat floor.
+TEST_F(Painter, EveryBlockingTerrainKindStandsUpOnTheMap) {
+    DEBUG_CANSEEALL = true;
+    DRAWWALLMODE = 0;
+    sdl::RECENTERDISPLAY(10, 10);
+    // The cell above the tile's ground diamond, where only something raised is drawn.
+    const Rect above{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10) - 32, 64, 64};
+    auto picture = [&] {
+        sdl::NFDISPLAYMAP(gb_);
+        std::vector<SDL_Color> p;
+        for (int y = above.y; y < above.y + above.h; ++y)
+            for (int x = above.x; x < above.x + above.w; ++x)
+                p.push_back(pixel(x, y));
+        return p;
+    };
+    const std::vector<SDL_Color> open = picture();
+    for (int16_t kind = 1; kind <= NUMTERR; ++kind) {
+        if (terrain(kind).PASS > -100) continue;
+        SCOPED_TRACE(terrain(kind).NAME);
+        gb_->MAP(10, 10).TERR = kind;
+        const std::vector<SDL_Color> shown = picture();
+        int raised = 0;
+        for (size_t i = 0; i < open.size(); ++i)
+            raised += !same(shown[i], open[i]);
+        EXPECT_GT(raised, 200);
+    }
+}
+
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {
     // Two overlay side codes far to the lower right of the view, on the same line of sight.
     sdl::RECENTERDISPLAY(5, 5);
