@@ -9,6 +9,7 @@
 // alpha (walls, hills, wall caps, the mini-map) and the mouse pointer. Recoloured
 // sheets paint their swappable parts in pure red, yellow and green ramps and
 // everything else in neutral greys.
+#include "rules/frames.h"
 #include "tools/artgen_raster.h"
 #include "tools/artgen_sound.h"
 #include "world/board.h"
@@ -461,12 +462,12 @@ std::vector<Solid> mecha_model(int form) {
              ell({0.1, 0, 0.48}, {0.06, 0.025, 0.02}, GLASS),
              box({-0.2, 0, 0.5}, {0.04, 0.01, 0.05}, DET)};
         break;
-    default: // groundcar: wheeled rover
-        s = {box({0, 0, 0.16}, {0.26, 0.14, 0.07}, PRI),
+    default: // groundcar: a rover on six wheels
+        s = {box({0, 0, 0.16}, {0.27, 0.14, 0.07}, PRI),
              box({-0.04, 0, 0.27}, {0.12, 0.12, 0.05}, SEC),
              box({0.06, 0, 0.28}, {0.03, 0.1, 0.03}, GLASS),
              box({0.2, 0, 0.2}, {0.07, 0.015, 0.015}, DET)};
-        for (double lx : {0.16, -0.16})
+        for (double lx : {0.18, 0.0, -0.18})
             for (double ly : {0.15, -0.15})
                 s.push_back(ell({lx, ly, 0.07}, {0.07, 0.035, 0.07}, DARK));
         break;
@@ -1115,6 +1116,27 @@ void paint_mecha_noimage(Canvas& cv, int, int x, int y) {
     cv.outline(x, y, 160, 160, RIM);
 }
 
+// The picture of a mecha form for the information pages: the form's model as large as
+// the 160 by 160 frame allows, standing on its lower edge.
+void paint_mecha_form(Canvas& cv, int x, int y, int form) {
+    const std::vector<Solid> model = mecha_model(form);
+    const double heading = frame_heading(1);
+    Canvas probe(160, 160);
+    render_solids(probe, 0, 0, 160, 160, 80, 120, model, heading);
+    int x0 = 160, x1 = -1, y0 = 160, y1 = -1;
+    for (int j = 0; j < 160; ++j)
+        for (int i = 0; i < 160; ++i)
+            if (probe.at(i, j).a)
+                x0 = std::min(x0, i), x1 = std::max(x1, i), y0 = std::min(y0, j),
+                y1 = std::max(y1, j);
+    IsoCamera cam;
+    if (x1 >= x0) cam.scale = std::min({136.0 / (x1 - x0 + 1), 130.0 / (y1 - y0 + 1), 6.0});
+    const double ox = 80 - ((x0 + x1 + 1) / 2.0 - 80) * cam.scale;
+    const double oy = 150 - (y1 + 1 - 120) * cam.scale;
+    render_solids(cv, x, y, 160, 160, ox, oy, model, heading, cam);
+    cv.outline(x, y, 160, 160, RIM);
+}
+
 void paint_scene_default(Canvas& cv, int, int x, int y) {
     for (int j = 0; j < 150; ++j)
         for (int i = 0; i < 250; ++i) {
@@ -1188,6 +1210,13 @@ std::vector<Sheet> all_sheets() {
     add("otherfx.png", 10, 12, 14, 14, false,
         [](Canvas& c, int f, int x, int y) { paint_icon(c, f, x, y, false); });
     add("mecha_noimage.png", 160, 160, 1, 1, false, paint_mecha_noimage);
+    for (int form = 0; form < zk::NUMFORM; ++form) {
+        std::string name = zk::FORMNAME[form];
+        for (char& ch : name)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        add("mecha_" + name + ".png", 160, 160, 1, 1, false,
+            [form](Canvas& c, int, int x, int y) { paint_mecha_form(c, x, y, form); });
+    }
     add("scene_default.png", 250, 150, 1, 1, false, paint_scene_default);
     // Gears: the nine default mecha by form, people, monsters, portraits.
     const char* forms[9] = {"btr_buruburu.png", "zoa_scylla.png",   "ghu_ultari.png",
