@@ -5,8 +5,10 @@
 
 #include "core/config.h"
 #include "core/gears.h"
+#include "gfx/sdlgfx.h"
 #include "gfx/sdlmap.h"
 #include "rules/damage.h"
+#include "rules/gearkinds.h"
 #include "world/board.h"
 
 #include <SDL_image.h>
@@ -72,6 +74,10 @@ TEST_F(Painter, MapSheetsWaitForTheFirstMap) {
 
 bool same(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 TEST_F(Painter, SeenAndUnseenTilesAndTheMiniMap) {
@@ -423,6 +429,68 @@ TEST_F(Painter, EveryBlockingTerrainKindStandsUpOnTheMap) {
             raised += !same(shown[i], open[i]);
         EXPECT_GT(raised, 200);
     }
+}
+
+// Names over heads of gears standing close would pile up: a label that would overlap one
+// drawn before it is left out, and the label of the gear in play is always drawn.
+TEST_F(Painter, NamesOverHeadsDoNotPileUp) {
+    DEBUG_CANSEEALL = true;
+    sdl::RECENTERDISPLAY(10, 10);
+    auto prop = [&](const char* name, int x, int y) {
+        GEAR* m = add(GG_PROP, 0, x, y);
+        m->V = 5;
+        SETSATT(m, std::string("NAME <") + name + ">");
+        SETSATT(m, "SDL_SPRITE <cha_m_soldier.png>");
+        return m;
+    };
+    // Where a gear's label stands: centred over its tile, above the sprite cell.
+    auto label = [](GEAR* m) {
+        const int x = NATTVALUE(m, NAG_LOCATION, NAS_X), y = NATTVALUE(m, NAG_LOCATION, NAS_Y);
+        const int w = sdl::TEXTLENGTH(sdl::INFO_FONT, GEARNAME(m));
+        return Rect{sdl::SCREENX(x, y) + 32 - w / 2, sdl::SCREENY(x, y) - 10, w,
+                    TTF_FontHeight(sdl::INFO_FONT)};
+    };
+    auto inside = [](const Rect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    // How many pixels the names change in the part of A's label that B's does not cover.
+    auto names_in = [&](const Rect& a, const Rect& b) {
+        std::vector<SDL_Color> off;
+        NAMES_ABOVE_HEADS = false;
+        sdl::NFDISPLAYMAP(gb_);
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x)
+                off.push_back(pixel(x, y));
+        NAMES_ABOVE_HEADS = true;
+        sdl::NFDISPLAYMAP(gb_);
+        NAMES_ABOVE_HEADS = false;
+        int n = 0;
+        size_t i = 0;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x, ++i)
+                n += !inside(b, x, y) && !same(pixel(x, y), off[i]);
+        return n;
+    };
+    struct Case {
+        int bx, by;   // where the second gear stands
+        bool b_plays; // whether it is the gear in play
+        bool a_shown, b_shown;
+    } cases[] = {{11, 9, false, true, false}, // side by side: the first drawn is kept
+                 {11, 9, true, false, true},  // the gear in play keeps its name
+                 {14, 6, false, true, true}}; // far enough apart: both
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bx) + "," + std::to_string(c.by) +
+                     (c.b_plays ? " in play" : ""));
+        DISPOSEGEAR(gb_->MEKS);
+        GEAR* a = prop("Sergeant Kerrow", 10, 10);
+        GEAR* b = prop("Watchman Ado Pell", c.bx, c.by);
+        sdl::COMDISPLAY_PC = c.b_plays ? b : nullptr;
+        const Rect ra = label(a), rb = label(b);
+        ASSERT_EQ(overlaps(ra, rb), c.bx == 11);
+        EXPECT_EQ(names_in(ra, rb) > 20, c.a_shown);
+        EXPECT_EQ(names_in(rb, ra) > 20, c.b_shown);
+    }
+    sdl::COMDISPLAY_PC = nullptr;
 }
 
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {
