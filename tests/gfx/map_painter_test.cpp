@@ -201,7 +201,7 @@ TEST_F(Painter, RendersTheBoardByRegion) {
     // Seen tiles of one kind look alike, other kinds and unseen tiles differ.
     EXPECT_TRUE(same(ground(9, 10), ground(11, 10)));
     EXPECT_FALSE(same(ground(9, 10), ground(9, 12)));
-    EXPECT_FALSE(same(ground(9, 12), ground(21, 21)));
+    EXPECT_FALSE(same(ground(9, 12), ground(21, 12))); // unseen, and on the screen
     EXPECT_FALSE(same(ground(9, 12), {0, 0, 0, 255}));
     // The whole lower half of a seen ground cell is painted.
     const Rect cell{sdl::SCREENX(9, 12) + 24, sdl::SCREENY(9, 12) + 44, 16, 8};
