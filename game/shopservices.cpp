@@ -394,9 +394,8 @@ std::string lesson_line(GEAR* pupil, const std::string& other, int skill, int32_
         return learnt + " " + REPLACEHASH(MSGSTRING("SCHOOL_NewRank"), name, BSTR(rank));
     }
     const int32_t banked = NATTVALUE(pupil, NAG_EXPERIENCE, NAS_SKILL_XP_BASE + skill);
-    const int32_t more = std::max(
-        0, SKILLADVCOST(nullptr, static_cast<int16_t>(std::clamp(rank, 0, int32_t{INT16_MAX}))) -
-               banked);
+    const auto level = static_cast<int16_t>(std::clamp<int32_t>(rank, 0, INT16_MAX));
+    const int32_t more = std::max(0, SKILLADVCOST(nullptr, level) - banked);
     if (other.empty())
         return REPLACEHASH(MSGSTRING("SCHOOL_Lesson"), name, BSTR(xp), BSTR(more), BSTR(rank + 1));
     return REPLACEHASH(MSGSTRING("SCHOOL_NPCLesson"), name, BSTR(xp), BSTR(more), other);
