@@ -300,8 +300,7 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
     set_shop_state(GB, PC, NPC);
     SERV_INFO = patient->INVCOM;
     SERV_MENU = menu;
-    show_described(live_gear_at(patient->INVCOM, CURRENTMENUITEMVALUE(menu)));
-    const int32_t choice = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
+    const int32_t choice = SELECTMENU(menu, BROWSELISTREDRAW);
     SERV_MENU = nullptr;
     DISPOSERPGMENU(menu);
     GEAR* part = choice > 0 ? live_gear_at(patient->INVCOM, choice) : nullptr;
@@ -497,7 +496,7 @@ void EXPRESSDELIVERY(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
         set_shop_state(GB, PC, NPC);
         SERV_INFO = adv;
         SERV_MENU = menu;
-        n = SELECTMENU(menu, shop_redraw(BROWSETREEREDRAW));
+        n = SELECTMENU(menu, BROWSETREEREDRAW);
         SERV_MENU = nullptr;
         DISPOSERPGMENU(menu);
         GEAR* mek = n > 0 ? LOCATEGEARBYNUMBER(adv, n) : nullptr;
