@@ -3,7 +3,8 @@
 // scene leads to a scene, every script reads cleanly and names only labels and
 // messages its gear has, every shop sells wares that exist, every school teaches real
 // skills, and every file a script loads is there; no random plot takes a character who
-// has a part of their own. Also the help manuals and the message texts the campaign
+// has a part of their own; a newcomer can find everyone who sells or hires, and every
+// pay line says what it pays. Also the help manuals and the message texts the campaign
 // screens show.
 #include "tests/content/script_lint.h"
 #include "tests/support/battle_runner.h"
