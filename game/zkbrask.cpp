@@ -48,10 +48,12 @@ void add_version_line(RPGMENU* menu, const std::string& line, bool graphics) {
         const std::string word = line.substr(at, end - at);
         at = end + 1;
         const std::string longer = row.empty() ? word : row + " " + word;
-        if (!row.empty() && gfx->TEXTLENGTH(FontKind::Game, longer) > width)
-            flush(), row = word;
-        else
+        if (!row.empty() && gfx->TEXTLENGTH(FontKind::Game, longer) > width) {
+            flush();
+            row = word;
+        } else {
             row = longer;
+        }
     }
     flush();
 }
