@@ -47,10 +47,10 @@ TEST_F(EditorScreen, TheLoadMenuStandsInABoxOverTheEditorAndItsPanel) {
                 << "no key hint";
             push_key(SDLK_ESCAPE);
         } else if (!ISMENUACTIVE && (looked || ++waits > 100)) {
-            push_text("Q");
+            push_printable('Q');
         }
     };
-    push_text("L");
+    push_printable('L');
     EDITMAP();
     EXPECT_TRUE(looked) << "the Load menu never waited";
     ASSERT_FALSE(hint.empty());

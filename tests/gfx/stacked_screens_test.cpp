@@ -148,25 +148,30 @@ TEST_F(StackedScreens, APageOverTheHeadquartersLeavesItsListsOut) {
     SAVE_UNIT_BASE = "ZKU"; // the unit is saved at the exit, here in the test's folder
     const Rect pilots = sdl::GETRECT(ZONE_HQPILOTS);
     int stage = 0, waits = 0;
+    bool looked = false;
     // The log's page is looked at when it waits; then it and the headquarters are left.
     sdl::KEYS.wait_event = [&](uint32_t) {
         ++waits;
         if (stage == 0 && ISMENUACTIVE) {
-            push_text("V"), stage = 1;
+            push_printable('V');
+            stage = 1;
         } else if (stage == 1 && !ISMENUACTIVE) {
+            looked = true;
             EXPECT_GT(count(face(ZONE_MORETEXT), ColourName::NEUTRALGREY), 0) << "no page";
             // The pilots' list box has its top edge above the page.
             EXPECT_EQ(non_black({pilots.x, pilots.y - 8, pilots.w, 6}), 0)
                 << "the headquarters' lists stand under the page";
-            push_key(SDLK_ESCAPE), stage = 2;
+            push_key(SDLK_ESCAPE);
+            stage = 2;
         } else if ((stage == 2 && ISMENUACTIVE) || waits > 500) {
-            push_text("Q"), stage = 3;
+            push_printable('Q');
+            stage = 3;
         }
     };
     DIALOGMSG("A line for the log.");
     HQMAIN(camp);
     SAVE_UNIT_BASE = saved_base;
-    EXPECT_EQ(stage, 3);
+    EXPECT_TRUE(looked) << "the log's page never waited";
     DISPOSECAMPAIGN(camp);
 }
 
