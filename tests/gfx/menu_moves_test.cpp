@@ -152,7 +152,9 @@ TEST_F(MenuMoves, EveryRowOfAListTakesOneFont) {
         const int first = ink_height(0);
         EXPECT_GT(first, 0);
         EXPECT_LT(first, narrow_alone) << "the fitting lines keep the large font";
-        if (c.wide_row >= 0) EXPECT_EQ(ink_height(c.wide_row), first);
+        if (c.wide_row >= 0) {
+            EXPECT_EQ(ink_height(c.wide_row), first);
+        }
         EXPECT_EQ(ink_height(2), first);
         DISPOSERPGMENU(m);
     }
