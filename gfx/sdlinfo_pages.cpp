@@ -216,6 +216,8 @@ void LFGI_FORITEMS(GEAR* part, GAMEBOARD* gb) {
         AI_NEXTLINE();
         AI_PRINTFROMRIGHT(BSTR(part->G) + "," + BSTR(part->S) + "," + BSTR(part->V), CZONE.w / 2,
                           ColourName::STDWHITE);
+        // The description starts below the numbers, not over them.
+        AI_NEXTLINE();
     }
     CDEST.x = CZONE.x;
     CDEST.w = CZONE.w;

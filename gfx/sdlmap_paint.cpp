@@ -551,6 +551,7 @@ void RENDERMAP() {
 }
 
 void paint_overlay_map() {
+    new_picture();
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
     set_map_mid();
     for (auto& row : OFF_MAP_MODELS)

@@ -879,6 +879,13 @@ void paint_logo(Canvas& cv, int, int x, int y) {
     for (int k = 3; k >= 0; --k)
         paint_text(cv, g_logo_font, "ZONDERAK", x + 24 + k, y + 40 + k,
                    k ? rgb(20, 40, 70) : rgb(230, 200, 90));
+    // The subtitle's thin letters get a dark rim: without it the machines and walls of
+    // the title field run through them.
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx || dy)
+                paint_text(cv, g_small_font, "mecha tactics", x + 150 + dx, y + 160 + dy,
+                           rgb(20, 40, 70));
     paint_text(cv, g_small_font, "mecha tactics", x + 150, y + 160, rgb(170, 200, 230));
 }
 

@@ -205,6 +205,29 @@ TEST_F(GeneratedArt, EveryBlockingTerrainKindIsRaisedAboveTheGround) {
     SDL_FreeSurface(s);
 }
 
+TEST_F(GeneratedArt, TheLogosSubtitleHasADarkRim) {
+    // The title field's machines and walls pass behind the logo; the thin subtitle
+    // letters read over them only with a rim of their own.
+    SDL_Surface* s = IMG_Load((generated() / "Image" / "sys_logo.png").string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [c](int x, int y) { return static_cast<uint8_t*>(c->pixels) + y * c->pitch + 4 * x; };
+    long letters = 0, bare = 0;
+    for (int y = 1; y + 1 < c->h; ++y)
+        for (int x = 1; x + 1 < c->w; ++x) {
+            const uint8_t* p = at(x, y);
+            if (p[0] != 170 || p[1] != 200 || p[2] != 230 || p[3] != 255) continue;
+            ++letters;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    bare += at(x + dx, y + dy)[3] != 255;
+        }
+    EXPECT_GT(letters, 50) << "no subtitle";
+    EXPECT_EQ(bare, 0) << "letter pixels beside see-through ones";
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+}
+
 // Every picture the data files name by "SDL_SPRITE" and every sample the sound labels name
 // is generated.
 TEST_F(GeneratedArt, NamedFilesOfTheDataExist) {
