@@ -1,3 +1,4 @@
+#include "core/modules.h"
 #include "game/braskhq.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
@@ -43,6 +44,7 @@ class Headquarters : public test::ModesTest {
     BraskServices saved = brask_services();
     GameStartServices saved_starts = game_start_services();
     void TearDown() override {
+        finish_modules(); // those a case started, so their hooks do not reach later tests
         brask_services() = saved;
         game_start_services() = saved_starts;
         ModesTest::TearDown();
