@@ -239,8 +239,9 @@ std::string CellFrontEnd::MSGSTRING(const std::string& label) {
 
 void CellFrontEnd::DIALOGMSG(const std::string& text) {
     if (DEBUG_TRACEMACRO) ERRORMESSAGE_FORK("TRACE: DialogMSG() \"" + text + "\"");
-    // An empty message still marks a step in the log.
-    add_console_history(("> " + strip_leading_blanks(text)).substr(0, 255));
+    const std::string msg = strip_leading_blanks(text);
+    if (msg.empty()) return; // nothing to tell: no bare mark in the log
+    add_console_history(("> " + msg).substr(0, 255));
     REDRAWCONSOLE();
 }
 

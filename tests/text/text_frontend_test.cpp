@@ -199,8 +199,12 @@ TEST(TextMessages, LogKeepsTheNewestLines) {
     // Two lines in the five-row dialog zone stand on its first two rows.
     EXPECT_EQ(rig.text(21), "> first");
     EXPECT_EQ(rig.text(22), "> second");
-    rig.fe->DIALOGMSG("  ");
-    EXPECT_EQ(rig.text(23), ">");
+    // An empty or all-blank message leaves the log as it was.
+    for (const char* empty : {"", "  ", " \t "}) {
+        rig.fe->DIALOGMSG(empty);
+        EXPECT_EQ(NUMSATTS(CONSOLE_HISTORY), 2) << '"' << empty << '"';
+        EXPECT_EQ(rig.text(23), "") << '"' << empty << '"';
+    }
     for (int i = 0; i < 240; ++i)
         rig.fe->DIALOGMSG("line " + std::to_string(i));
     EXPECT_EQ(NUMSATTS(CONSOLE_HISTORY), 240);
