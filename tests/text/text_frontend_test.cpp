@@ -453,6 +453,50 @@ TEST(TextPager, MenuStyleListsContinuationLines) {
     DISPOSESATT(list);
 }
 
+// A tree written with leading blanks (the victory history's belongings) keeps its
+// indents in both styles of the pager, also on the lines a long entry wraps into.
+TEST(TextPager, IndentedLinesKeepTheirIndent) {
+    for (bool menu_style : {false, true}) {
+        struct Recorder : FakeScreen {
+            Recorder() : FakeScreen(ScreenKind::Console) {}
+            std::vector<std::string> first_page;
+            void present() override {
+                if (!first_page.empty()) return;
+                for (int y = 0; y < 6; ++y)
+                    first_page.push_back(trim_right(grid().row_text(y)));
+            }
+        } screen;
+        use_utf8();
+        reset_keymap_defaults(false);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        install_frontend(&fe);
+        SHOW_MENUSCROLLBAR = menu_style;
+        std::string words;
+        for (int i = 0; i < 16; ++i)
+            words += "plate" + std::to_string(i) + " ";
+        SATT* list = nullptr;
+        for (const std::string& line :
+             {std::string("Lena Voss"), std::string("  +Kestrel"), std::string("    >Body"),
+              "     " + words, std::string("  +Carbine")})
+            STORESATT(list, line);
+        screen.keys = {27};
+        fe.MORETEXT(list, 1, {});
+        SHOW_MENUSCROLLBAR = false;
+        install_frontend(nullptr);
+        DISPOSESATT(list);
+        const std::vector<std::string>& page = screen.first_page;
+        ASSERT_EQ(page.size(), 6u);
+        EXPECT_EQ(page[0], "Lena Voss") << menu_style;
+        EXPECT_EQ(page[1], "  +Kestrel") << menu_style;
+        EXPECT_EQ(page[2], "    >Body") << menu_style;
+        EXPECT_EQ(page[3].rfind("     plate0 plate1 ", 0), 0u) << menu_style << page[3];
+        EXPECT_EQ(page[4].rfind("     plate", 0), 0u) << menu_style << page[4];
+        EXPECT_NE(page[4][5], ' ') << menu_style << page[4];
+        EXPECT_EQ(page[5], "  +Carbine") << menu_style;
+    }
+}
+
 TEST(TextLineInput, InitialTextIsCutAndEscapeCancels) {
     Rig rig(ScreenKind::Console);
     bool cancelled = false;
