@@ -195,11 +195,12 @@ GEAR* FINDMECHASPILOT(GEAR* UNIT, GEAR* MEK) {
 
 namespace {
 
-// The unit's characters for a menu in the zone, " +" marking one who has a mecha. The
-// text screens cut a long name rather than the line, so that the mark stays in sight.
+// The unit's characters for a menu in the zone, " +" marking one who has a mecha. A
+// text menu cuts its lines at its edge, and a line on its last row one cell before it:
+// a long name is cut instead, so that the mark stays in sight.
 RPGMENU* pilot_menu(GEAR* UNIT, Zone zone) {
     RPGMENU* menu = hq_menu(zone);
-    const int room = MENUWIDTH(menu) - (CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY ? 3 : 0);
+    const int room = MENUWIDTH(menu) - 1 - (CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY ? 3 : 0);
     int32_t pos = 0;
     for (GEAR* c = UNIT ? UNIT->SUBCOM : nullptr; c; c = c->NEXT) {
         if (!is_live(c)) continue;

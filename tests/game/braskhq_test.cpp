@@ -149,8 +149,9 @@ TEST_F(Headquarters, TheRosterCutsALongNameAndKeepsThePilotsMark) {
         ASSERT_EQ(menu->NUMITEM, 2);
         const std::string prefix = letters ? "a) " : "";
         const std::string first = menu->FIRSTITEM->MSG;
-        EXPECT_EQ(first.size(), 60u) << first;
-        EXPECT_EQ(first, prefix + long_name.substr(0, 58 - prefix.size()) + " +");
+        // One cell stays free, as on a menu's last row.
+        EXPECT_EQ(first.size(), 59u) << first;
+        EXPECT_EQ(first, prefix + long_name.substr(0, 57 - prefix.size()) + " +");
         EXPECT_EQ(menu->FIRSTITEM->NEXT->MSG, (letters ? "b) " : "") + std::string("Bea"));
         DISPOSERPGMENU(menu);
         DISPOSEGEAR(unit);

@@ -2,12 +2,16 @@
 #include "core/encoding.h"
 #include "core/gears.h"
 #include "core/keymap.h"
+#include "game/playerturn.h"
 #include "tests/text/fake_screen.h"
 #include "text/text_frontend.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -306,6 +310,44 @@ TEST(TextMenus, AMenuOverTheLogHidesItWholeAndGivesItBack) {
     EXPECT_EQ(screen.grid().row_text(21).substr(0, 16), "> Drover bought."); // row 22
     install_frontend(nullptr);
     clear_console_history();
+}
+
+// The key list stands in a 30-cell menu: every line keeps its key and the whole name
+// in brackets, a long command word giving up its end instead.
+TEST(TextMenus, TheKeyListKeepsEveryNameWhole) {
+    struct Pages : FakeScreen {
+        Pages() : FakeScreen(ScreenKind::Console) {}
+        std::set<std::string> lines;
+        void present() override {
+            for (int y = 15; y <= 19; ++y) {
+                std::string row = grid().row_text(y - 1).substr(49, 30);
+                while (!row.empty() && row.back() == ' ')
+                    row.pop_back();
+                if (!row.empty()) lines.insert(row);
+            }
+        }
+    } screen;
+    use_utf8();
+    reset_keymap_defaults(false);
+    load_keymap_help_tables();
+    clear_console_history();
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    fe.load_messages();
+    install_frontend(&fe);
+    for (int i = 0; i < 100; ++i)
+        screen.keys.push_back('2');
+    screen.keys.push_back(27);
+    KEYMAPDISPLAY();
+    install_frontend(nullptr);
+    clear_console_history();
+    free_keymap_help_tables();
+    ASSERT_GT(screen.lines.size(), 40u);
+    for (const std::string& line : screen.lines) {
+        EXPECT_NE(line.find(" - "), std::string::npos) << line;
+        EXPECT_EQ(line.back(), ')') << line;
+    }
+    EXPECT_EQ(screen.lines.count("F9 - ToggleSki(Quick Effects)"), 1u);
 }
 
 TEST(TextMenus, PageIsDrawnAndCleanedUp) {
