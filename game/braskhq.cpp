@@ -570,7 +570,9 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                                                        text("ExamineUnitMecha", "No Meks"));
                     if (m > 0) assign(UNIT, pc, RETRIEVEGEARSIB(UNIT->INVCOM, m));
                 } else if (a == 2) {
+                    // Training draws its own panels over the headquarters' screen.
                     if (!missing(g_services.DOTRAINING)) g_services.DOTRAINING(pc);
+                    REDRAWHQDISPLAY(UNIT);
                 } else if (a == 4) {
                     if (!missing(g_services.REALBACKPACK))
                         on_joined_list(UNIT, true,
