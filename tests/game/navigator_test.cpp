@@ -212,13 +212,21 @@ TEST_F(Restore, ARestoredCampaignGoesOnInItsScene) {
 }
 
 TEST_F(Restore, ACompressedSaveIsReadThroughACopyThatLeavesThePlainSaveAlone) {
+    STORESATT(PHONE_NAME_LIST, "Mira <the mechanic>");
     save_in_harbour(true);
     ASSERT_TRUE(fs::exists(saves + "RPGAda.4321.txt.gz"));
     write_bytes(saves + "RPGAda.txt", "the plain save");
-    turns["Harbour"] = [](GAMEBOARD* gb) { QUIT_CAMPAIGN(gb); };
+    STORESATT(PHONE_NAME_LIST, "someone of another campaign <x>");
+    bool book_restored = false;
+    turns["Harbour"] = [&](GAMEBOARD* gb) {
+        book_restored =
+            NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
+        QUIT_CAMPAIGN(gb);
+    };
     fe.choose("RPGAda.4321.txt.gz");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
+    EXPECT_TRUE(book_restored) << "the trace save's address book comes back with it";
     EXPECT_EQ(read_bytes(saves + "RPGAda.txt"), "the plain save");
     size_t scratch = 0;
     for (const auto& e : fs::directory_iterator(saves))
