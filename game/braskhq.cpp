@@ -5,6 +5,7 @@
 #include "core/gears_base.h"
 #include "core/hooktables.h"
 #include "core/keymap.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/texutil.h"
@@ -198,8 +199,14 @@ GEAR* FINDMECHASPILOT(GEAR* UNIT, GEAR* MEK) {
     return nullptr;
 }
 
-RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
-    RPGMENU* menu = hq_menu(ZONE_HQPILOTS);
+namespace {
+
+// The unit's characters for a menu in the zone, " +" marking one who has a mecha. A
+// text menu cuts its lines at its edge, and a line on its last row one cell before it:
+// a long name is cut instead, so that the mark stays in sight.
+RPGMENU* pilot_menu(GEAR* UNIT, Zone zone) {
+    RPGMENU* menu = hq_menu(zone);
+    const int room = MENUWIDTH(menu) - 1 - (CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY ? 3 : 0);
     int32_t pos = 0;
     for (GEAR* c = UNIT ? UNIT->SUBCOM : nullptr; c; c = c->NEXT) {
         if (!is_live(c)) continue;
@@ -207,11 +214,22 @@ RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
         if (c->G != GG_CHARACTER) continue;
         const bool pilots =
             g_services.FINDPILOTSMECHA && g_services.FINDPILOTSMECHA(UNIT->INVCOM, c);
-        ADDRPGMENUITEM(menu, GEARNAME(c) + (pilots ? " +" : ""), pos);
+        const std::string mark = pilots ? " +" : "";
+        std::string name = GEARNAME(c);
+        const int for_name = room - int(mark.size());
+        if (!gfx_frontend() && for_name > 0 && WIDTHMBCHARSTR(name) > for_name)
+            name.resize(size_t(MBCHARTRIMEDLENGTH(name, int16_t(for_name))));
+        ADDRPGMENUITEM(menu, name + mark, pos);
     }
     if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY);
     return menu;
+}
+
+} // namespace
+
+RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
+    return pilot_menu(UNIT, ZONE_HQPILOTS);
 }
 
 RPGMENU* CREATEHQMECHAMENU(GEAR* UNIT) {
@@ -462,7 +480,7 @@ void EXAMINEUNITMECHA(GEAR* UNIT) {
                 GEAR* pilot = FINDMECHASPILOT(UNIT, mek);
                 switch (a) {
                 case 1: {
-                    const int32_t p = pick_from_roster(CREATEHQPILOTMENU(UNIT),
+                    const int32_t p = pick_from_roster(pilot_menu(UNIT, ZONE_HQMENU2),
                                                        text("ExamineUnitPilots", "No Characters"));
                     if (p > 0) assign(UNIT, RETRIEVEGEARSIB(UNIT->SUBCOM, p), mek);
                     break;
@@ -558,7 +576,9 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                                                        text("ExamineUnitMecha", "No Meks"));
                     if (m > 0) assign(UNIT, pc, RETRIEVEGEARSIB(UNIT->INVCOM, m));
                 } else if (a == 2) {
+                    // Training draws its own panels over the headquarters' screen.
                     if (!missing(g_services.DOTRAINING)) g_services.DOTRAINING(pc);
+                    REDRAWHQDISPLAY(UNIT);
                 } else if (a == 4) {
                     if (!missing(g_services.REALBACKPACK))
                         on_joined_list(UNIT, true,

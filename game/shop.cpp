@@ -158,21 +158,22 @@ int count_live(GEAR* list) {
     return n;
 }
 
-// The text of a ware in the list: its full name and its figures.
-std::string info_string(GEAR* g) {
-    std::string s = FULLGEARNAME(g);
-    if (g->G == GG_WEAPON) {
-        s += "  (DC:" + BSTR(SCALEDC(g->V, g->SCALE)) + ")";
-    } else if (g->G == GG_EXARMOR || g->G == GG_SHIELD) {
-        s += "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
-    } else if (g->G == GG_AMMO) {
+// The figures that follow a ware's name in the list.
+std::string ware_figures(GEAR* g) {
+    if (g->G == GG_WEAPON) return "  (DC:" + BSTR(SCALEDC(g->V, g->SCALE)) + ")";
+    if (g->G == GG_EXARMOR || g->G == GG_SHIELD) return "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
+    if (g->G == GG_AMMO) {
         const int32_t left =
             g->STAT[STAT_AMMOPRESENT] - NATTVALUE(g, NAG_WEAPONMODIFIER, NAS_AMMOSPENT);
-        s += "  (" + BSTR(left) + "/" + BSTR(g->STAT[STAT_AMMOPRESENT]) + "a)";
-    } else if (g->G == GG_CONSUMABLE) {
-        s += "  (" + BSTR(g->STAT[STAT_FOODQUANTITY]) + ")";
+        return "  (" + BSTR(left) + "/" + BSTR(g->STAT[STAT_AMMOPRESENT]) + "a)";
     }
-    return s;
+    if (g->G == GG_CONSUMABLE) return "  (" + BSTR(g->STAT[STAT_FOODQUANTITY]) + ")";
+    return "";
+}
+
+// The text of a ware in the list: its full name and its figures.
+std::string info_string(GEAR* g) {
+    return FULLGEARNAME(g) + ware_figures(g);
 }
 
 // The contents of a ware as information lines under its line.
@@ -187,18 +188,26 @@ void add_subitems(RPGMENU* menu, GEAR* part, int level, bool into_mecha) {
         }
 }
 
-// Pads a ware's name so that the prices line up at the menu's right edge.
-std::string padded_name(const std::string& name, const std::string& price, int width) {
-    std::string s = name;
+// A ware's name with what follows it (its figures, its scale), padded so that the
+// prices line up at the menu's right edge.
+std::string padded_name(const std::string& name, const std::string& tail, const std::string& price,
+                        int width) {
+    std::string s = name + tail;
     if (GfxFrontEnd* gfx = gfx_frontend()) {
         while (s.size() < 255 &&
                gfx->TEXTLENGTH(FontKind::Game, "*) " + s + " $" + price + " ") < width - 5)
             s += ' ';
     } else {
-        // A text menu cuts its lines at the zone's edge: a long name gives way to the
-        // price, which the player needs more than the name's last letters.
+        // A text menu cuts its lines at the zone's edge: a long name gives way to its
+        // figures and the price, which the player needs more than the name's last
+        // letters.
         const int room = width - 3 - 2 - int(price.size()); // "*) " and " $"
-        if (room > 0 && WIDTHMBCHARSTR(s) > room) s.resize(MBCHARTRIMEDLENGTH(s, room));
+        if (room > 0 && WIDTHMBCHARSTR(s) > room) {
+            const int for_name = room - WIDTHMBCHARSTR(tail);
+            s = for_name > 0
+                    ? name.substr(0, size_t(MBCHARTRIMEDLENGTH(name, int16_t(for_name)))) + tail
+                    : s.substr(0, size_t(MBCHARTRIMEDLENGTH(s, int16_t(room))));
+        }
         while (s.size() < 255 && int(3 + s.size()) < width - TEXT_PRICE_COLUMN)
             s += ' ';
     }
@@ -565,11 +574,11 @@ void BROWSEWARES(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* WARES) {
     for (GEAR* g = WARES; g; g = g->NEXT) {
         if (!is_live(g)) continue;
         ++number;
-        std::string name = gfx_frontend() ? FULLGEARNAME(g) : info_string(g);
-        if (g->G != GG_MECHA && g->SCALE > 0) name += "(SF" + BSTR(g->SCALE) + ")";
+        std::string tail = gfx_frontend() ? "" : ware_figures(g);
+        if (g->G != GG_MECHA && g->SCALE > 0) tail += "(SF" + BSTR(g->SCALE) + ")";
         const std::string price = BSTR(PURCHASEPRICE(PC, NPC, g));
-        ADDRPGMENUITEM(menu, padded_name(name, price, width) + " $" + price, number,
-                       FORMATDESCSTRING(g));
+        ADDRPGMENUITEM(menu, padded_name(FULLGEARNAME(g), tail, price, width) + " $" + price,
+                       number, FORMATDESCSTRING(g));
         const bool show =
             g->G == GG_MECHA ? CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM : CHEAT_BUYSTUFF_SHOWSUBITEM;
         if (show) add_subitems(menu, g, 1, CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM);

@@ -1,5 +1,7 @@
 #include "core/modules.h"
 #include "game/braskhq.h"
+
+#include "core/config.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/modes.h"
@@ -12,6 +14,7 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "tests/game/modes_fixture.h"
+#include "tests/rules/gear_builder.h"
 #include "world/board.h"
 
 #include <filesystem>
@@ -128,6 +131,33 @@ TEST_F(Headquarters, AMechaWhosePilotLeftShowsNoneAndForgetsTheName) {
     EXPECT_EQ(menu->FIRSTITEM->MSG, "Bea +");
     DISPOSERPGMENU(menu);
     DISPOSEGEAR(unit);
+}
+
+// A name too long for the roster's line (60 cells on the scripted screen) is cut so
+// that the mark of a pilot with a mecha stays, also after the letter keys.
+TEST_F(Headquarters, TheRosterCutsALongNameAndKeepsThePilotsMark) {
+    const std::string long_name =
+        "Alexandrina Bartholomew-Quist of the Salt Coast Glassworks and Kilns";
+    ASSERT_GT(long_name.size(), 60u);
+    for (bool letters : {false, true}) {
+        test::Switch keys(CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY, letters);
+        GEAR* unit = new_unit("Long", 0);
+        INSERTSUBCOM(unit, named(GG_CHARACTER, long_name));
+        INSERTSUBCOM(unit, named(GG_CHARACTER, "Bea"));
+        GEAR* mek = named(GG_MECHA, "Kestrel");
+        SETSATT(mek, "pilot <" + long_name + ">");
+        INSERTINVCOM(unit, mek);
+        RPGMENU* menu = CREATEHQPILOTMENU(unit);
+        ASSERT_EQ(menu->NUMITEM, 2);
+        const std::string prefix = letters ? "a) " : "";
+        const std::string first = menu->FIRSTITEM->MSG;
+        // One cell stays free, as on a menu's last row.
+        EXPECT_EQ(first.size(), 59u) << first;
+        EXPECT_EQ(first, prefix + long_name.substr(0, 57 - prefix.size()) + " +");
+        EXPECT_EQ(menu->FIRSTITEM->NEXT->MSG, (letters ? "b) " : "") + std::string("Bea"));
+        DISPOSERPGMENU(menu);
+        DISPOSEGEAR(unit);
+    }
 }
 
 TEST_F(Headquarters, BuyingWithoutEnoughCreditsChangesNothing) {

@@ -198,14 +198,21 @@ TEST_F(Shop, TheWaresStringChoosesTheKindsSold) {
 }
 
 // A text menu cuts its lines at the zone's edge (60 cells on the scripted screen): a
-// name too long for the line gives way to the price.
+// name too long for the line gives way to its figures and the price.
 TEST_F(Shop, EveryWaresLineOfTheTextScreensEndsInItsPrice) {
     GEAR* wares = nullptr;
-    for (const char* name :
-         {"Glass Bauble",
-          "Glass Bauble of the Salt Coast Glassworks, Kilns and Wind Chime Makers"}) {
+    struct Ware {
+        int kind;
+        const char* name;
+    } kinds[] = {
+        {GG_SWAG, "Glass Bauble"},
+        {GG_SWAG, "Salt Coast Glass Bauble of the Glassworks, Kilns and Wind Chime Makers"},
+        {GG_EXARMOR, "Applique Plate of the Salt Coast Glassworks, Kilns and Wind Chime Makers"},
+    };
+    for (const Ware& w : kinds) {
         GEAR* g = item(10);
-        SETSATT(g, std::string("name <") + name + ">");
+        g->G = static_cast<int16_t>(w.kind);
+        SETSATT(g, std::string("name <") + w.name + ">");
         APPENDGEAR(wares, g);
     }
     fe.cancel();
@@ -213,13 +220,27 @@ TEST_F(Shop, EveryWaresLineOfTheTextScreensEndsInItsPrice) {
     done();
     ASSERT_FALSE(fe.menus().empty());
     const std::vector<std::string>& lines = fe.menus().back().texts;
-    ASSERT_EQ(lines.size(), 2u);
-    const std::string price = " $" + BSTR(PURCHASEPRICE(pc, keeper, wares));
-    for (const std::string& line : lines) {
-        EXPECT_LE(line.size() + 3, 60u) << line; // room for a letter key too
-        EXPECT_EQ(line.substr(line.size() - price.size()), price) << line;
+    ASSERT_EQ(lines.size(), 3u);
+    // The list may be sorted: each ware's line is found by the start of its name.
+    int i = 0;
+    for (GEAR* g = wares; g; g = g->NEXT, ++i) {
+        const std::string head = std::string(kinds[i].name).substr(0, 20);
+        const std::string price = " $" + BSTR(PURCHASEPRICE(pc, keeper, g));
+        int found = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind(head, 0) != 0) continue;
+            ++found;
+            EXPECT_LE(line.size() + 3, 60u) << line; // room for a letter key too
+            EXPECT_EQ(line.substr(line.size() - price.size()), price) << line;
+            if (g->G == GG_EXARMOR) {
+                const std::string figures = "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
+                EXPECT_EQ(line.substr(line.size() - price.size() - figures.size(), figures.size()),
+                          figures)
+                    << line;
+            }
+        }
+        EXPECT_EQ(found, 1) << head;
     }
-    EXPECT_EQ(lines[1].rfind("Glass Bauble of the Salt", 0), 0u) << lines[1];
     DISPOSEGEAR(wares);
 }
 
