@@ -144,6 +144,19 @@ TEST_F(PlayerTurn, QuitSavesFirstUnderThePlayerCharacterWhenAutosaveIsOn) {
     EXPECT_TRUE(std::filesystem::exists(dir / "RPGQuitter.txt"));
 }
 
+TEST_F(PlayerTurn, QuittingABattleOfTheHeadquartersOnlyEndsIt) {
+    fe.load_messages(STANDARD_MESSAGE_FILE);
+    gb->BRASKMODE = true;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    DOAUTOSAVE = true;
+    fe.key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_EQ(fe.transcript_text().find("MSG "), std::string::npos) << "nothing is said of saving\n"
+                                                                    << fe.transcript_text();
+}
+
 TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {
     CONTROLMETHOD = MENUBASEDINPUT;
     Mecha m = unit(10, 10, 1, 1, 0);
