@@ -128,6 +128,28 @@ int32_t run_hq_menu(RPGMENU* menu) {
     return SELECTMENU(menu, hq_redraw());
 }
 
+// The hire question beside the character's sheet, where the rosters stand: the
+// player sees whom the file holds before taking them in.
+int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
+    GEAR* pc = list;
+    while (pc && (!is_live(pc) || pc->G != GG_CHARACTER))
+        pc = pc->NEXT;
+    if (!pc) return run_hq_menu(confirm);
+    if (GfxFrontEnd* gfx = gfx_frontend()) {
+        const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), mecha = gfx->GETRECT(ZONE_HQMECHA);
+        const Rect sheet{pilots.x, pilots.y, mecha.x + mecha.w - pilots.x, pilots.h};
+        return SELECTMENU(confirm, [gfx, pc, sheet] {
+            HQDISPLAYREDRAW();
+            gfx->INFOBOX(sheet);
+            CHARACTERDISPLAY(pc, nullptr, Area(sheet));
+        });
+    }
+    UPDATEHQDISPLAY(unit);
+    CLRZONE(Area(ZONE_MAP));
+    CHARACTERDISPLAY(pc, nullptr, Area(ZONE_MAP));
+    return SELECTMENU(confirm);
+}
+
 // One pick from a roster menu shown under the actions. An empty roster says so in its
 // one line: a menu with nothing in it would wait unseen for a key, and in the text
 // builds this zone covers the messages.
@@ -356,7 +378,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
     DIALOGMSG(text("AddPilotToUnit", "Select Character"));
     for (;;) {
         RPGMENU* files = hq_menu(ZONE_HQMENU);
-        BUILDFILEMENU(files, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+        build_saves_menu(files, SAVE_CHARACTER_BASE, DEFAULT_SEARCH_PATTERN);
         RPMSORTALPHA(files);
         ADDRPGMENUITEM(files, text("AddPilotToUnit", "Exit"), -1);
         if (!gfx_frontend()) UPDATEHQDISPLAY(UNIT);
@@ -372,7 +394,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
             DIALOGMSG(text("AddPilotToUnit", "Corrupt File"));
             continue;
         }
-        if (run_hq_menu(confirm) != 1) {
+        if (ask_to_hire(UNIT, confirm, list) != 1) {
             DISPOSEGEAR(list);
             continue;
         }

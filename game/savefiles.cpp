@@ -71,6 +71,29 @@ GEAR* load_saved_gears(const std::string& path) {
     return nullptr;
 }
 
+int32_t build_saves_menu(RPGMENU* menu, const std::string& base, const std::string& pattern,
+                         int32_t first_value) {
+    const int32_t next = BUILDFILEMENU(menu, base + pattern, first_value);
+    const std::string prefix = base.substr(base.find_last_of('/') + 1);
+    const std::string ending = DEFAULT_FILE_ENDING;
+    for (RPGMENUITEM* item = menu ? menu->FIRSTITEM : nullptr; item; item = item->NEXT) {
+        if (item->VALUE < first_value || item->VALUE >= next) continue;
+        std::string name = item->MSG;
+        if (name.size() > prefix.size() && HEADMATCHESSTRING(prefix, name))
+            name.erase(0, prefix.size());
+        // Patterns match without regard to case, so the endings are found so too.
+        for (const std::string& tail : {ending, ending + GZ_ARCHIVE_SUFFIX}) {
+            if (name.size() > tail.size() &&
+                HEADMATCHESSTRING(tail, name.substr(name.size() - tail.size()))) {
+                name.erase(name.size() - tail.size(), ending.size());
+                break;
+            }
+        }
+        item->MSG = name;
+    }
+    return next;
+}
+
 std::string chosen_file_raw_name(RPGMENU* menu) {
     RPGMENUITEM* item = menu ? RPMLOCATEBYPOSITION(menu, menu->SELECTITEM) : nullptr;
     return item ? item->DESC : "";

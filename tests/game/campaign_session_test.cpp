@@ -284,7 +284,7 @@ TEST_F(CampaignSession, ANewcomerPlaysTheAdventureAndComesBackToItFromTheSave) {
     EXPECT_NE(campaign.find("\r\nTest Field\r\n"), std::string::npos) << "the field's map is kept";
 
     // Second run: restore and leave at once.
-    fe.choose_value(5).choose("RPGNewcomer.txt");
+    fe.choose_value(5).choose("Newcomer");
     key(KMC_QUITGAME);
     fe.choose_value(-1);
     EXPECT_EQ(run(), 0);
@@ -314,12 +314,14 @@ TEST_F(CampaignSession, ACompressedTraceSaveIsRestoredAndThePlainSaveIsLeftAlone
 
     // Without autosave the quit writes nothing: the plain save must come out as it was.
     test::write_bytes(config / "zkbrask.cfg", "CHEAT_AUTOSAVE_TRACE TRUE\r\nNOAUTOSAVE\r\n");
-    fe.choose_value(5).choose(archive);
+    // The list shows the save by the name it holds: without "RPG" and ".txt".
+    const std::string shown = archive.substr(3, archive.size() - 3 - 7) + ".gz";
+    fe.choose_value(5).choose(shown);
     key(KMC_QUITGAME);
     fe.choose_value(-1);
     EXPECT_EQ(run(), 0);
     done();
-    EXPECT_TRUE(said("-> " + archive));
+    EXPECT_TRUE(said("-> " + shown));
     EXPECT_EQ(test::read_bytes(save_path("RPGTracer.txt")), plain);
     for (const auto& e : fs::directory_iterator(config / "SaveGame"))
         EXPECT_NE(e.path().filename().string().rfind(".restore", 0), 0u) << "a copy was left";

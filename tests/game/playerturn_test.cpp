@@ -44,6 +44,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
     CAMPAIGN camp;
     uint8_t old_control = CONTROLMETHOD;
     bool old_autosave = DOAUTOSAVE;
+    bool old_trace = CHEAT_AUTOSAVE_TRACE;
     bool old_run = PC_SHOULD_RUN;
 
     PlayerTurn() {
@@ -51,6 +52,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
         camp.GB = gb;
         CONTROLMETHOD = RLBASEDINPUT;
         DOAUTOSAVE = false;
+        CHEAT_AUTOSAVE_TRACE = false; // whatever an earlier test's configuration file left
         PC_SHOULD_RUN = false;
         playerturn_init();
         lookcursor_init();
@@ -61,6 +63,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
         playerturn_fini();
         CONTROLMETHOD = old_control;
         DOAUTOSAVE = old_autosave;
+        CHEAT_AUTOSAVE_TRACE = old_trace;
         PC_SHOULD_RUN = old_run;
         camp.GB = nullptr;
         install_frontend(nullptr);

@@ -23,7 +23,7 @@ choose "Male"
 wait_for "What is your name?"
 keys Vera Enter
 choose "Hire Character"
-choose "CHAVera.txt"
+choose "Vera"
 choose "Hire Character"
 wait_for "Vera"
 keys Escape
