@@ -41,12 +41,13 @@ std::string clean_save_name(const std::string& typed, bool* was_cut) {
     return s;
 }
 
-std::string ask_save_name(const std::string& prompt, const Redraw& redraw) {
+std::string ask_save_name(const std::string& prompt, const Redraw& redraw, bool* cancelled) {
     std::string initial;
     for (;;) {
         bool cut = false;
-        const std::string name = clean_save_name(GETSTRINGFROMUSER(prompt, redraw, initial), &cut);
-        if (!cut) return name;
+        const std::string name =
+            clean_save_name(GETSTRINGFROMUSER(prompt, redraw, initial, cancelled), &cut);
+        if (!cut || (cancelled && *cancelled)) return name;
         initial = name;
     }
 }

@@ -27,8 +27,10 @@ std::string clean_save_name(const std::string& typed, bool* was_cut = nullptr);
 
 // Asks for the name of a unit or character with the line input. When the typed name
 // is too long for a file name, the line input comes back with the cut name for the
-// player to take or change. Empty when the player cancelled or typed nothing.
-std::string ask_save_name(const std::string& prompt, const Redraw& redraw = {});
+// player to take or change. Empty when the player cancelled or typed nothing;
+// *cancelled (when given) tells which.
+std::string ask_save_name(const std::string& prompt, const Redraw& redraw = {},
+                          bool* cancelled = nullptr);
 
 // The gear list of a saved file, or nil when the file cannot be read, was cut short,
 // is nested beyond reason, holds a number out of range or holds no gear at all; the

@@ -128,10 +128,11 @@ TEST_F(Backpack, AQuickEnterOpensAnItemAndBulkDropsAndGivesAskFirst) {
                 << c.what << "\n"
                 << t;
         }
-        if (!c.question.empty())
+        if (!c.question.empty()) {
             EXPECT_NE(t.find(c.question + "\nMENU ZONE_YESNOMENU"), std::string::npos)
                 << c.what << "\n"
                 << t;
+        }
         REMOVEGEAR(gb->MEKS, pc);
         REMOVEGEAR(gb->MEKS, mate);
     }
