@@ -193,11 +193,17 @@ bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG) {
         campaign_path = SAVE_CAMPAIGN_BASE + TEXTENCODE(name) + stamp;
         book_path = SAVE_CAMPAIGN_ADDRESSBOOK_BASE + TEXTENCODE(name) + stamp;
     }
-    // The address book first: a campaign file on disk always has its book beside it.
-    if (!SAVESTRINGLIST(book_path, PHONE_NAME_LIST) || !write_campaign_file(CAMP, campaign_path)) {
-        save_failed();
-        return false;
+    bool written;
+    {
+        // The player reads that the game was not saved before the box with the reason
+        // waits for a key.
+        HeldAlerts held;
+        // The address book first: a campaign file on disk always has its book beside it.
+        written =
+            SAVESTRINGLIST(book_path, PHONE_NAME_LIST) && write_campaign_file(CAMP, campaign_path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     campaign_save_succeeded();
     if (PRINTMSG) DIALOGMSG(MSGSTRING("SAVEGAME_OK"));
     ERRORMESSAGE_FORK("SaveCampaign: \"" + book_path + "\".");
@@ -213,10 +219,13 @@ bool PCSAVECAMPAIGN_FOR_TRACE(CAMPAIGN* CAMP, GEAR* PC) {
     mark_version(CAMP);
     const std::string path = SAVE_CAMPAIGN_BASE + TEXTENCODE(PILOTNAME(PC)) + "." +
                              time_text(CAMP) + DEFAULT_FILE_ENDING;
-    if (!write_campaign_file(CAMP, path)) {
-        save_failed();
-        return false;
+    bool written;
+    {
+        HeldAlerts held;
+        written = write_campaign_file(CAMP, path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     if (COMPRESS(path)) {
         std::remove(path.c_str());
         ERRORMESSAGE_FORK("SaveCampaign: \"" + path + GZ_ARCHIVE_SUFFIX + "\".");
