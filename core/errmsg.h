@@ -21,6 +21,14 @@ void ERRORMESSAGE_FORK(const std::string& message);
 // front end installs one).
 void ERRORMESSAGE(const std::string& message);
 
+// The alerting routine for a message about a file, written before + path + after: the
+// line names the whole path, the box a shortened one (path_for_box), so that the reason
+// after it stays in view however long the path is.
+void ERRORMESSAGE_ABOUT_FILE(const std::string& before, const std::string& path,
+                             const std::string& after);
+// A path as the box shows it: the file's own name, its middle left out when it is long.
+std::string path_for_box(const std::string& path);
+
 // A fatal error that stops the program: the alerting routine, and where that line went
 // only to the debug log, standard error too, so that a player who started the program
 // from a terminal always reads why it stopped.

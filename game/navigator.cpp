@@ -224,12 +224,15 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
         return;
     }
     if (!camp->GB->SCENE) {
-        ERRORMESSAGE("RestoreCampaign: \"" + chosen + "\" holds no scene to play.");
+        ERRORMESSAGE_ABOUT_FILE("RestoreCampaign: \"", chosen, "\" holds no scene to play.");
         DISPOSECAMPAIGN(camp);
         tell_player(MSGSTRING("RESTORE_Failed"));
         return;
     }
-    LOADADDRESSBOOK(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + raw.substr(3));
+    // The address book of a save is named as the save, without its "RPG" and, for a
+    // compressed save, its ".gz".
+    const std::string book = raw.substr(3, raw.size() - 3 - (archive ? 3 : 0));
+    LOADADDRESSBOOK(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + book);
 
     GEAR* pcs = nullptr;
     NAVIGATOR(camp, camp->GB ? camp->GB->SCENE : nullptr, pcs, true);

@@ -13,8 +13,22 @@
 
 namespace zk {
 
+std::string name_for_file(const std::string& name, size_t room) {
+    size_t escaped = 0, fits = 0;
+    for (size_t at = 0; at < name.size();) {
+        const size_t len =
+            std::clamp<size_t>(LENGTHMBCHAR(static_cast<uint8_t>(name[at])), 1, name.size() - at);
+        for (size_t i = at; i < at + len; ++i)
+            escaped += TEXTENCODE(std::string(1, name[i])).size();
+        if (escaped > room) break;
+        at += len;
+        fits = at;
+    }
+    return name.substr(0, fits);
+}
+
 std::string saved_file_path(const std::string& base, const std::string& name) {
-    return base + TEXTENCODE(name + DEFAULT_FILE_ENDING);
+    return base + TEXTENCODE(name_for_file(name) + DEFAULT_FILE_ENDING);
 }
 
 std::string clean_save_name(const std::string& typed, bool* was_cut) {
@@ -24,18 +38,9 @@ std::string clean_save_name(const std::string& typed, bool* was_cut) {
     DELETEWHITESPACE(s);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.pop_back();
-    size_t escaped = 0, fits = 0;
-    for (size_t at = 0; at < s.size();) {
-        const size_t len =
-            std::clamp<size_t>(LENGTHMBCHAR(static_cast<uint8_t>(s[at])), 1, s.size() - at);
-        for (size_t i = at; i < at + len; ++i)
-            escaped += TEXTENCODE(std::string(1, s[i])).size();
-        if (escaped > MAX_ESCAPED_SAVE_NAME) break;
-        at += len;
-        fits = at;
-    }
-    if (was_cut) *was_cut = fits < s.size();
-    s.resize(fits);
+    const size_t whole = s.size();
+    s = name_for_file(s);
+    if (was_cut) *was_cut = s.size() < whole;
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.pop_back();
     return s;
@@ -68,7 +73,7 @@ GEAR* load_saved_gears(const std::string& path) {
         why = "holds no gear";
     if (why.empty()) return list;
     DISPOSEGEAR(list);
-    ERRORMESSAGE("Saved file \"" + path + "\" " + why + "; it was not loaded.");
+    ERRORMESSAGE_ABOUT_FILE("Saved file \"", path, "\" " + why + "; it was not loaded.");
     return nullptr;
 }
 

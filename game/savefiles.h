@@ -11,13 +11,20 @@
 
 namespace zk {
 
-// base (a save-folder base such as SAVE_UNIT_BASE) + the escaped name + ".txt"; the
-// escape keeps every player-chosen name inside the save folder.
-std::string saved_file_path(const std::string& base, const std::string& name);
-
+// The longest file name the folders take.
+constexpr size_t MAX_FILE_NAME = 255;
 // The longest escaped name a save file may be named after: the longest file name made
-// from it, an address book's "PHONE" + escaped name + ".txt", fits in 255 bytes.
-constexpr size_t MAX_ESCAPED_SAVE_NAME = 255 - 5 - 4;
+// from it, an address book's "PHONE" + escaped name + ".txt", fits MAX_FILE_NAME.
+constexpr size_t MAX_ESCAPED_SAVE_NAME = MAX_FILE_NAME - 5 - 4;
+
+// The part of a name that goes into a file name: the name cut after its last whole
+// character (system encoding) whose escaped form still fits `room` bytes. A name read
+// from a file is cut so, as a typed one is; the name in the file stays whole.
+std::string name_for_file(const std::string& name, size_t room = MAX_ESCAPED_SAVE_NAME);
+
+// base (a save-folder base such as SAVE_UNIT_BASE) + the escaped name (name_for_file)
+// + ".txt"; the escape keeps every player-chosen name inside the save folder.
+std::string saved_file_path(const std::string& base, const std::string& name);
 
 // A typed name as saved files can hold it: without the brackets and line breaks that
 // would break its saved attribute, trimmed of blanks, and cut after the last whole

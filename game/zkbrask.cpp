@@ -60,6 +60,12 @@ void dispatch(int32_t choice, const MainMenuHandlers& h) {
 
 } // namespace
 
+std::string first_missing_main_menu_message(SATT* table) {
+    for (const char* key : MAIN_MENU_SCREEN_MESSAGES)
+        if (SATTVALUE(table, key).empty()) return key;
+    return "";
+}
+
 MainMenuSetup current_main_menu_setup() {
     MainMenuSetup s;
     s.graphics = is_graphics_build();

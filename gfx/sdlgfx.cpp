@@ -6,11 +6,13 @@
 #include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
+#include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "game/zkbrask.h"
 #include "gfx/alert_box.h"
 #include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
@@ -20,6 +22,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -221,14 +224,25 @@ void sdlgfx_init() {
     TTF_Init();
     GAME_FONT = SEARCHANDOPENFONT(true);
     INFO_FONT = SEARCHANDOPENFONT(false);
-    TEXT_MESSAGES = LOADSTRINGLIST("GameData/messages.txt");
+    TEXT_MESSAGES = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
     clear_console_history();
     if (!GAME_FONT || !INFO_FONT) {
         ERRORMESSAGE("No fonts were found.");
         fatal_exit(1);
     }
     if (!TEXT_MESSAGES) {
-        ERRORMESSAGE("Standard_Message_File was not found.");
+        // A table of its header alone is there, but holds nothing (below).
+        std::FILE* table = open_text_file(STANDARD_MESSAGE_FILE);
+        if (table) std::fclose(table);
+        if (!table) {
+            ERRORMESSAGE("Standard_Message_File was not found.");
+            fatal_exit(1);
+        }
+    }
+    // A damaged table would leave the menus and prompts blank: it stops the program too.
+    if (const std::string missing = first_missing_main_menu_message(TEXT_MESSAGES);
+        !missing.empty()) {
+        ERRORMESSAGE("Standard_Message_File lacks \"" + missing + "\".");
         fatal_exit(1);
     }
     ATTACH_SMARTPOINTER("Console_History: SAttPtr", &CONSOLE_HISTORY);

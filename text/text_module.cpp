@@ -7,6 +7,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "game/main_program.h"
+#include "game/zkbrask.h"
 #include "text/text_frontend.h"
 
 #include <cstdio>
@@ -67,6 +68,14 @@ void text_init() {
         std::fclose(table);
     } else {
         report_fatal_error("Standard_Message_File was not found.");
+        fatal_exit(1);
+    }
+    // A damaged table would leave the menus and prompts blank: it stops the program too.
+    SATT* table = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
+    const std::string missing = first_missing_main_menu_message(table);
+    DISPOSESATT(table);
+    if (!missing.empty()) {
+        report_fatal_error("Standard_Message_File lacks \"" + missing + "\".");
         fatal_exit(1);
     }
     if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), false);

@@ -212,21 +212,28 @@ TEST_F(Restore, ARestoredCampaignGoesOnInItsScene) {
 }
 
 TEST_F(Restore, ACompressedSaveIsReadThroughACopyThatLeavesThePlainSaveAlone) {
+    STORESATT(PHONE_NAME_LIST, "Mira <the mechanic>");
     save_in_harbour(true);
     ASSERT_TRUE(fs::exists(saves + "RPGAda.4321.txt.gz"));
     write_bytes(saves + "RPGAda.txt", "the plain save");
-    turns["Harbour"] = [](GAMEBOARD* gb) { QUIT_CAMPAIGN(gb); };
+    STORESATT(PHONE_NAME_LIST, "someone of another campaign <x>");
+    bool book_restored = false;
+    turns["Harbour"] = [&](GAMEBOARD* gb) {
+        book_restored =
+            NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
+        QUIT_CAMPAIGN(gb);
+    };
     fe.choose("Ada.4321.gz");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
+    EXPECT_TRUE(book_restored) << "the trace save's address book comes back with it";
     EXPECT_EQ(read_bytes(saves + "RPGAda.txt"), "the plain save");
     size_t scratch = 0;
     for (const auto& e : fs::directory_iterator(saves))
         scratch += e.path().filename().string().rfind(".restore", 0) == 0;
     EXPECT_EQ(scratch, 0u) << "the copy is removed";
     ASSERT_FALSE(fe.menus().empty());
-    EXPECT_EQ(fe.menus().back().texts,
-              (std::vector<std::string>{"Ada", "Ada.4321.gz"}));
+    EXPECT_EQ(fe.menus().back().texts, (std::vector<std::string>{"Ada", "Ada.4321.gz"}));
 }
 
 TEST_F(Restore, DamagedOrMissingSavesGoBackToTheMenu) {
@@ -234,8 +241,7 @@ TEST_F(Restore, DamagedOrMissingSavesGoBackToTheMenu) {
     fe.set_message("NEWRPGCAMP_NoCamps", "There are no saved campaigns.");
     fe.key(' ');
     RESTORECAMPAIGN({});
-    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns.\nMORE"))
-        << fe.transcript_text();
+    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns.\nMORE")) << fe.transcript_text();
 
     fe.set_message("RESTORE_Failed", "That save could not be loaded.");
     write_bytes(saves + "RPGAda.txt", "12\r\n2\r\n*** Zonderak Location Record ***\r\n");

@@ -4,6 +4,7 @@
 #include "core/gears_base.h"
 #include "core/texutil.h"
 #include "game/braskhq.h"
+#include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/navigator.h"
 #include "game/savefiles.h"
@@ -92,6 +93,59 @@ TEST_F(SaveNames, ANewUnitWithAnOverlongNameIsSavedUnderTheCutName) {
     EXPECT_EQ(saved, cut);
     EXPECT_TRUE(fs::exists(saves + "ZKU" + cut + ".txt"));
     EXPECT_FALSE(transcript_has("Try Again"));
+}
+
+// A name that comes from a file (a unit or character saved by another program, or
+// edited by hand) is cut for its file name exactly as a typed one, and stays whole in
+// the file: the save that failed for ever now succeeds.
+TEST_F(SaveNames, NamesReadFromFilesAreCutForTheirFileAndKeptWhole) {
+    const std::string e = "\xC3\xA9"; // 2 bytes, 6 escaped
+    struct Case {
+        const char* what;
+        std::string name, file_part;
+    } cases[] = {
+        {"100 accented letters", times(e, 100), times(e, 41)},
+        {"200 letters and 20 accented ones", std::string(200, 'a') + times(e, 20),
+         std::string(200, 'a') + times(e, 7)},
+        {"a short name stays", "Foxes", "Foxes"},
+    };
+    GameStartServices saved_starts = game_start_services();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A unit file under a short name of its own, holding the long name.
+        GEAR* unit = NEWGEAR(nullptr);
+        unit->G = GG_UNIT;
+        SETSATT(unit, "name <" + c.name + ">");
+        ASSERT_TRUE(save_gear_file(saves + "ZKUFromElsewhere.txt", unit));
+        DISPOSEGEAR(unit);
+
+        // Loaded and left: the headquarters' exit saves it under its own name.
+        bool saved = false;
+        game_start_services().READCGEARS = load_saved_gears;
+        game_start_services().HQMAIN = [&](CAMPAIGN* camp) { saved = SAVEUNIT(camp->SOURCE); };
+        fe.choose("FromElsewhere");
+        LOADUNIT();
+        game_start_services() = saved_starts;
+        done();
+        EXPECT_TRUE(saved);
+        const std::string file = "ZKU" + TEXTENCODE(c.file_part + ".txt");
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_LE(longest_file_name(c.file_part).size(), 255u);
+        GEAR* back = load_saved_gears(saves + file);
+        ASSERT_NE(back, nullptr) << file;
+        EXPECT_EQ(GEARNAME(back), c.name) << "the name in the file stays whole";
+        DISPOSEGEAR(back);
+
+        // A character of that name is saved under the same cut name.
+        GEAR* pc = NEWGEAR(nullptr);
+        pc->G = GG_CHARACTER;
+        SETSATT(pc, "name <" + c.name + ">");
+        EXPECT_TRUE(SAVECHAR(pc));
+        DISPOSEGEAR(pc);
+        EXPECT_TRUE(fs::exists(saves + "CHA" + TEXTENCODE(c.file_part + ".txt")));
+        fs::remove(saves + file);
+        fs::remove(saves + "ZKUFromElsewhere.txt");
+    }
 }
 
 // The lists of saved units, characters and campaigns show the names the files were

@@ -1,13 +1,17 @@
 #include "core/config.h"
 #include "core/encoding.h"
+#include "core/errmsg.h"
 #include "core/gears.h"
 #include "core/keymap.h"
+#include "core/safe_write.h"
 #include "tests/text/fake_screen.h"
 #include "text/text_frontend.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace zk {
 namespace {
@@ -516,6 +520,37 @@ TEST(TextAlert, BoxWaitsForAKeyAndLeavesTheScreenAsItWas) {
             EXPECT_EQ(screen.grid().row_text(y), before[size_t(y)]) << "row " << y + 1;
         EXPECT_GT(screen.presents, 0);
     }
+}
+
+// A save that fails under a long file name tells its reason in the box on every screen
+// kind: the box names the file shortened, and the reason stays in view.
+TEST(TextAlert, AFailedSaveUnderALongNameKeepsItsReasonInTheBox) {
+    struct Peek : FakeScreen {
+        explicit Peek(ScreenKind k) : FakeScreen(k) {}
+        std::string box;
+        int read_key() override {
+            box.clear();
+            for (int y = 0; y < grid().rows(); ++y)
+                box += grid().row_text(y) + "\n";
+            return 'x';
+        }
+    };
+    // The folder is there; the file's name is longer than a file name may be.
+    const std::string folder = ::testing::TempDir() + "zk-long-name-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/ZKU" + std::string(260, 'a') + ".txt";
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::Window, ScreenKind::SdlGrid}) {
+        use_utf8();
+        Peek screen(kind);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        set_alert_hook([&](const std::string& m) { fe.show_alert(m); });
+        EXPECT_FALSE(safe_write_file(path, "unit"));
+        set_alert_hook(nullptr);
+        for (const char* part : {"ZKUaaaa", "(File", "long)."})
+            EXPECT_NE(screen.box.find(part), std::string::npos) << part << "\n" << screen.box;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TextFrames, PlainGlyphsOutsideLatin1) {
