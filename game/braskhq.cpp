@@ -136,18 +136,26 @@ int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
         pc = pc->NEXT;
     if (!pc) return run_hq_menu(confirm);
     if (GfxFrontEnd* gfx = gfx_frontend()) {
-        const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), mecha = gfx->GETRECT(ZONE_HQMECHA);
-        const Rect sheet{pilots.x, pilots.y, mecha.x + mecha.w - pilots.x, pilots.h};
-        return SELECTMENU(confirm, [gfx, pc, sheet] {
-            HQDISPLAYREDRAW();
+        // The sheet takes the place of the rosters and the main menu, none of which
+        // shows through it.
+        const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), menu = gfx->GETRECT(ZONE_HQMENU);
+        const Rect sheet{pilots.x, pilots.y, menu.x + menu.w - pilots.x, pilots.h};
+        return SELECTMENU(confirm, [gfx, unit, pc, sheet] {
+            SETUPHQDISPLAY();
             gfx->INFOBOX(sheet);
             CHARACTERDISPLAY(pc, nullptr, Area(sheet));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU2));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU3));
+            CMESSAGE('$' + BSTR(credits(unit)), ZONE_HQMENU3, ColourName::PLAYERBLUE);
         });
     }
     UPDATEHQDISPLAY(unit);
     CLRZONE(Area(ZONE_MAP));
     CHARACTERDISPLAY(pc, nullptr, Area(ZONE_MAP));
-    return SELECTMENU(confirm);
+    const int32_t n = SELECTMENU(confirm);
+    // The rosters come back where the sheet stood.
+    CLRZONE(Area(ZONE_MAP));
+    return n;
 }
 
 // One pick from a roster menu shown under the actions. An empty roster says so in its

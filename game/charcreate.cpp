@@ -512,7 +512,12 @@ void SELECTPORTRAIT(GEAR* pc) {
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_LastPicture"), 2);
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_AcceptPicture"), -1);
     set_texts(MSGSTRING("RANDCHAR_PicturePrompt"), "");
+    // A random one to begin with; back at this step from the name, the one chosen.
     int at = Random(count) + 1;
+    const std::string current = GEARSATTVALUE(pc, "SDL_PORTRAIT");
+    int i = 1;
+    for (SATT* file = list; file; file = file->NEXT, ++i)
+        if (file->INFO == current) at = i;
     int32_t n = 0;
     while (n != -1) {
         gfx->CLEANSPRITELIST();
