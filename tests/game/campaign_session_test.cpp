@@ -166,7 +166,13 @@ class CampaignSession : public ::testing::Test {
     fs::path old_cwd = fs::current_path();
     ScriptedFrontEnd fe;
 
+    const bool saved_autosave = DOAUTOSAVE;
+    const bool saved_trace = CHEAT_AUTOSAVE_TRACE;
+
     void SetUp() override {
+        // The defaults, whatever an earlier run's configuration file left.
+        DOAUTOSAVE = true;
+        CHEAT_AUTOSAVE_TRACE = false;
         const fs::path data = fs::path(ZK_SOURCE_DIR) / "data";
         for (const char* d : {"GameData", "Design", "Image", "Sound", "doc"})
             fs::create_directory_symlink(data / d, work / d);
@@ -186,6 +192,8 @@ class CampaignSession : public ::testing::Test {
         install_frontend(nullptr);
         clear_console_history();
         fs::current_path(old_cwd);
+        DOAUTOSAVE = saved_autosave;
+        CHEAT_AUTOSAVE_TRACE = saved_trace;
     }
     int run() {
         BuildInfo info;
