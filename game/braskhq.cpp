@@ -121,6 +121,12 @@ Redraw hq_redraw() {
     return gfx_frontend() ? Redraw(HQDISPLAYREDRAW) : Redraw();
 }
 
+// Behind a page that covers the screen: the headquarters' lists would show around its
+// edges, so nothing stands behind it.
+Redraw hq_page_redraw() {
+    return gfx_frontend() ? Redraw([] { CLRSCREEN(); }) : Redraw();
+}
+
 // The headquarters is drawn once before a menu in the text builds and behind it in
 // the graphical one.
 int32_t run_hq_menu(RPGMENU* menu) {
@@ -575,7 +581,7 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                     SATT* lines = nullptr;
                     STORESATT(lines, text("ExamineUnitPilots", "BIOGRAPHY"));
                     STORESATT(lines, GEARSATTVALUE(pc, "Bio1"));
-                    MORETEXT(lines, 1, hq_redraw());
+                    MORETEXT(lines, 1, hq_page_redraw());
                     DISPOSESATT(lines);
                 } else if (a == 1) {
                     const int32_t m = pick_from_roster(CREATEHQMECHAMENU(UNIT),
@@ -669,7 +675,7 @@ void HQMAIN(CAMPAIGN* CAMP) {
             ENTERCOMBAT(CAMP);
             break;
         case HQ_LOG:
-            MORETEXT(CONSOLE_HISTORY, -1, hq_redraw());
+            MORETEXT(CONSOLE_HISTORY, -1, hq_page_redraw());
             break;
         case HQ_EXIT:
             // A failed save is offered again until it works or the player gives up.

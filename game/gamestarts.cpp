@@ -327,8 +327,11 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
         int32_t n = 0;
         while (n != -1) {
             n = SELECTMENU(menu, DDBREDRAW);
+            // The part browser's page takes the design page's place over the screen
+            // behind; under it, the design page would describe whatever design has the
+            // number of the part highlighted.
             if (n >= 0 && g_services.MECHAPARTBROWSER)
-                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, DDBREDRAW);
+                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, redraw);
         }
         DISPOSERPGMENU(menu);
         DISPOSEGEAR(g_ddb_list);

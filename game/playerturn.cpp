@@ -637,7 +637,7 @@ void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
     SATT* lines = LOADSTRINGLIST(FNAME);
     if (!lines) return;
     PCACTIONRD_GB = GB;
-    MORETEXT(lines, 1, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+    MORETEXT(lines, 1, pc_redraw(page_redraw));
     DISPOSESATT(lines);
     if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
 }

@@ -296,8 +296,10 @@ void show_described(GEAR* described) {
     if (!text) return;
     CLRZONE(ZONE_SHOPINFO);
     if (is_live(described)) text->DISPLAYGEARINFO(described, SERV_GB, ZONE_SHOPINFO, false);
+    // The cash goes on the line below the menus: the sub-information box lies inside the
+    // information block and would wipe it.
     if (is_live(SERV_PC))
-        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
+        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_CLOCK, ColourName::INFOHILIGHT);
 }
 
 void JUSTGBREDRAW() {
@@ -324,22 +326,28 @@ void BASICSERVICEREDRAW() {
     GAMEMSG(CHAT_MESSAGE, ZONE_SHOPTEXT, ColourName::INFOHILIGHT);
 }
 
+// The list and tree redraws describe the highlighted line; the text screens run them
+// too, each time the highlight moves, and get the gear's information block.
 void BROWSELISTREDRAW() {
-    if (!gfx_frontend()) return;
+    GEAR* g = SERV_MENU ? live_gear_at(SERV_INFO, CURRENTMENUITEMVALUE(SERV_MENU)) : nullptr;
+    if (!gfx_frontend()) {
+        show_described(g);
+        return;
+    }
     BASICSERVICEREDRAW();
-    if (!SERV_MENU) return;
-    GEAR* g = live_gear_at(SERV_INFO, CURRENTMENUITEMVALUE(SERV_MENU));
     if (g) LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
 }
 
 void BROWSETREEREDRAW() {
-    if (!gfx_frontend()) return;
+    const int32_t n = SERV_MENU ? CURRENTMENUITEMVALUE(SERV_MENU) : -1;
+    GEAR* g = n >= 0 ? LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, debug_source("BrowseTreeRedraw"))
+                     : nullptr;
+    if (!gfx_frontend()) {
+        show_described(g);
+        return;
+    }
     BASICSERVICEREDRAW();
-    if (!SERV_MENU) return;
-    const int32_t n = CURRENTMENUITEMVALUE(SERV_MENU);
-    if (n < 0) return;
-    if (GEAR* g = LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, debug_source("BrowseTreeRedraw")))
-        LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
+    if (g) LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
 }
 
 void FOCUSONONEREDRAW() {
@@ -544,8 +552,7 @@ int32_t select_ware(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* list, RPGMENU* men
     set_shop_state(GB, PC, NPC);
     SERV_INFO = list;
     SERV_MENU = menu;
-    show_described(live_gear_at(list, CURRENTMENUITEMVALUE(menu)));
-    const int32_t n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
+    const int32_t n = SELECTMENU(menu, BROWSELISTREDRAW);
     SERV_MENU = nullptr;
     return n;
 }
@@ -722,8 +729,7 @@ void SELLSTUFF(GAMEBOARD* GB, GEAR* PCINV, GEAR* PCCHAR, GEAR* NPC) {
         set_shop_state(GB, PCCHAR, NPC);
         SERV_INFO = PCINV;
         SERV_MENU = menu;
-        show_described(PCINV);
-        n = SELECTMENU(menu, shop_redraw(BROWSETREEREDRAW));
+        n = SELECTMENU(menu, BROWSETREEREDRAW);
         SERV_MENU = nullptr;
         top = menu->TOPITEM;
         selected = menu->SELECTITEM;

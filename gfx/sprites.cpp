@@ -468,8 +468,12 @@ SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h) {
 // anew each time, which costs more than the drawing.
 void draw_faded(Sprite* s, Rect at, int frame) {
     if (!s || !s->IMG) return;
-    if (!s->FADED) s->FADED = SDL_DuplicateSurface(s->IMG);
-    if (!s->FADED) return;
+    if (!s->FADED) {
+        s->FADED = SDL_DuplicateSurface(s->IMG);
+        if (!s->FADED) return;
+        // A keyed sheet copies its pixels unblended, which ignores the fading.
+        SDL_SetSurfaceBlendMode(s->FADED, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetSurfaceAlphaMod(s->FADED, ALPHA_LEVEL);
     DRAWANIMIMAGE(s->FADED, s->W, s->H, frame, at);
 }

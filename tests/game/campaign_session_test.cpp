@@ -129,7 +129,8 @@ END
 END
 )";
 
-const char* const ENCOUNTER = R"(% The fight of the campaign sessions: a dummy beside the player that never strikes back.
+const char* const ENCOUNTER =
+    R"(% The fight of the campaign sessions: a dummy beside the player that never strikes back.
 Scene 0
 name <Training Yard>
 type <ENCOUNTER>
@@ -195,7 +196,10 @@ class CampaignSession : public ::testing::Test {
         DOAUTOSAVE = saved_autosave;
         CHEAT_AUTOSAVE_TRACE = saved_trace;
     }
+    // Each run is a new program: its settings start from the built-in defaults, not
+    // from what the last run's configuration file said.
     int run() {
+        reset_config_defaults();
         BuildInfo info;
         info.program = "brask-test";
         info.flavour = Flavour::Release;
@@ -204,9 +208,7 @@ class CampaignSession : public ::testing::Test {
         char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
         return run_program(info, 2, argv);
     }
-    std::string save_path(const std::string& name) const {
-        return config / ("SaveGame/" + name);
-    }
+    std::string save_path(const std::string& name) const { return config / ("SaveGame/" + name); }
     ScriptedFrontEnd& key(int command) { return fe.key(KEYMAP[command].KCODE); }
     bool said(const std::string& text) const {
         return fe.transcript_text().find(text) != std::string::npos;

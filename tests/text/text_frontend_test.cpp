@@ -342,6 +342,38 @@ TEST(TextMenus, DescriptionFollowsTheSelection) {
     DISPOSERPGMENU(m);
 }
 
+// A redraw given to a menu paints what goes with the highlighted item: once before the
+// page, again after each move of the highlight (not for keys that move nothing), and the
+// page stays on top of whatever it painted.
+TEST(TextMenus, AGivenRedrawFollowsTheHighlight) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"down twice", {'2', '2', ' '}, {"Alpha", "Beta", "Gamma"}},
+        {"up wraps", {'8', ' '}, {"Alpha", "Gamma"}},
+        {"a key that moves nothing", {'x', ' '}, {"Alpha"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig(ScreenKind::Console);
+        RPGMENU* m = three_item_menu();
+        m->MODE = RPMNOCLEANUP;
+        std::vector<std::string> seen;
+        const CellBox box = rig.fe->box_of(m->MENU_ZONE);
+        const Redraw redraw = [&] {
+            seen.push_back(RPMLOCATEBYPOSITION(m, m->SELECTITEM)->MSG);
+            rig.screen.grid().gotoxy(box.X1, box.Y1);
+            rig.screen.grid().write("XXXXXXXX");
+        };
+        rig.screen.keys.assign(c.keys.begin(), c.keys.end());
+        SELECTMENU(m, redraw);
+        EXPECT_EQ(seen, c.seen) << c.what;
+        EXPECT_EQ(rig.text(11, 50), "Alpha") << c.what;
+        DISPOSERPGMENU(m);
+    }
+}
+
 TEST(TextMenus, EmptyMenuAnswersCancel) {
     Rig rig(ScreenKind::Console);
     RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
