@@ -135,6 +135,36 @@ int32_t run_hq_menu(RPGMENU* menu) {
     return SELECTMENU(menu, hq_redraw());
 }
 
+// The hire question beside the character's sheet, where the rosters stand: the
+// player sees whom the file holds before taking them in.
+int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
+    GEAR* pc = list;
+    while (pc && (!is_live(pc) || pc->G != GG_CHARACTER))
+        pc = pc->NEXT;
+    if (!pc) return run_hq_menu(confirm);
+    if (GfxFrontEnd* gfx = gfx_frontend()) {
+        // The sheet takes the place of the rosters and the main menu, none of which
+        // shows through it.
+        const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), menu = gfx->GETRECT(ZONE_HQMENU);
+        const Rect sheet{pilots.x, pilots.y, menu.x + menu.w - pilots.x, pilots.h};
+        return SELECTMENU(confirm, [gfx, unit, pc, sheet] {
+            SETUPHQDISPLAY();
+            gfx->INFOBOX(sheet);
+            CHARACTERDISPLAY(pc, nullptr, Area(sheet));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU2));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU3));
+            CMESSAGE('$' + BSTR(credits(unit)), ZONE_HQMENU3, ColourName::PLAYERBLUE);
+        });
+    }
+    UPDATEHQDISPLAY(unit);
+    CLRZONE(Area(ZONE_MAP));
+    CHARACTERDISPLAY(pc, nullptr, Area(ZONE_MAP));
+    const int32_t n = SELECTMENU(confirm);
+    // The rosters come back where the sheet stood.
+    CLRZONE(Area(ZONE_MAP));
+    return n;
+}
+
 // One pick from a roster menu shown under the actions. An empty roster says so in its
 // one line: a menu with nothing in it would wait unseen for a key, and in the text
 // builds this zone covers the messages.
@@ -380,7 +410,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
     DIALOGMSG(text("AddPilotToUnit", "Select Character"));
     for (;;) {
         RPGMENU* files = hq_menu(ZONE_HQMENU);
-        BUILDFILEMENU(files, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+        build_saves_menu(files, SAVE_CHARACTER_BASE, DEFAULT_SEARCH_PATTERN);
         RPMSORTALPHA(files);
         ADDRPGMENUITEM(files, text("AddPilotToUnit", "Exit"), -1);
         if (!gfx_frontend()) UPDATEHQDISPLAY(UNIT);
@@ -396,7 +426,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
             DIALOGMSG(text("AddPilotToUnit", "Corrupt File"));
             continue;
         }
-        if (run_hq_menu(confirm) != 1) {
+        if (ask_to_hire(UNIT, confirm, list) != 1) {
             DISPOSEGEAR(list);
             continue;
         }

@@ -126,8 +126,9 @@ void save_campaign(CAMPAIGN* camp) {
 }
 
 void quit_game(CAMPAIGN* camp) {
-    // A failed save never keeps the player from quitting.
-    if (DOAUTOSAVE) save_campaign(camp);
+    // A failed save never keeps the player from quitting. A battle of the headquarters
+    // has nothing to save: quitting only ends it.
+    if (DOAUTOSAVE && !camp->GB->BRASKMODE) save_campaign(camp);
     QUIT_CAMPAIGN(camp->GB);
 }
 

@@ -90,7 +90,7 @@ cp "$work/config-alert/SaveGame/ZKUBroken.txt" "$work/broken-before"
 alert_case damaged ""
 wait_for "Start RPG Campaign"
 tmux -L "$sock" send-keys -t "$session" Down Down Down Enter
-wait_for "ZKUBroken.txt"
+wait_for "Broken"
 tmux -L "$sock" send-keys -t "$session" Enter
 wait_for "cut short; it was not loaded."
 wait_for "Press a key to go on."
