@@ -31,6 +31,7 @@ struct BackpackBoard : ::testing::Test, CombatBoard {
     bool old_zombie = CHEAT_AVOID_ZOMBIE;
 
     BackpackBoard() {
+        FORCEQUIT = false; // an item used up by an earlier test may have left it set
         test::load_screen_messages(fe);
         install_frontend(&fe);
         braskscript_init();

@@ -18,11 +18,17 @@ namespace {
 using namespace zk::testing;
 
 struct DamageTest : ::testing::Test, BoardFixture {
+    // As the game starts them: the attack report's gear variables are watched, so a
+    // board freed by an earlier test leaves none of them dangling.
     DamageTest() {
         install_world_services();
+        effects_init();
         se_init();
     }
-    ~DamageTest() override { se_fini(); }
+    ~DamageTest() override {
+        se_fini();
+        effects_fini();
+    }
     bool queued(const std::string& t) const {
         auto q = triggers();
         return std::find(q.begin(), q.end(), t) != q.end();
