@@ -1,5 +1,6 @@
 #include "world/sceneplayer.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
@@ -332,7 +333,8 @@ void PREPAREPCFORDELINK(GAMEBOARD* GB) {
         bool found = false;
         int w = 0;
         for (GEAR* p = GB->MEKS; p && !found && w < MAX_LIST_WALK; p = p->NEXT, ++w)
-            found = is_live(p) && p->G == GG_CHARACTER && NOTDESTROYED(p) && GEARNAME(p) == pilot;
+            found = is_live(p) && p->G == GG_CHARACTER && NOTDESTROYED(p) &&
+                    equal_nocase(PILOTNAME_ORG(p), pilot);
         if (!found) SETSATT(m, "PILOT <>");
     }
 }
