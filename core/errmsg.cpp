@@ -28,6 +28,17 @@ bool FP_READY() {
 void set_alert_hook(AlertHook hook) {
     g_alert_hook = std::move(hook);
 }
+HeldAlerts::HeldAlerts() : hook_(std::move(g_alert_hook)) {
+    g_alert_hook = [this](const std::string& message) { held_.push_back(message); };
+}
+
+HeldAlerts::~HeldAlerts() {
+    g_alert_hook = std::move(hook_);
+    if (g_alert_hook)
+        for (const std::string& message : held_)
+            g_alert_hook(message);
+}
+
 void set_report_sink(LineSink sink) {
     g_sink = std::move(sink);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -35,6 +36,21 @@ void report_fatal_error(const std::string& message);
 
 using AlertHook = std::function<void(const std::string& message)>;
 void set_alert_hook(AlertHook hook);
+
+// While one lives, the alerting routine writes its lines at once but keeps its boxes
+// back; they are shown when it ends. A caller that tells the player in its own words
+// what failed does so before the box with the details comes up.
+class HeldAlerts {
+  public:
+    HeldAlerts();
+    ~HeldAlerts();
+    HeldAlerts(const HeldAlerts&) = delete;
+    HeldAlerts& operator=(const HeldAlerts&) = delete;
+
+  private:
+    AlertHook hook_;
+    std::vector<std::string> held_;
+};
 
 // While a console screen owns the terminal, report lines are handed to this sink
 // instead of being written (the screen prints them after it closes). Empty: write.

@@ -203,11 +203,17 @@ bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG) {
         campaign_path = SAVE_CAMPAIGN_BASE + stamped_save_name(name, stamp) + stamp;
         book_path = SAVE_CAMPAIGN_ADDRESSBOOK_BASE + stamped_save_name(name, stamp) + stamp;
     }
-    // The address book first: a campaign file on disk always has its book beside it.
-    if (!SAVESTRINGLIST(book_path, PHONE_NAME_LIST) || !write_campaign_file(CAMP, campaign_path)) {
-        save_failed();
-        return false;
+    bool written;
+    {
+        // The player reads that the game was not saved before the box with the reason
+        // waits for a key.
+        HeldAlerts held;
+        // The address book first: a campaign file on disk always has its book beside it.
+        written =
+            SAVESTRINGLIST(book_path, PHONE_NAME_LIST) && write_campaign_file(CAMP, campaign_path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     campaign_save_succeeded();
     if (PRINTMSG) DIALOGMSG(MSGSTRING("SAVEGAME_OK"));
     ERRORMESSAGE_FORK("SaveCampaign: \"" + book_path + "\".");
@@ -224,13 +230,16 @@ bool PCSAVECAMPAIGN_FOR_TRACE(CAMPAIGN* CAMP, GEAR* PC) {
     const std::string stamp = "." + time_text(CAMP) + DEFAULT_FILE_ENDING;
     const std::string name = stamped_save_name(PILOTNAME(PC), stamp);
     const std::string path = SAVE_CAMPAIGN_BASE + name + stamp;
-    // Its own address book beside it, as every other save has, so that a restore of this
-    // save brings back the people the player could call.
-    if (!SAVESTRINGLIST(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + name + stamp, PHONE_NAME_LIST) ||
-        !write_campaign_file(CAMP, path)) {
-        save_failed();
-        return false;
+    bool written;
+    {
+        HeldAlerts held;
+        // Its own address book beside it, as every other save has, so that a restore of
+        // this save brings back the people the player could call.
+        written = SAVESTRINGLIST(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + name + stamp, PHONE_NAME_LIST) &&
+                  write_campaign_file(CAMP, path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     if (COMPRESS(path)) {
         std::remove(path.c_str());
         ERRORMESSAGE_FORK("SaveCampaign: \"" + path + GZ_ARCHIVE_SUFFIX + "\".");

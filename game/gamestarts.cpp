@@ -173,7 +173,7 @@ void LOADUNITREDRAW() {
 
 void LOADUNIT() {
     RPGMENU* menu = new_menu(ZONE_MENU);
-    BUILDFILEMENU(menu, SAVE_UNIT_BASE + DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_UNIT_BASE, DEFAULT_SEARCH_PATTERN);
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
         CREATENEWUNIT();
@@ -181,10 +181,10 @@ void LOADUNIT() {
     }
     RPMSORTALPHA(menu);
     DIALOGMSG(I18N_MSGSTRING("LoadUnit", "Select"));
-    const std::string fname = SELECTFILE(menu, gfx_only(LOADUNITREDRAW));
-    if (!fname.empty()) {
-        ERRORMESSAGE_FORK("LoadUnit: \"" + fname + "\".");
-        const std::string path = SAVE_GAME_DIRECTORY + chosen_file_raw_name(menu);
+    if (!SELECTFILE(menu, gfx_only(LOADUNITREDRAW)).empty()) {
+        const std::string fname = chosen_file_raw_name(menu);
+        ERRORMESSAGE_FORK("LoadUnit: \"" + TEXTDECODE(fname) + "\".");
+        const std::string path = SAVE_GAME_DIRECTORY + fname;
         CAMPAIGN* camp = NEWCAMPAIGN();
         if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
         // A file that vanished or cannot be read since the listing opens nothing; the
@@ -208,7 +208,7 @@ void SRPGCREDRAW() {
 void STARTRPGCAMPAIGN(const Redraw& redraw) {
     const bool graphics = gfx_frontend() != nullptr;
     RPGMENU* menu = new_menu(graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
-    BUILDFILEMENU(menu, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_CHARACTER_BASE, DEFAULT_SEARCH_PATTERN);
     // The adventure is read and checked first: a character is made only for a campaign
     // that can start, so none is lost to an adventure that cannot.
     auto new_character = [] {
@@ -227,7 +227,9 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     DIALOGMSG(I18N_MSGSTRING("StartRPGCampaign", "Select"));
     const int32_t choice = SELECTMENU(menu, redraw);
     RPGMENUITEM* item = choice == -1 ? nullptr : SETITEMBYVALUE(menu, choice);
-    ERRORMESSAGE_FORK("StartRPGCampaign: \"" + (item ? item->MSG : std::string()) + "\".");
+    // The log names the file; the new-character line has none.
+    const std::string chosen = !item ? "" : item->DESC.empty() ? item->MSG : TEXTDECODE(item->DESC);
+    ERRORMESSAGE_FORK("StartRPGCampaign: \"" + chosen + "\".");
 
     if (choice == NEWCHAR_VALUE) {
         new_character();
@@ -325,8 +327,11 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
         int32_t n = 0;
         while (n != -1) {
             n = SELECTMENU(menu, DDBREDRAW);
+            // The part browser's page takes the design page's place over the screen
+            // behind; under it, the design page would describe whatever design has the
+            // number of the part highlighted.
             if (n >= 0 && g_services.MECHAPARTBROWSER)
-                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, DDBREDRAW);
+                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, redraw);
         }
         DISPOSERPGMENU(menu);
         DISPOSEGEAR(g_ddb_list);

@@ -184,11 +184,13 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
     const bool graphics = gfx_frontend() != nullptr;
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT,
                                   graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
-    const int32_t next = BUILDFILEMENU(menu, SAVE_CAMPAIGN_BASE + DEFAULT_SEARCH_PATTERN);
-    BUILDFILEMENU(menu, SAVE_CAMPAIGN_BASE + ARCHIVE_SEARCH_PATTERN, next);
+    const int32_t next = build_saves_menu(menu, SAVE_CAMPAIGN_BASE, DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_CAMPAIGN_BASE, ARCHIVE_SEARCH_PATTERN, next);
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
+        // Read before the main menu comes back, which starts with an empty console.
         DIALOGMSG(MSGSTRING("NEWRPGCAMP_NoCamps"));
+        ENDOFGAMEMOREKEY(REDRAWER);
         return;
     }
     RPMSORTALPHA(menu);
@@ -197,7 +199,7 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
     const std::string raw = shown.empty() ? "" : chosen_file_raw_name(menu);
     DISPOSERPGMENU(menu);
     if (raw.empty()) return;
-    ERRORMESSAGE_FORK("RestoreCampaign: \"" + shown + "\".");
+    ERRORMESSAGE_FORK("RestoreCampaign: \"" + TEXTDECODE(raw) + "\".");
 
     const std::string chosen = SAVE_GAME_DIRECTORY + raw;
     const bool archive =

@@ -46,12 +46,13 @@ std::string clean_save_name(const std::string& typed, bool* was_cut) {
     return s;
 }
 
-std::string ask_save_name(const std::string& prompt, const Redraw& redraw) {
+std::string ask_save_name(const std::string& prompt, const Redraw& redraw, bool* cancelled) {
     std::string initial;
     for (;;) {
         bool cut = false;
-        const std::string name = clean_save_name(GETSTRINGFROMUSER(prompt, redraw, initial), &cut);
-        if (!cut) return name;
+        const std::string name =
+            clean_save_name(GETSTRINGFROMUSER(prompt, redraw, initial, cancelled), &cut);
+        if (!cut || (cancelled && *cancelled)) return name;
         initial = name;
     }
 }
@@ -74,6 +75,29 @@ GEAR* load_saved_gears(const std::string& path) {
     DISPOSEGEAR(list);
     ERRORMESSAGE_ABOUT_FILE("Saved file \"", path, "\" " + why + "; it was not loaded.");
     return nullptr;
+}
+
+int32_t build_saves_menu(RPGMENU* menu, const std::string& base, const std::string& pattern,
+                         int32_t first_value) {
+    const int32_t next = BUILDFILEMENU(menu, base + pattern, first_value);
+    const std::string prefix = base.substr(base.find_last_of('/') + 1);
+    const std::string ending = DEFAULT_FILE_ENDING;
+    for (RPGMENUITEM* item = menu ? menu->FIRSTITEM : nullptr; item; item = item->NEXT) {
+        if (item->VALUE < first_value || item->VALUE >= next) continue;
+        std::string name = item->MSG;
+        if (name.size() > prefix.size() && HEADMATCHESSTRING(prefix, name))
+            name.erase(0, prefix.size());
+        // Patterns match without regard to case, so the endings are found so too.
+        for (const std::string& tail : {ending, ending + GZ_ARCHIVE_SUFFIX}) {
+            if (name.size() > tail.size() &&
+                HEADMATCHESSTRING(tail, name.substr(name.size() - tail.size()))) {
+                name.erase(name.size() - tail.size(), ending.size());
+                break;
+            }
+        }
+        item->MSG = name;
+    }
+    return next;
 }
 
 std::string chosen_file_raw_name(RPGMENU* menu) {

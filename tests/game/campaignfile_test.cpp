@@ -5,6 +5,7 @@
 #include "tests/game/campaign_fixture.h"
 
 #include "core/config.h"
+#include "core/errmsg.h"
 #include "core/textio.h"
 #include "core/version.h"
 #include "game/campaignfile.h"
@@ -247,7 +248,9 @@ TEST_F(CampaignFile, RefusedAndFailedSavesKeepTheOldFilesAndSayNothingGood) {
         bool ok;
         {
             test::ReportedLines reports;
+            set_alert_hook([this](const std::string& m) { fe.alert(m); });
             ok = PCSAVECAMPAIGN(camp, ada, true);
+            set_alert_hook(nullptr);
         }
         c.mend(*this);
         EXPECT_FALSE(ok) << c.what;
@@ -255,6 +258,13 @@ TEST_F(CampaignFile, RefusedAndFailedSavesKeepTheOldFilesAndSayNothingGood) {
         for (size_t k = before; k < fe.transcript().size(); ++k)
             said += fe.transcript()[k] + "\n";
         EXPECT_NE(said.find(c.says), std::string::npos) << c.what << "\n" << said;
+        // A failed write is told in the player's words at once, before the box with its
+        // reason waits for a key.
+        if (said.find("ALERT ") != std::string::npos) {
+            EXPECT_LT(said.find("MSG " + std::string(c.says)), said.find("ALERT "))
+                << c.what << "\n"
+                << said;
+        }
         EXPECT_EQ(said.find("Game saved."), std::string::npos) << c.what;
         EXPECT_EQ(read_bytes(saves + "RPGAda.txt"), "old campaign") << c.what;
         EXPECT_TRUE(fs::exists(saves + "CHAAda.txt")) << c.what;

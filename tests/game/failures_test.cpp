@@ -96,7 +96,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
              test::write_bytes(saves + "ZKUCut.txt", text.substr(0, text.size() / 2));
          },
          [this] {
-             fe.choose("ZKUCut.txt");
+             fe.choose("Cut");
              LOADUNIT();
          },
          "is cut short; it was not loaded."},
@@ -109,7 +109,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
              test::write_bytes(saves + "ZKUCredits.txt", text);
          },
          [this] {
-             fe.choose("ZKUCredits.txt");
+             fe.choose("Credits");
              LOADUNIT();
          },
          "holds a number out of range; it was not loaded."},
@@ -117,7 +117,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
          [this] { saved_unit("CHABrokers.txt"); },
          [this] {
              GEAR* unit = named(GG_UNIT, "Hirers");
-             fe.choose("CHABrokers.txt").choose_value(-1);
+             fe.choose("Brokers").choose_value(-1);
              ADDPILOTTOUNIT(unit);
              EXPECT_EQ(unit->SUBCOM, nullptr);
              EXPECT_EQ(unit->INVCOM, nullptr);
@@ -127,7 +127,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
         {"a unit file under a character's name, for a campaign", "CHABrokers.txt",
          [this] { saved_unit("CHABrokers.txt"); },
          [this] {
-             fe.choose("CHABrokers.txt");
+             fe.choose("Brokers");
              STARTRPGCAMPAIGN({});
          },
          "holds no character; it was not loaded."},

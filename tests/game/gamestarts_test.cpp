@@ -115,7 +115,7 @@ TEST_F(GameStarts, WithoutCharacterFilesTheCreatorRunsAndASingleAdventureStartsA
 TEST_F(GameStarts, TheNewCharacterLineIsKnownByItsValueNotItsText) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
-    fe.set_message("STARTRPG_NewChar", "CHAAnna.txt"); // the same text as the file
+    fe.set_message("STARTRPG_NewChar", "Anna"); // the same text as the file
     fe.choose_value(-2);
     STARTRPGCAMPAIGN({});
     done();
@@ -128,7 +128,7 @@ TEST_F(GameStarts, TheNewCharacterLineIsKnownByItsValueNotItsText) {
 TEST_F(GameStarts, ASavedCharacterWithoutCampaignIsPlayedAndItsFileErased) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
-    fe.choose("CHAAnna.txt");
+    fe.choose("Anna");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -140,7 +140,7 @@ TEST_F(GameStarts, ACampaignThatNeverSavedKeepsTheCharacterFile) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
     autosaves = false;
-    fe.choose("CHAAnna.txt");
+    fe.choose("Anna");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -153,18 +153,18 @@ TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
     test::write_bytes(saves + "RPGAnna.txt", "campaign");
-    fe.choose("CHAAnna.txt").choose("Cancel");
+    fe.choose("Anna").choose("Cancel");
     STARTRPGCAMPAIGN({});
     EXPECT_TRUE(played.empty());
     EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
     EXPECT_TRUE(fs::exists(saves + "RPGAnna.txt"));
 
-    fe.choose("CHAAnna.txt").key(27); // escape is a cancel too
+    fe.choose("Anna").key(27); // escape is a cancel too
     STARTRPGCAMPAIGN({});
     EXPECT_TRUE(played.empty());
     EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
 
-    fe.choose("CHAAnna.txt").choose("Overwrite");
+    fe.choose("Anna").choose("Overwrite");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -178,7 +178,7 @@ TEST_F(GameStarts, ACampaignThatCannotStartTellsThePlayerAndKeepsTheCharacter) {
     fe.set_message("ENTERCAMPAIGN_NoAdventure", "No adventure is installed");
     fe.set_message("ENTERCAMPAIGN_BadAdventure", "That adventure could not be read");
     test::write_bytes(saves + "CHAAnna.txt", "Anna"); // and no adventure at all
-    fe.choose("CHAAnna.txt").key(' ');
+    fe.choose("Anna").key(' ');
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_TRUE(played.empty());
@@ -285,7 +285,7 @@ TEST_F(GameStarts, LoadUnitOpensTheChosenFileOrCreatesAUnitWhenThereIsNone) {
     GEAR* unit = named_gear(GG_UNIT, "Old Guard");
     ASSERT_TRUE(save_gear_file(saves + "ZKUOld%20Guard.txt", unit));
     DISPOSEGEAR(unit);
-    fe.choose("ZKUOld Guard.txt");
+    fe.choose("Old Guard");
     LOADUNIT();
     done();
     EXPECT_EQ(hq, (std::vector<std::string>{"First", "Old Guard"}));

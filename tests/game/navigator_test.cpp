@@ -250,7 +250,7 @@ TEST_F(Restore, ARestoredCampaignGoesOnInItsScene) {
             NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
         QUIT_CAMPAIGN(gb);
     };
-    fe.choose("RPGAda.txt");
+    fe.choose("Ada");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
     EXPECT_GE(clock_on_return, 4321);
@@ -270,7 +270,7 @@ TEST_F(Restore, ACompressedSaveIsReadThroughACopyThatLeavesThePlainSaveAlone) {
             NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
         QUIT_CAMPAIGN(gb);
     };
-    fe.choose("RPGAda.4321.txt.gz");
+    fe.choose("Ada.4321.gz");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
     EXPECT_TRUE(book_restored) << "the trace save's address book comes back with it";
@@ -280,19 +280,20 @@ TEST_F(Restore, ACompressedSaveIsReadThroughACopyThatLeavesThePlainSaveAlone) {
         scratch += e.path().filename().string().rfind(".restore", 0) == 0;
     EXPECT_EQ(scratch, 0u) << "the copy is removed";
     ASSERT_FALSE(fe.menus().empty());
-    EXPECT_EQ(fe.menus().back().texts,
-              (std::vector<std::string>{"RPGAda.4321.txt.gz", "RPGAda.txt"}));
+    EXPECT_EQ(fe.menus().back().texts, (std::vector<std::string>{"Ada", "Ada.4321.gz"}));
 }
 
 TEST_F(Restore, DamagedOrMissingSavesGoBackToTheMenu) {
+    // With no save at all the player is told so, and reads it before the main menu.
     fe.set_message("NEWRPGCAMP_NoCamps", "There are no saved campaigns.");
+    fe.key(' ');
     RESTORECAMPAIGN({});
-    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns."));
+    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns.\nMORE")) << fe.transcript_text();
 
     fe.set_message("RESTORE_Failed", "That save could not be loaded.");
     write_bytes(saves + "RPGAda.txt", "12\r\n2\r\n*** Zonderak Location Record ***\r\n");
     write_bytes(saves + "RPGBea.txt.gz", "not a gzip file");
-    for (const char* name : {"RPGAda.txt", "RPGBea.txt.gz"}) {
+    for (const char* name : {"Ada", "Bea.gz"}) {
         fe.choose(name).key(' ');
         test::ReportedLines reports;
         RESTORECAMPAIGN({});
@@ -317,7 +318,7 @@ TEST_F(Restore, AWonCampaignSavesTheCharacterWithoutCampaignStateOrLanceMates) {
         FINDROOT(gb->SCENE)->S = 1; // the victory command's mark
         exit_to(gb, 0);
     };
-    fe.choose("RPGAda.txt");
+    fe.choose("Ada");
     RESTORECAMPAIGN({});
     ASSERT_TRUE(fs::exists(saves + "CHAAda.txt"));
     const std::string file = read_bytes(saves + "CHAAda.txt");

@@ -3,8 +3,10 @@
 #include "core/encoding.h"
 #include "core/gears_base.h"
 #include "core/texutil.h"
+#include "game/braskhq.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
+#include "game/navigator.h"
 #include "game/savefiles.h"
 #include "game/unitfile.h"
 #include "rules/gearkinds.h"
@@ -12,6 +14,8 @@
 #include "world/board.h"
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -119,7 +123,7 @@ TEST_F(SaveNames, NamesReadFromFilesAreCutForTheirFileAndKeptWhole) {
         bool saved = false;
         game_start_services().READCGEARS = load_saved_gears;
         game_start_services().HQMAIN = [&](CAMPAIGN* camp) { saved = SAVEUNIT(camp->SOURCE); };
-        fe.choose("ZKUFromElsewhere.txt");
+        fe.choose("FromElsewhere");
         LOADUNIT();
         game_start_services() = saved_starts;
         done();
@@ -142,6 +146,41 @@ TEST_F(SaveNames, NamesReadFromFilesAreCutForTheirFileAndKeptWhole) {
         fs::remove(saves + file);
         fs::remove(saves + "ZKUFromElsewhere.txt");
     }
+}
+
+// The lists of saved units, characters and campaigns show the names the files were
+// saved under, not the file names; each list is left with a cancel.
+TEST_F(SaveNames, SaveListsShowTheNamesTheFilesWereSavedUnder) {
+    const std::string old_rpg = SAVE_CAMPAIGN_BASE;
+    SAVE_CAMPAIGN_BASE = saves + "RPG";
+    for (const char* file : {"ZKUIron%20Wolves.txt", "CHAMara%20Quill.txt", "RPGTavin%20Roe.txt",
+                             "RPGTavin%20Roe.5.txt.gz"})
+        test::write_bytes(saves + file, "not read");
+    fe.set_message("STARTRPG_NewChar", "Create a new character");
+    GEAR* unit = NEWGEAR(nullptr);
+    unit->G = GG_UNIT;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"Load Brask Unit", [] { LOADUNIT(); }, {"Iron Wolves"}},
+        {"Start RPG Campaign",
+         [] { STARTRPGCAMPAIGN({}); },
+         {"Mara Quill", "Create a new character"}},
+        {"Hire Character", [unit] { ADDPILOTTOUNIT(unit); }, {"Mara Quill", "Exit"}},
+        {"Load RPG Campaign", [] { RESTORECAMPAIGN({}); }, {"Tavin Roe", "Tavin Roe.5.gz"}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fe.menus().size();
+        fe.cancel();
+        c.open();
+        ASSERT_EQ(fe.menus().size(), before + 1) << c.what << "\n" << fe.transcript_text();
+        EXPECT_EQ(fe.menus().back().texts, c.shown) << c.what;
+    }
+    done();
+    DISPOSEGEAR(unit);
+    SAVE_CAMPAIGN_BASE = old_rpg;
 }
 
 } // namespace

@@ -90,7 +90,7 @@ cp "$work/config-alert/SaveGame/ZKUBroken.txt" "$work/broken-before"
 alert_case damaged ""
 wait_for "Start RPG Campaign"
 tmux -L "$sock" send-keys -t "$session" Down Down Down Enter
-wait_for "ZKUBroken.txt"
+wait_for "Broken"
 tmux -L "$sock" send-keys -t "$session" Enter
 wait_for "cut short; it was not loaded."
 wait_for "Press a key to go on."
@@ -134,7 +134,10 @@ keys x
 for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
 grep -qx "EXIT=1" "$work/exit" 2>/dev/null || fail "exit code after a failed settings save: $(cat "$work/exit" 2>/dev/null)"
 
-# Every signal that ends the program restores the terminal.
+# Every signal that ends the program restores the terminal. Under the sanitizers a
+# fault signal is the sanitizer's to report, and it ends the program with its own code.
+sanitized=false
+grep -q '^ZK_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && sanitized=true
 for sig in TERM HUP INT QUIT ABRT SEGV BUS USR1 ALRM; do
   rm -f "$work/exit"
   start "signal$sig" 80 25
@@ -142,6 +145,7 @@ for sig in TERM HUP INT QUIT ABRT SEGV BUS USR1 ALRM; do
   kill -"$sig" "$(cat "$work/pid")"
   for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
   code=$((128 + $(kill -l "$sig")))
+  if $sanitized && { [ "$sig" = SEGV ] || [ "$sig" = BUS ]; }; then code=1; fi
   grep -qx "EXIT=$code" "$work/exit" 2>/dev/null || fail "SIG$sig did not end the program: $(cat "$work/exit" 2>/dev/null)"
   sleep 0.3
   screen | grep -q "Start RPG Campaign" && fail "screen not restored after SIG$sig"
