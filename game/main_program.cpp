@@ -71,6 +71,7 @@ void start_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
+    start_module({"grabgear", nullptr, nullptr});
     start_module({"playwright", playwright_init, playwright_fini});
     install_story_services();
     start_module({"interact", interact_init, interact_fini});

@@ -1,6 +1,7 @@
 // The isometric painter: the overlay map filled from the board (terrain, walls, hills,
 // water, gears, items and map features) and painted in back-to-front order, with
 // translucent walls near the view centre, names, off-screen markers and the mini-map.
+#include "core/buildinfo.h"
 #include "core/colors.h"
 #include "core/config.h"
 #include "core/designfile.h"
@@ -605,6 +606,7 @@ void forget_sheets() {
 } // namespace
 
 void sdlmap_init() {
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlmap");
     ORIGINX = 80;
     ORIGINY = -260;
     // The panel's gear may be freed while a battle runs (a purge of the board).
@@ -636,6 +638,7 @@ void sdlmap_fini() {
         CLEAROVERLAYLAYER(l);
     forget_sheets();
     g_sheets_loaded = false;
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlmap(finalization)");
 }
 
 } // namespace zk::sdl

@@ -6,12 +6,14 @@
 
 #include "core/buildinfo.h"
 #include "core/config.h"
+#include "core/textio.h"
 #include "game/campaignfile.h"
 #include "game/navigator.h"
 #include "game/talk.h"
 #include "rules/gearfile.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
+#include "story/scenecmds.h"
 #include "tests/rules/rules_fixtures.h"
 #include "world/playservices.h"
 
@@ -130,6 +132,51 @@ TEST_F(Navigator, AnEncounterWaitsForAZeroAndGoesAtTheNextNumberedScene) {
     EXPECT_TRUE(in_adventure_while_played);
     EXPECT_FALSE(ambush_in_adventure()) << "the upkeep freed it at the numbered scene";
     EXPECT_EQ(SCRIPT_DYNAMICENCOUNTER, nullptr);
+}
+
+// Nameless encounters made by NEWD all answer to the generic name of their scene
+// number; none may keep its map, or the next one would be played on the old terrain.
+TEST_F(Navigator, NamelessEncountersOfOneSceneEachGetAFreshMap) {
+    int harbour_visits = 0;
+    turns["Harbour"] = [&](GAMEBOARD* gb) {
+        if (++harbour_visits == 1)
+            BUILDGENERICENCOUNTER(gb, 0); // ends the scene with 0: the encounter is next
+        else
+            exit_to(gb, 0);
+    };
+    const int8_t marker = 5;
+    int encounters = 0;
+    int marked_tiles_seen = -1;
+    turns["Scene 1"] = [&](GAMEBOARD* gb) {
+        if (++encounters == 1) {
+            for (int x = 1; x <= XMAX; ++x)
+                for (int y = 1; y <= YMAX; ++y)
+                    gb->MAP(x, y).TERR = marker;
+            BUILDGENERICENCOUNTER(gb, 0); // a second one from the same scene
+            return;
+        }
+        marked_tiles_seen = 0;
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y)
+                marked_tiles_seen += gb->MAP(x, y).TERR == marker;
+        exit_to(gb, 1); // back to the harbour, which saves on arrival
+    };
+    NAVIGATOR(camp, harbour, forces);
+    ASSERT_EQ(played, (std::vector<std::string>{"Harbour", "Scene 1", "Scene 1", "Harbour"}));
+    EXPECT_LT(marked_tiles_seen, XMAX * YMAX) << "the second encounter got the first one's map";
+    auto frozen_names = [](const FROZENLOCATION* maps) {
+        std::vector<std::string> names;
+        for (const FROZENLOCATION* m = maps; m; m = m->NEXT)
+            names.push_back(m->NAME);
+        return names;
+    };
+    EXPECT_EQ(frozen_names(camp->MAPS), std::vector<std::string>{"Harbour"});
+    // The autosave on the return to the harbour, whose own map was in play then.
+    TextReader in(read_bytes(saves + "RPGAda.txt"));
+    CAMPAIGN* back = READCAMPAIGN(in);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(frozen_names(back->MAPS), std::vector<std::string>{});
+    DISPOSECAMPAIGN(back);
 }
 
 TEST_F(Navigator, QuittingLeavesAPendingEncounterUnplayed) {

@@ -2,9 +2,11 @@
 #include "frontend/scripted.h"
 #include "game/main_program.h"
 #include "tests/core/files_fixtures.h"
+#include "tests/support/debug_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -75,6 +77,21 @@ TEST(Program, SettingsThatCannotBeWrittenAtQuitAreToldAndEndInExitCodeOne) {
               "box: Can not write file \"zkbrask.cfg\": write failed (File too large).");
     EXPECT_EQ(g_events[1], "screen closed");
     EXPECT_FALSE(std::filesystem::exists(config / "zkbrask.cfg"));
+}
+
+// The debug log names every module as it starts, after the modules it uses, and again
+// as it finishes, in reverse order.
+TEST(Program, DebugLogNamesEveryModuleAtItsStartAndFinish) {
+    const auto lines = testing::debug_module_lines(Screen::Console);
+    const auto started = testing::started_modules(lines);
+    auto finished = testing::finished_modules(lines);
+    std::reverse(finished.begin(), finished.end());
+    EXPECT_EQ(finished, started);
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{"effects", "se", "braskcfe", "aibrain", "braskplay"},
+          {"randmaps", "wmonster", "braskplay"},
+          {"braskscript", "grabgear", "playwright", "interact"}})
+        EXPECT_TRUE(testing::in_order(started, order)) << order[1];
 }
 
 } // namespace
