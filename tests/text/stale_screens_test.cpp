@@ -6,8 +6,10 @@
 #include "core/keymap.h"
 #include "core/modules.h"
 #include "game/braskhq.h"
+#include "game/charfile.h"
 #include "game/modes.h"
 #include "rules/startup.h"
+#include "tests/core/files_fixtures.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
 #include "text/text_frontend.h"
@@ -88,6 +90,59 @@ TEST_F(StaleScreens, TheHeadquartersComesBackWholeAfterTraining) {
     for (int y = 1; y <= 18; ++y)
         EXPECT_EQ(screen.at(5, y, 50, 79), std::string(30, ' ')) << "row " << y;
     EXPECT_NE(screen.at(5, 3, 1, 20).find("Ann"), std::string::npos); // the roster
+    DISPOSEGEAR(unit);
+}
+
+// The hire question: the sheet of the character in the file stands whole where the
+// rosters were, the question is asked in the messages below it and its answers stand
+// beside it, apart from the sheet.
+TEST_F(StaleScreens, TheHireQuestionStandsApartFromTheSheet) {
+    // The character files in a folder of the test's own.
+    struct SaveFolder {
+        test::TempFolder dir;
+        const std::string dir_was = SAVE_GAME_DIRECTORY, cha_was = SAVE_CHARACTER_BASE,
+                          zku_was = SAVE_UNIT_BASE;
+        SaveFolder() {
+            SAVE_GAME_DIRECTORY = dir / "";
+            SAVE_CHARACTER_BASE = dir / "CHA";
+            SAVE_UNIT_BASE = dir / "ZKU";
+        }
+        ~SaveFolder() {
+            SAVE_GAME_DIRECTORY = dir_was;
+            SAVE_CHARACTER_BASE = cha_was;
+            SAVE_UNIT_BASE = zku_was;
+        }
+    } saves;
+    testing::Tree t;
+    GEAR* pc = testing::build_character(t, 12);
+    t.list = nullptr;
+    SETSATT(pc, "name <Cy>");
+    ASSERT_TRUE(SAVECHAR(pc));
+    DISPOSEGEAR(pc);
+    GEAR* unit = NEWGEAR(nullptr);
+    unit->G = GG_UNIT;
+    INITGEAR(unit);
+    SETSATT(unit, "name <Hawks>");
+    // Cy's file, then Escape at the question and at the file list.
+    screen.keys = {' ', 27, 27};
+    ADDPILOTTOUNIT(unit);
+    EXPECT_FALSE(screen.ran_dry);
+    ASSERT_EQ(screen.waits.size(), 3u);
+    // The sheet fills the map zone, columns 2 to 48 and rows 2 to 19, frame and all.
+    const std::string frame = "+" + std::string(45, '-') + "+";
+    EXPECT_EQ(screen.at(1, 2, 2, 48), frame);
+    EXPECT_EQ(screen.at(1, 19, 2, 48), frame);
+    EXPECT_NE(screen.at(1, 3, 2, 48).find("Cy"), std::string::npos);
+    // The answers beside it, the question among the messages below it.
+    std::string beside, below;
+    for (int y = 1; y <= 19; ++y)
+        beside += screen.at(1, y, 50, 80) + "\n";
+    for (int y = 20; y <= 25; ++y)
+        below += screen.at(1, y, 1, 80) + "\n";
+    EXPECT_NE(beside.find("Hire Character"), std::string::npos) << beside;
+    EXPECT_NE(beside.find("Search Again"), std::string::npos) << beside;
+    EXPECT_NE(below.find("Hire Cy?"), std::string::npos) << below;
+    EXPECT_EQ(unit->SUBCOM, nullptr);
     DISPOSEGEAR(unit);
 }
 
