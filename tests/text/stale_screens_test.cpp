@@ -6,8 +6,10 @@
 #include "core/keymap.h"
 #include "core/modules.h"
 #include "game/braskhq.h"
+#include "game/charcreate.h"
 #include "game/charfile.h"
 #include "game/modes.h"
+#include "rules/ruledefs.h"
 #include "rules/startup.h"
 #include "tests/core/files_fixtures.h"
 #include "tests/text/fake_screen.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,15 +26,22 @@
 namespace zk {
 namespace {
 
-// A screen that keeps its rows each time the game waited for a key.
+// A screen that keeps its rows each time the game waited for a key or a line.
 struct WatchedScreen : test::FakeScreen {
     WatchedScreen() : FakeScreen(ScreenKind::Console) {}
-    int read_key() override {
+    void keep() {
         std::vector<std::string> rows;
         for (int y = 0; y < grid().rows(); ++y)
             rows.push_back(grid().row_text(y));
         waits.push_back(rows);
+    }
+    int read_key() override {
+        keep();
         return FakeScreen::read_key();
+    }
+    std::string get_line(const std::string& initial, int max_cells, bool& cancelled) override {
+        keep();
+        return FakeScreen::get_line(initial, max_cells, cancelled);
     }
     // Row y (1-based), columns x1..x2, of the screen at wait w.
     std::string at(size_t w, int y, int x1, int x2) const {
@@ -144,6 +154,36 @@ TEST_F(StaleScreens, TheHireQuestionStandsApartFromTheSheet) {
     EXPECT_NE(below.find("Hire Cy?"), std::string::npos) << below;
     EXPECT_EQ(unit->SUBCOM, nullptr);
     DISPOSEGEAR(unit);
+}
+
+// The character creator asks the name beside the sheet with no menu of its own: the
+// personality traits' menu, the step before, is gone from the right-hand side.
+TEST_F(StaleScreens, TheNameIsAskedWithNoMenuOfTheStepBefore) {
+    const int down = '2';
+    // Full creation; the first gender, age and family; the statistics and the skills
+    // as they stand, then the first job and the first romance; no traits.
+    std::deque<int> keys = {down, ' ', ' ', ' ', ' '};
+    keys.insert(keys.end(), NUM_CHAR_STATS, down);
+    keys.insert(keys.end(), {' ', ' '});
+    keys.insert(keys.end(), NUMSKILL, down);
+    keys.insert(keys.end(), {' ', ' '});
+    keys.insert(keys.end(), 8, down);
+    keys.push_back(' ');
+    screen.keys = keys;
+    screen.lines = {"Vee"};
+    GEAR* pc = CHARACTERCREATOR();
+    EXPECT_FALSE(screen.ran_dry);
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(GEARNAME(pc), "Vee");
+    DISPOSEGEAR(pc);
+    ASSERT_FALSE(screen.waits.empty());
+    const size_t name = screen.waits.size() - 1;
+    // The traits' menu was beside the sheet at the wait before.
+    EXPECT_NE(screen.at(name - 1, 4, 51, 80).find_first_not_of(' '), std::string::npos);
+    // Around the name's box, rows 9 to 14, the right-hand side is empty.
+    for (int y = 4; y <= 24; ++y)
+        if (y < 9 || y > 14)
+            EXPECT_EQ(screen.at(name, y, 51, 80), std::string(30, ' ')) << "row " << y;
 }
 
 } // namespace
