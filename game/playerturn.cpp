@@ -197,8 +197,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_INVENTORY)) return PCBACKPACKMENU(gb, mek, true), false;
     if (key_is(key, KMC_EQUIPMENT)) return PCBACKPACKMENU(gb, mek, false), false;
     if (key_is(key, KMC_ENTER) || key_is(key, KMC_ENTER2)) return PCENTER(gb, mek), false;
-    if (key_is(key, KMC_PARTBROWSER))
-        return MECHAPARTBROWSER(mek, pc_redraw(page_redraw)), false;
+    if (key_is(key, KMC_PARTBROWSER)) return MECHAPARTBROWSER(mek, pc_redraw(page_redraw)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
@@ -232,8 +231,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
     if (key_is(key, KMC_MECHAPARTBROWSER)) {
         // The whole tree the scene belongs to, every gear shown.
-        if (gb->SCENE)
-            MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(page_redraw));
+        if (gb->SCENE) MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(page_redraw));
         return false;
     }
     if (key_is(key, KMC_SHOWREP)) return SHOWREP(mek), false;
