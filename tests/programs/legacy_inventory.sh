@@ -81,6 +81,15 @@ choose "Hand"
 wait_for "You equip the Line Rifle."
 # The inventory lists nothing again, and the equipment menu holds the rifle.
 wait_for "(nothing carried)"
+# Giving everything with nobody near: the answer is read whole, not cut at the menu's edge.
+keys /
+choose "Give everything listed"
+nobody=$(sed -n 's/^TradeFrontEnd_CannotTrade <\(.*\)>\r*$/\1/p' "$source/data/GameData/I18N_messages.txt")
+[ -n "$nobody" ] || fail "no TradeFrontEnd_CannotTrade message"
+wait_for "$nobody"
+# One key at a time: two quick escapes read as one escape sequence.
+keys Escape
+sleep 0.5
 keys Escape
 # The screen closed and the turn was spent: the next turn's menu is back beside the map.
 wait_for "Weapons Menu"
