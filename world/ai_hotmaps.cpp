@@ -81,9 +81,18 @@ int16_t& hot(int N, int X, int Y) {
     return HOTMAP[N][X - 1][Y - 1];
 }
 
-int tile_cost(const GAMEBOARD* GB, int X, int Y, int MM) {
+int terrain_kind(const GAMEBOARD* GB, int X, int Y) {
     const int kind = GB->MAP(X, Y).TERR;
-    if (kind < 1 || kind > NUMTERR) return HOT_TERR.cost[MM][1];
+    return kind < 1 || kind > NUMTERR ? 1 : kind;
+}
+
+// The table's cost, except that a kind the row's move mode may not enter at all is
+// impassable: the table lets wheels into deep water, where the move rules stop them,
+// and a path through it left the gear stuck at the water's edge.
+int tile_cost(const GAMEBOARD* GB, int X, int Y, int MM) {
+    const int kind = terrain_kind(GB, X, Y);
+    const int mode = MM == 0 ? MM_WALK : MM;
+    if (terrain(kind).MMPASS[mode - 1] == 0) return -1;
     return HOT_TERR.cost[MM][kind];
 }
 
@@ -118,19 +127,38 @@ void tile_costs(GAMEBOARD* GB, int MM, int8_t cost[RING_CELLS]) {
                 cost[ring_index(X, Y)] = static_cast<int8_t>(tile_cost(GB, X, Y, MM));
 }
 
+// The surface of each tile, and the height a gear of row MM stands at on it (a
+// skimmer rides on water), for the move rules' limit of one step of climb per tile.
+void tile_heights(const GAMEBOARD* GB, int MM, int8_t surface[RING_CELLS],
+                  int8_t stand[RING_CELLS]) {
+    for (int X = 1; X <= XMAX; ++X)
+        for (int Y = 1; Y <= YMAX; ++Y) {
+            const int a = terrain(terrain_kind(GB, X, Y)).ALTITUDE;
+            surface[ring_index(X, Y)] = static_cast<int8_t>(a);
+            stand[ring_index(X, Y)] = static_cast<int8_t>(MM == MM_SKIM ? std::max(a, 0) : a);
+        }
+}
+
 // The slot's tiles at 0 are the goal; every other tile the fill reaches gets the least
 // sum of entry costs (a diagonal step one more) along a path from it to the goal, which
 // is the fixed point the repeated two-pass sweep over the board settles on. Costs are
 // small whole numbers, so the tiles are taken in order of cost from a ring of buckets
-// (one per remainder of the cost modulo a power of two above the dearest step).
+// (one per remainder of the cost modulo a power of two above the dearest step). A
+// ground path never climbs more than one level from one tile to the next, as the move
+// rules allow; the step onto a goal tile is not tested, since a gear that seeks another
+// stops beside it.
 void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
     static int8_t cost[RING_CELLS];
+    static int8_t surface[RING_CELLS];
+    static int8_t stand[RING_CELLS];
     static int16_t value[RING_CELLS];
     constexpr int BUCKETS = 8;
     static std::vector<int16_t> bucket[BUCKETS];
     static_assert(HOT_MAP_UPPERLIMIT < (1 << 15) - 8, "a value and a step fit 16 bits");
 
     tile_costs(GB, MM, cost);
+    const bool climbs = MM != MM_FLY;
+    if (climbs) tile_heights(GB, MM, surface, stand);
     std::fill(value, value + RING_CELLS, HOT_MAP_UPPERLIMIT);
     for (auto& b : bucket)
         b.clear();
@@ -154,6 +182,8 @@ void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
                 const int to = at + s.offset;
                 const int c = cost[to];
                 if (c < 0) continue;
+                // The gear steps from `to` onto `at`.
+                if (climbs && d > 0 && surface[at] > stand[to] + 1) continue;
                 const int v = d + c + s.extra;
                 if (v < value[to]) {
                     value[to] = static_cast<int16_t>(v);
