@@ -166,10 +166,40 @@ void equip_for_travel(GEAR* MEK, GAMEBOARD* GB) {
     SELECTMOVEMODE(MEK, GB);
 }
 
+bool enemy_in_sight(GAMEBOARD* GB, GEAR* MEK) {
+    for (GEAR* M = GB->MEKS; M; M = M->NEXT)
+        if (fair_target(GB, MEK, M)) return true;
+    return false;
+}
+
+// The other side of a Brask battle; 0 for a gear of neither.
+int32_t other_side(GEAR* MEK) {
+    switch (team_of(MEK)) {
+    case NAV_DEFPLAYERTEAM:
+        return NAV_DEFENEMYTEAM;
+    case NAV_DEFENEMYTEAM:
+        return NAV_DEFPLAYERTEAM;
+    default:
+        return 0;
+    }
+}
+
 void SEEK_AND_DESTROY(GEAR* MEK, GAMEBOARD* GB) {
     if (Random(3) == 1) SELECTMOVEMODE(MEK, GB);
-    const int HM = GETHOTMAP(GB, team_of(MEK), HOTMOVEMODE(MEK), ORD_SEEKENEMY);
-    const OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
+    int HM = GETHOTMAP(GB, team_of(MEK), HOTMOVEMODE(MEK), ORD_SEEKENEMY);
+    OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
+    // Keeping the distance of its guns only pays while one of them reaches an enemy:
+    // out of reach, the gear closes in (it stood still for ever where no shot could
+    // reach and none came).
+    if (!CHECKTOFIRE(GB, MEK)) band.OPTMAX = 0;
+    // A Brask battle is fought to the end on a board both sides know: with nobody in
+    // sight, the gear makes for the other side's mecha, instead of wandering at random
+    // through corridors where the two sides never met.
+    if (GB->BRASKMODE && !enemy_in_sight(GB, MEK))
+        if (const int32_t other = other_side(MEK)) {
+            HM = GETHOTMAP(GB, other, HOTMOVEMODE(MEK), ORD_SEEKTEAM);
+            band = {0, 0};
+        }
     if (XMOVETOWARDSGOAL(GB, MEK, HM, band.OPTMAX, band.OPTMIN)) {
         if (chatter_ready(GB, MEK) && Random(50) == 1) taunt(GB, MEK, "CHAT_ATTACK");
     } else if (team_of(MEK) == NAV_LANCEMATETEAM) {

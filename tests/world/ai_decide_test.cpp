@@ -10,6 +10,7 @@
 #include "world/ai_equipment.h"
 #include "world/ai_hotmaps.h"
 #include "world/los.h"
+#include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/teams.h"
@@ -209,6 +210,60 @@ TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
     const OptimumRange chosen = GETOPTIMUMRANGE(gb, m.mek);
     EXPECT_EQ(chosen.OPTMAX, 9);
     EXPECT_EQ(chosen.OPTMIN, 4);
+}
+
+// A gear keeps the distance its band asks for only while one of its guns reaches an
+// enemy in sight: out of reach it closes in until one does (it stood for ever where no
+// shot could reach).
+TEST_F(AiTest, SeekAndDestroyHoldsBackOnlyWithinReachOfAGun) {
+    Mecha hunter = mecha(10, 10, 2);
+    GEAR* gun = weapon(hunter.body, GS_BEAMGUN, 10, 5);
+    const int reach = WEAPONRANGE(gb, gun);
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100); // a band far beyond the gun
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+    Mecha prey = mecha(40, 10, 1);
+    spot(prey.mek, 2);
+    ASSERT_GT(RANGE(gb, hunter.mek, prey.mek), reach);
+    seed_general_source(7);
+    run(hunter.mek, 900);
+    const int range = RANGE(gb, hunter.mek, prey.mek);
+    EXPECT_LE(range, reach) << "closed in to the reach of its gun";
+    EXPECT_GT(range, 2) << "and held there";
+}
+
+// A Brask battle is fought to the end: a gear that sees nobody makes for the other
+// side's mecha. Elsewhere it wanders, as before.
+TEST_F(AiTest, InABraskBattleAGearThatSeesNobodyMakesForTheOtherSide) {
+    // The two stand in rooms joined by a winding corridor, out of each other's sight.
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            gb->MAP(x, y).TERR = 15;
+    auto floor = [&](int x1, int y1, int x2, int y2) {
+        for (int x = x1; x <= x2; ++x)
+            for (int y = y1; y <= y2; ++y)
+                gb->MAP(x, y).TERR = 14;
+    };
+    floor(3, 40, 8, 45);   // the hunter's room
+    floor(8, 42, 30, 42);  // east along row 42
+    floor(30, 10, 30, 42); // north along column 30
+    floor(30, 10, 45, 10); // east along row 10
+    floor(42, 5, 47, 9);   // the prey's room
+    for (bool brask : {true, false}) {
+        gb->BRASKMODE = brask;
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha hunter = mecha(5, 42, 2);
+        Mecha prey = mecha(45, 7, 1);
+        seed_general_source(11);
+        int closest = RANGE(gb, hunter.mek, prey.mek);
+        run(hunter.mek, 1800,
+            [&] { closest = std::min<int>(closest, RANGE(gb, hunter.mek, prey.mek)); });
+        if (brask)
+            EXPECT_LE(closest, 1);
+        else
+            EXPECT_GT(closest, 10) << "it wanders about its room and corridor";
+    }
 }
 
 TEST_F(AiTest, BestWeaponKeepsTheFirstOfEqualsAndTakesTheStronger) {
