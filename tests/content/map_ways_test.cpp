@@ -13,13 +13,17 @@
 #include "core/config.h"
 #include "core/keymap.h"
 #include "core/messages.h"
+#include "core/random.h"
 #include "frontend/frontend.h"
 #include "game/playerturn.h"
 #include "rules/gearkinds.h"
 #include "rules/movement.h"
 #include "rules/ruledefs.h"
 #include "world/ai_hotmaps.h"
+#include "world/deploy.h"
+#include "world/movecost.h"
 #include "world/playservices.h"
+#include "world/randmap.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +308,82 @@ TEST_P(MapWays, EveryShopDesignWalksToTheEnemyByThePlayersCommands) {
                 }
     RecordProperty("blocked_answers", blocked);
     RecordProperty("flyers_downed_by_walls", downed);
+}
+
+// The fewest steps a lone gear of the design takes from X, Y into the area, by the move
+// rules' own test of each step; 0 when it cannot get there.
+int steps_into(GAMEBOARD* gb, GEAR* design, int X, int Y, const BoardArea& area) {
+    GEAR* g = CLONEGEAR(design);
+    GEARUP(g);
+    SETNATT(g, NAG_LOCATION, NAS_X, X);
+    SETNATT(g, NAG_LOCATION, NAS_Y, Y);
+    int found = 0;
+    if (!ISOBSTACLE(gb, g, gb->MAP(X, Y).TERR)) {
+        std::vector<int> dist(size_t(XMAX) * YMAX, -1);
+        auto at_tile = [&](int x, int y) -> int& { return dist[size_t(y - 1) * XMAX + x - 1]; };
+        std::vector<std::pair<int, int>> open{{X, Y}};
+        at_tile(X, Y) = 0;
+        for (size_t i = 0; i < open.size() && !found; ++i) {
+            const auto [x, y] = open[i];
+            if (x >= area.X1 && x <= area.X2 && y >= area.Y1 && y <= area.Y2) {
+                found = at_tile(x, y);
+                break;
+            }
+            SETNATT(g, NAG_LOCATION, NAS_X, x);
+            SETNATT(g, NAG_LOCATION, NAS_Y, y);
+            for (const Step& s : ANGDIR) {
+                const int nx = x + s.X, ny = y + s.Y;
+                if (!ONTHEMAP(nx, ny) || at_tile(nx, ny) >= 0 || ISBLOCKED(g, gb, nx, ny)) continue;
+                at_tile(nx, ny) = at_tile(x, y) + 1;
+                open.emplace_back(nx, ny);
+            }
+        }
+    }
+    DISPOSEGEAR(g);
+    return found;
+}
+
+// Woods, water and wreckage stop wheels but not legs: on every map style they lie in
+// patches a wheeled unit goes round, not strewn over the board as a maze, so that its
+// way from its own side's corner to the other side's is on the whole hardly longer than
+// a walking unit's. (Woods strewn over the open country's whole middle sent the wheels
+// up to six times as far, and a player met "The way is blocked." at every turn.)
+TEST(MapWays, WheelsGoNoFartherThanLegsOnTheWhole) {
+    HeadlessGame game;
+    GEAR* walker = nullptr;
+    GEAR* wheels = nullptr;
+    for (GEAR* d : game.designs()) {
+        GEAR* probe = CLONEGEAR(d);
+        GEARUP(probe);
+        const int mode = static_cast<int>(NATTVALUE(probe, NAG_ACTION, NAS_MOVEMODE));
+        if (mode == MM_WALK && !walker) walker = d;
+        if (mode == MM_ROLL && !wheels) wheels = d;
+        DISPOSEGEAR(probe);
+    }
+    ASSERT_TRUE(walker && wheels);
+    const BoardArea home = team_corner(NAV_DEFPLAYERTEAM), other = team_corner(NAV_DEFENEMYTEAM);
+    for (int32_t style : game.map_styles()) {
+        double ratios = 0;
+        int starts = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            seed_general_source(seed);
+            GEAR* scene = NEWGEAR(nullptr);
+            scene->G = GG_SCENE;
+            scene->STAT[STAT_MAPGENERATOR] = static_cast<int16_t>(style);
+            GAMEBOARD* gb = RANDOMMAP(scene);
+            for (int x = home.X1 + 2; x <= home.X2; x += 5)
+                for (int y = home.Y1 + 2; y <= home.Y2; y += 5) {
+                    const int rolled = steps_into(gb, wheels, x, y, other);
+                    const int walked = steps_into(gb, walker, x, y, other);
+                    if (rolled == 0 || walked == 0) continue;
+                    ratios += double(rolled) / walked;
+                    ++starts;
+                }
+            DISPOSEMAP(gb); // with its scene
+        }
+        ASSERT_GT(starts, 0) << "style " << style;
+        EXPECT_LE(ratios / starts, 1.1) << "style " << style << ": wheels' way to a walker's";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MapWays, ::testing::Range(0u, 4u), [](const auto& info) {
