@@ -408,6 +408,12 @@ int16_t GETHOTMAP(GAMEBOARD* GB, int32_t TEAM, int MM, int O) {
     return static_cast<int16_t>(replace);
 }
 
+bool blocked_ahead(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK)) return true;
+    const Step ahead = ahead_of(place_of(MEK));
+    return ISBLOCKED(MEK, GB, ahead.X, ahead.Y);
+}
+
 int16_t HOTMOVEMODE(GEAR* MEK) {
     if (!is_live(MEK)) return -1;
     const int32_t mm = NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE);
@@ -478,7 +484,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
     }
 
     if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) < H && H < Random(4) &&
-        !MOVEBLOCKED(MEK, GB))
+        !blocked_ahead(MEK, GB))
         return move_on(GB, MEK, true);
     int best = H, D = -1;
     for (int d = 0; d < 8; ++d) {
@@ -497,7 +503,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         turn_towards(GB, MEK, p.CD, D);
         return true;
     }
-    if (MOVEBLOCKED(MEK, GB)) return false;
+    if (blocked_ahead(MEK, GB)) return false;
     return move_on(GB, MEK, OPTMAX * 3 / 2 < H);
 }
 
@@ -512,7 +518,7 @@ void FLEEFROMGOAL(GAMEBOARD* GB, GEAR* MEK, int HM) {
     const int H = hot_value(HM, p.X, p.Y);
     const Step ahead = ahead_of(p);
     if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) > H && H > Random(8) &&
-        !MOVEBLOCKED(MEK, GB)) {
+        !blocked_ahead(MEK, GB)) {
         PREPACTION(GB, MEK, NAV_NORMSPEED);
         return;
     }
@@ -551,7 +557,7 @@ void WANDER(GEAR* MEK, GAMEBOARD* GB) {
     const Step ahead = ahead_of(place_of(MEK));
     // A mecha that may not go at full speed (a jumper) goes on at normal speed: ordering
     // it full speed would stop it, and it would never wander at all.
-    if (ONTHEMAP(ahead.X, ahead.Y) && Random(5) != 1 && !MOVEBLOCKED(MEK, GB))
+    if (ONTHEMAP(ahead.X, ahead.Y) && Random(5) != 1 && !blocked_ahead(MEK, GB))
         PREPACTION(GB, MEK,
                    MEK->G == GG_MECHA && MOVELEGAL(MEK, NAV_FULLSPEED, GB->COMTIME)
                        ? NAV_FULLSPEED

@@ -120,13 +120,16 @@ TEST_F(AiTest, RunawaysRunAndTurnWhenBlocked) {
     GETAIINPUT(m.mek, gb);
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_FULLSPEED);
     gb->MAP(26, 25).TERR = 13;
-    for (int i = 0; i < 10; ++i) {
-        place(m.mek, 25, 25, 0);
-        SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, NAV_FULLSPEED); // into the wall
-        GETAIINPUT(m.mek, gb);
-        const int a = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION);
-        EXPECT_TRUE(a == NAV_TURNLEFT || a == NAV_TURNRIGHT) << a;
-    }
+    // Running into the wall, or standing before it (the tile its order leads to is then
+    // its own, and it ordered itself on into the wall at every turn).
+    for (int order : {NAV_FULLSPEED, NAV_STOP})
+        for (int i = 0; i < 10; ++i) {
+            place(m.mek, 25, 25, 0);
+            SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, order);
+            GETAIINPUT(m.mek, gb);
+            const int a = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION);
+            EXPECT_TRUE(a == NAV_TURNLEFT || a == NAV_TURNRIGHT) << "order " << order << ": " << a;
+        }
 }
 
 TEST_F(AiTest, FollowersKeepUpAndWanderWithoutALeader) {
@@ -229,6 +232,54 @@ TEST_F(AiTest, SeekAndDestroyHoldsBackOnlyWithinReachOfAGun) {
     const int range = RANGE(gb, hunter.mek, prey.mek);
     EXPECT_LE(range, reach) << "closed in to the reach of its gun";
     EXPECT_GT(range, 2) << "and held there";
+
+    // Within range, but behind a wall: no shot reaches, so it comes round.
+    DISPOSEGEAR(gb->MEKS);
+    CLEARHOTMAPS();
+    gb->COMTIME = 0;
+    for (int y = 1; y <= 20; ++y)
+        gb->MAP(20, y).TERR = 15;
+    hunter = mecha(12, 10, 2);
+    weapon(hunter.body, GS_BEAMGUN, 10, 5);
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100);
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+    prey = mecha(24, 10, 1);
+    spot(prey.mek, 2);
+    ASSERT_LE(RANGE(gb, hunter.mek, prey.mek), reach);
+    ASSERT_EQ(CALCOBSCUREMENT(hunter.mek, prey.mek, gb), -1);
+    bool line_of_fire = false;
+    run(hunter.mek, 1800, [&] {
+        line_of_fire = line_of_fire || (CALCOBSCUREMENT(hunter.mek, prey.mek, gb) != -1 &&
+                                        RANGE(gb, hunter.mek, prey.mek) <= reach);
+    });
+    EXPECT_TRUE(line_of_fire) << "it came round to a line of fire within reach";
+}
+
+// Next to the enemy it seeks, a gear stays to fight: it turns its weapon on it and stands
+// (it wandered off at full speed, and its blows and the enemy's missed the moving gear).
+TEST_F(AiTest, AGearNextToItsEnemyStandsAndFights) {
+    for (int facing : {0, 4}) {
+        DISPOSEGEAR(gb->MEKS);
+        CLEARHOTMAPS();
+        gb->COMTIME = 0;
+        Mecha hunter = mecha(20, 20, 2, facing); // limbs only
+        Mecha prey = mecha(21, 20, 1);
+        spot(prey.mek, 2);
+        seed_general_source(5);
+        int farthest = 0, moving = 0, attacks = 0;
+        int32_t recharge = 0;
+        run(hunter.mek, 600, [&] {
+            farthest = std::max<int>(farthest, RANGE(gb, hunter.mek, prey.mek));
+            moving += NATTVALUE(hunter.mek, NAG_ACTION, NAS_MOVEACTION) != NAV_STOP;
+            const int32_t r = NATTVALUE(hunter.mek, NAG_EPISODEDATA, NAS_INITRECHARGE);
+            attacks += r != recharge;
+            recharge = r;
+            repair(prey.mek); // the enemy outlasts the test
+        });
+        EXPECT_EQ(farthest, 1) << "facing " << facing << ": it never left the enemy's side";
+        EXPECT_LT(moving, 60) << "facing " << facing << ": it stood, but for turning to it";
+        EXPECT_GT(attacks, 10) << "facing " << facing;
+    }
 }
 
 // A Brask battle is fought to the end: a gear that sees nobody makes for the other
