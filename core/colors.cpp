@@ -1,6 +1,7 @@
 #include "core/colors.h"
 
 #include "core/ascii.h"
+#include "core/random.h"
 
 #include <sys/stat.h>
 
@@ -186,5 +187,17 @@ void reset_display_defaults() {
 namespace {
 const bool g_display_ready = (reset_display_defaults(), true);
 } // namespace
+
+std::string random_colour_of_set(SATT* list, int colour_set) {
+    std::vector<std::string> candidates;
+    for (SATT* l = list; l; l = l->NEXT) {
+        const std::string& line = l->INFO;
+        if (line.size() > 6 && colour_set >= 1 && size_t(colour_set) <= line.size() &&
+            line[colour_set - 1] == '+')
+            candidates.push_back(RETRIEVEASTRING(line));
+    }
+    if (candidates.empty()) return "100 100 100";
+    return candidates[cosmetic_random(static_cast<int>(candidates.size()))];
+}
 
 } // namespace zk

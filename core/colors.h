@@ -2,6 +2,7 @@
 // screen colours, the sprite colour sets, the font candidates and the line-breaking sets.
 #pragma once
 
+#include "core/gears.h"
 #include "core/onebased.h"
 
 #include <cstdint>
@@ -49,6 +50,14 @@ const T_SDLCOLORTABLE* find_sdl_colours(const std::string& name);
 // The triples of a colour-set text; reading stops at the first incomplete triple or at
 // a number outside 0..255.
 std::vector<RGBColour> parse_colour_triples(const std::string& text);
+
+// The colour list: a header line, then one colour a line: six set flags ('+' where the
+// colour belongs to the set: clothing, skin, hair, mecha primary, mecha secondary,
+// detailing), a blank, its name and <red green blue>.
+inline constexpr const char* COLOUR_LIST_FILE = "GameData/sdl_colors.txt";
+// A random colour of the set (1..6) from the list's lines, "100 100 100" when the set has
+// none. The pick is cosmetic: it never draws from the gameplay source.
+std::string random_colour_of_set(SATT* list, int colour_set);
 
 // ---- Fonts ---------------------------------------------------------------------------------
 constexpr int MAXFONTSEARCHDIRNUM = 6;

@@ -187,6 +187,7 @@ const Option OPTIONS[] = {
 #undef ZK_CONFIG_TABLE_SWITCH
 
 bool g_read_failed = false;
+bool g_saved_before_exit = false;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -415,6 +416,8 @@ void read_line(std::string line, int& aliases_stored, bool& aliases_replaced) {
             clear_kcode_aliases();
             aliases_replaced = true;
         }
+        // The line alone is how the file says that the list is empty.
+        if (line.find_first_not_of(" \t") == std::string::npos) return;
         const uint8_t from = KEYMAPDECODE(EXTRACTWORD(line));
         if (from != KBD_ERROR) {
             const uint8_t to = KEYMAPDECODE(EXTRACTWORD(line));
@@ -555,6 +558,9 @@ std::string config_file_text() {
         add_line(out, "KCodeAlias " + KEYMAPENCODE("#", pair.KCODE_FROM) + " " +
                           KEYMAPENCODE("#", pair.KCODE_TO));
     }
+    // A file without alias lines keeps the built-in ones, so an empty list is written as
+    // a line of its own that reads back as empty.
+    if (kcode_alias_count() == 0) add_line(out, "KCodeAlias");
     for (const Option& o : OPTIONS)
         write_option(out, o);
     return out;
@@ -568,11 +574,16 @@ void LOADCONFIG() {
     g_read_failed = !load_config_file(CONFIG_FILE);
 }
 
-void SAVECONFIG() {
+bool SAVECONFIG() {
     // After a failed read the current settings are defaults, not the player's: keep the file.
     // Without a configuration folder (a test or tool that never chose one) there is no file.
-    if (g_read_failed || CONFIG_FILE.empty()) return;
-    save_config_file(CONFIG_FILE);
+    if (g_read_failed || CONFIG_FILE.empty()) return true;
+    return save_config_file(CONFIG_FILE);
+}
+
+bool save_config_before_exit() {
+    g_saved_before_exit = true;
+    return SAVECONFIG();
 }
 
 namespace {
@@ -616,7 +627,8 @@ void config_init() {
 }
 
 void config_fini() {
-    SAVECONFIG();
+    if (!g_saved_before_exit) SAVECONFIG();
+    g_saved_before_exit = false;
     free_keymap_help_tables();
 }
 

@@ -248,8 +248,12 @@ extern bool PC_SHOULD_RUN;
 // ------------------------------------------------------------------------------------ Reads
 // CONFIG_FILE; a missing file leaves every default in place.
 void LOADCONFIG();
-// Replaces CONFIG_FILE with the current settings (skipped after a failed read).
-void SAVECONFIG();
+// Replaces CONFIG_FILE with the current settings (skipped after a failed read); false
+// when the file could not be written (the safe-write helper has reported why).
+bool SAVECONFIG();
+// The exit's SAVECONFIG, run while the screen is still open so that a failure is shown
+// where the player looks; the module's exit then writes nothing more.
+bool save_config_before_exit();
 // Takes the language-dependent defaults from the message and settings tables.
 void LOAD_I18N_DEFAULT();
 

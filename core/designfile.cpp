@@ -108,6 +108,14 @@ struct Reader {
     std::string THELINE;
     int LINENUMBER = 0;
     bool depth_reported = false;
+    DesignReadReport report;
+    // The rest of the line after a name that no loader knew: its words were meant as the
+    // name, and the loader has reported the failure.
+    bool rest_is_name = false;
+
+    void unreadable() {
+        if (!report.unreadable_at) report.unreadable_at = LINENUMBER;
+    }
 
     // The next word or number of the line; false when the line has none left (or
     // the word reader can take nothing more from it).
@@ -297,6 +305,7 @@ struct Reader {
         GEAR* npc = LOADNEWNPC(name);
         if (!npc) {
             if (is_debug_build()) ERRORMESSAGE_FORK("ERROR: CMD_NPC() NPC = Nil");
+            rest_is_name = true;
             return;
         }
         SETSATT(npc->SA, "JOB <" + name + ">");
@@ -309,7 +318,10 @@ struct Reader {
         std::string name = THELINE;
         trim_front(name);
         GEAR* part = loader(name);
-        if (!part) return;
+        if (!part) {
+            rest_is_name = true;
+            return;
+        }
         THELINE.clear();
         META_INSERTPARTINTOIT(part);
     }
@@ -361,9 +373,10 @@ struct Reader {
         return EXTRACTVALUE(w);
     }
 
-    void CHECKMACROS(const std::string& word) {
+    // False for a word that is no macro.
+    bool CHECKMACROS(const std::string& word) {
         std::string def = macro_definition(word);
-        if (def.empty()) return;
+        if (def.empty()) return false;
         std::string form = EXTRACTWORD(def);
         char kind = form.empty() ? ' ' : upcase(form.substr(0, 1))[0];
         if (kind == 'G') {
@@ -381,6 +394,7 @@ struct Reader {
             int64_t v = GETMACROVALUE(def);
             if (C) SETNATT(C->NA, to16(g), to16(s), v);
         }
+        return true;
     }
 
     void command(const std::string& w) {
@@ -416,8 +430,8 @@ struct Reader {
             CMD_LOADED(LOADNEWSTC);
         else if (w == "EQUIPCHAR")
             CMD_EQUIPCHAR();
-        else
-            CHECKMACROS(w);
+        else if (!CHECKMACROS(w) && !rest_is_name)
+            unreadable();
     }
 
     void attribute_line(const std::string& line) {
@@ -442,10 +456,16 @@ struct Reader {
                 ERRORMESSAGE_FORK("NOTICE: Line is too long in " + filename + ":" +
                                   std::to_string(LINENUMBER));
         }
-        if (text.find('<') != std::string::npos) {
+        // Text files hold no control characters but the tab; where they stand, the
+        // file has been overwritten.
+        for (char c : text)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) unreadable();
+        if (const size_t open = text.find('<'); open != std::string::npos) {
+            if (text.find('>', open) == std::string::npos) unreadable();
             attribute_line(text);
             return;
         }
+        rest_is_name = false;
         THELINE = upcase(std::move(text));
         std::string w;
         while (next_word(w))
@@ -456,7 +476,8 @@ struct Reader {
 // Splits a byte stream into lines the reader can take: LF or CR LF ends a line,
 // at most MAXREADLENGTH bytes of a line are looked at, and a line of
 // MAXLINELENGTH bytes or more is cut to MAXLINELENGTH.
-template <typename NextByte> GEAR* read_lines(NextByte next, const std::string& filename) {
+template <typename NextByte>
+GEAR* read_lines(NextByte next, const std::string& filename, DesignReadReport* report) {
     Reader r;
     r.filename = filename;
     std::string buf;
@@ -486,7 +507,10 @@ template <typename NextByte> GEAR* read_lines(NextByte next, const std::string& 
         if (buf.size() < size_t(MAXREADLENGTH)) buf.push_back(static_cast<char>(c));
     }
     if (any) flush();
+    // A list still open, or a SUB or INV with nothing after it: the file stops inside a gear.
+    if ((r.C && r.C->PARENT) || r.DEST != SLOT_NEXT) r.report.cut_short_at = r.LINENUMBER;
     CHECKVALIDITY(r.IT);
+    if (report) *report = r.report;
     return r.IT;
 }
 
@@ -587,16 +611,38 @@ std::string macro_definition(const std::string& word) {
     return it == g_macro_index.end() ? std::string() : it->second;
 }
 
-GEAR* READGEAR(std::FILE* F, const std::string& FILENAME) {
+namespace {
+
+GEAR* read_file(std::FILE* F, const std::string& FILENAME, DesignReadReport* report) {
     if (!F) return nullptr;
-    return read_lines([F]() { return getc_unlocked(F); }, FILENAME);
+    return read_lines([F]() { return getc_unlocked(F); }, FILENAME, report);
 }
 
-GEAR* read_gear_text(std::string_view text, const std::string& FILENAME) {
+GEAR* read_text(std::string_view text, const std::string& FILENAME, DesignReadReport* report) {
     size_t pos = 0;
     return read_lines(
         [&]() { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; },
-        FILENAME);
+        FILENAME, report);
+}
+
+} // namespace
+
+GEAR* READGEAR(std::FILE* F, const std::string& FILENAME) {
+    return read_file(F, FILENAME, nullptr);
+}
+
+GEAR* READGEAR(std::FILE* F, const std::string& FILENAME, DesignReadReport& report) {
+    report = {};
+    return read_file(F, FILENAME, &report);
+}
+
+GEAR* read_gear_text(std::string_view text, const std::string& FILENAME) {
+    return read_text(text, FILENAME, nullptr);
+}
+
+GEAR* read_gear_text(std::string_view text, const std::string& FILENAME, DesignReadReport& report) {
+    report = {};
+    return read_text(text, FILENAME, &report);
 }
 
 void COMPONENTSCAN(GEAR* IT) {

@@ -67,11 +67,24 @@ void dispose_parser_macros();
 // The definition of a macro word (case ignored), empty when it is unknown.
 std::string macro_definition(const std::string& word);
 
+// What a read found wrong with a design file, by line number (0: nothing of the kind).
+struct DesignReadReport {
+    // The file ended inside a gear: a SUB or INV list left open, or one about to open.
+    int cut_short_at = 0;
+    // The first line the reader could not take: a word that is neither a command nor a
+    // macro, a control character, or an attribute whose value is never closed by ">".
+    int unreadable_at = 0;
+    bool damaged() const { return cut_short_at != 0 || unreadable_at != 0; }
+};
+
 // Reads an open design file; the caller opens and closes it. FILENAME is used in
-// messages. Nil for a file without gears.
+// messages. Nil for a file without gears. The report, when asked for, says whether the
+// file is damaged; the gears read are returned all the same.
 GEAR* READGEAR(std::FILE* F, const std::string& FILENAME);
+GEAR* READGEAR(std::FILE* F, const std::string& FILENAME, DesignReadReport& report);
 // The same over text in memory (tests, the fuzzer, generated designs).
 GEAR* read_gear_text(std::string_view text, const std::string& FILENAME);
+GEAR* read_gear_text(std::string_view text, const std::string& FILENAME, DesignReadReport& report);
 
 // The end-of-file check: clamps every gear and removes broken mecha.
 void CHECKVALIDITY(GEAR*& IT);

@@ -142,6 +142,7 @@ void gears_base_init() {
     CHECKDIRECTORYPRESENT();
     remove_stale_temporaries(CONFIG_DIRECTORY, started);
     remove_stale_temporaries(SAVE_GAME_DIRECTORY, started);
+    remove_stale_temporaries(SERIES_DIRNAME, started); // the map editor saves there
 }
 
 } // namespace zk

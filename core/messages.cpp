@@ -111,6 +111,7 @@ void i18nmsg_fini() {
     DISPOSESATT(I18N_MESSAGES_SATT);
     DISPOSESATT(I18N_NAME_SATT);
     DISPOSESATT(I18N_SETTINGS_SATT);
+    g_settings_file_missing = false;
 }
 
 } // namespace zk

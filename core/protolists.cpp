@@ -204,9 +204,20 @@ void load_one(GEAR*& list, PrototypeFile& file) {
 GEAR* read_design_file(const std::string& path) {
     std::FILE* f = open_text_file(path);
     if (!f) return nullptr;
-    GEAR* list = READGEAR(f, path);
+    DesignReadReport report;
+    GEAR* list = READGEAR(f, path, report);
     std::fclose(f);
-    return list;
+    if (!report.damaged()) return list;
+    // Half a file would be half a mecha or half a world: none of it is taken.
+    DISPOSEGEAR(list);
+    // A word cut in half on the last line is the cut, not another fault.
+    const bool cut = report.cut_short_at != 0 &&
+                     (!report.unreadable_at || report.unreadable_at == report.cut_short_at);
+    const int line = cut ? report.cut_short_at : report.unreadable_at;
+    ERRORMESSAGE_ABOUT_FILE("Design file \"", path,
+                            std::string("\" ") + (cut ? "is cut short" : "cannot be read") +
+                                " at line " + std::to_string(line) + "; it was not loaded.");
+    return nullptr;
 }
 
 GEAR* LOADFILE(const std::string& FNAME, const std::string& DNAME) {

@@ -42,7 +42,8 @@ GEAR* LOADNEWSTC_WITHOUTERRORCHECK(const std::string& DESIG);
 GEAR* LOADNEWSTC(const std::string& DESIG);
 
 // Reads the design file at a path of the data tree (no search); nil when it cannot be
-// opened or holds no gears.
+// opened or holds no gears, and nil when it is cut short or holds a line that cannot be
+// read, which is reported with the file and line through the alerting routine.
 GEAR* read_design_file(const std::string& path);
 
 void INDIVIDUALIZENPC(GEAR* NPC);

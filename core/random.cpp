@@ -106,13 +106,15 @@ void randomize_general_source() {
     g_cosmetic.seed(seed ^ 0x9E3779B9u);
 }
 
-int cosmetic_random(int n) {
-    if (n < 1) return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(g_cosmetic);
-}
-
 namespace {
 int g_cosmetic_depth = 0;
+}
+
+int cosmetic_random(int n) {
+    if (n < 1) return 0;
+    // Inside a CosmeticDraws scope the two states have traded places.
+    std::mt19937& cosmetic = g_cosmetic_depth > 0 ? g_general : g_cosmetic;
+    return std::uniform_int_distribution<int>(0, n - 1)(cosmetic);
 }
 
 // The two states trade places at the outermost scope only, so nested scopes nest.

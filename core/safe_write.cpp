@@ -101,9 +101,7 @@ void SafeWriter::flush_buffer() {
 }
 
 void SafeWriter::fail(const std::string& what, int err) {
-    if (error_.empty())
-        error_ =
-            "Can not write file \"" + target_ + "\": " + what + " (" + std::strerror(err) + ").";
+    if (error_.empty()) error_ = what + " (" + std::strerror(err) + ")";
     discard();
 }
 
@@ -141,7 +139,7 @@ bool SafeWriter::commit() {
             ::close(dir);
         }
     }
-    if (!good()) ERRORMESSAGE(error_);
+    if (!good()) ERRORMESSAGE_ABOUT_FILE("Can not write file \"", target_, "\": " + error_ + ".");
     return good();
 }
 

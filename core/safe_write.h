@@ -36,7 +36,7 @@ class SafeWriter {
 
     std::string target_;
     std::string temp_;
-    std::string error_;
+    std::string error_; // the reason of the first failure, empty while all is well
     std::string buffer_;
     int fd_ = -1;
     bool done_ = false;

@@ -244,9 +244,11 @@ int16_t SGN(int32_t N) {
     return N > 0 ? 1 : N < 0 ? -1 : 0;
 }
 
-std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2,
-                        const std::string& S3, const std::string& S4) {
-    const std::string* replacements[4] = {&S1, &S2, &S3, &S4};
+namespace {
+
+// Fills "#1" to "#GIVEN" from R; a given replacement always takes its placeholder's
+// place, an empty one leaving nothing, while "#" before any other byte stays as text.
+std::string fill_template(const std::string& MSG, const std::string* const* R, int GIVEN) {
     std::string out;
     size_t p = 0;
     while (p < MSG.size() && out.size() < kMaxLen) {
@@ -256,17 +258,11 @@ std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std
             const size_t take = std::min<size_t>(len, MSG.size() - p);
             out.append(MSG, p, take);
             p += take;
-        } else if (MSG[p] == '#' && p + 1 < MSG.size()) {
-            const char digit = MSG[p + 1];
-            const std::string* r =
-                digit >= '1' && digit <= '4' ? replacements[digit - '1'] : nullptr;
-            if (r && !r->empty()) {
-                if ((*r)[0] != '\0') out += *r;
-                p += 2;
-            } else {
-                out += '#';
-                p += 1;
-            }
+        } else if (MSG[p] == '#' && p + 1 < MSG.size() && MSG[p + 1] >= '1' &&
+                   MSG[p + 1] < '1' + GIVEN) {
+            const std::string& r = *R[MSG[p + 1] - '1'];
+            if (!r.empty() && r[0] != '\0') out += r;
+            p += 2;
         } else {
             out += MSG[p];
             p += 1;
@@ -276,13 +272,23 @@ std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std
     return out;
 }
 
+} // namespace
+
+std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2,
+                        const std::string& S3, const std::string& S4) {
+    const std::string* r[] = {&S1, &S2, &S3, &S4};
+    return fill_template(MSG, r, 4);
+}
+
 std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2,
                         const std::string& S3) {
-    return REPLACEHASH(MSG, S1, S2, S3, std::string());
+    const std::string* r[] = {&S1, &S2, &S3};
+    return fill_template(MSG, r, 3);
 }
 
 std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2) {
-    return REPLACEHASH(MSG, S1, S2, std::string(), std::string());
+    const std::string* r[] = {&S1, &S2};
+    return fill_template(MSG, r, 2);
 }
 
 std::string REPLACEHASH(const std::string& MSG, const std::string& S) {

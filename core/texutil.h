@@ -48,8 +48,9 @@ std::string SGNSTR(int16_t N);
 std::string WIDESTR(int16_t N, int16_t WIDTH);
 int16_t SGN(int32_t N);
 
-// "#1" to "#4" become S1 to S4; a "#" before anything else, or before a number whose
-// replacement is empty, stays as text.
+// "#1" to "#4" become S1 to S4, an empty replacement leaving nothing; the forms with
+// fewer replacements leave the higher numbers as text, as they do a "#" before anything
+// else.
 std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2,
                         const std::string& S3, const std::string& S4);
 std::string REPLACEHASH(const std::string& MSG, const std::string& S1, const std::string& S2,

@@ -180,6 +180,14 @@ int32_t ScriptedFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw& redraw) {
             note("  -> cancel key");
             return -1;
         }
+        // Return takes the highlighted line, as in the real loops.
+        if (step.code == 13) {
+            if (RPGMENUITEM* item = RPMLOCATEBYPOSITION(&menu, menu.SELECTITEM)) {
+                note("  -> return on " + shown_text(item->MSG) + " = " +
+                     std::to_string(item->VALUE));
+                return item->VALUE;
+            }
+        }
         fail("key " + step_text(step.code) + " does nothing in this menu");
         return -1;
     }

@@ -23,12 +23,13 @@ class ScriptedFrontEnd : public FrontEnd {
     ScriptedFrontEnd(const ScriptedFrontEnd&) = delete;
     ScriptedFrontEnd& operator=(const ScriptedFrontEnd&) = delete;
     // ---- The script, consumed in order ----
-    ScriptedFrontEnd& key(int code);                   // RPGKEY, DIRKEY, or a menu hot key
+    ScriptedFrontEnd& key(int code); // RPGKEY, DIRKEY, a menu hot key, or 13 (return) for
+                                     // the highlighted line of a menu
     ScriptedFrontEnd& choose(const std::string& text); // the menu item with this text
     ScriptedFrontEnd& choose_value(int32_t value);     // the menu item (or hot key) of this value
     ScriptedFrontEnd& choose_starting(const std::string& text); // the first item that begins so
-    ScriptedFrontEnd& cancel();                        // cancels a menu or a text entry
-    ScriptedFrontEnd& type(const std::string& text);   // answers a text entry
+    ScriptedFrontEnd& cancel();                                 // cancels a menu or a text entry
+    ScriptedFrontEnd& type(const std::string& text);            // answers a text entry
 
     bool script_done() const { return script_.empty(); }
     bool failed() const { return failed_; }

@@ -4,6 +4,7 @@
 #include "core/designfile.h"
 #include "core/errmsg.h"
 #include "core/gears.h"
+#include "rules/characters.h"
 #include "rules/startup.h"
 
 #include <cstdint>
@@ -49,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check_chain(list, nullptr, 0);
     zk::DISPOSEGEAR(list);
+    // Every name read or generated enters the used-names registry, which the game keeps
+    // (up to its bound) for as long as it runs; each input starts as a fresh program.
+    zk::PURGE_CHECK_DUPLICATENAMES();
     return 0;
 }

@@ -11,9 +11,11 @@
 #include "core/gears_base.h"
 #include "frontend/menus.h"
 #include "game/main_program.h"
+#include "rules/characters.h"
 #include "rules/gearkinds.h"
 #include "story/interpreter.h"
 #include "story/storydefs.h"
+#include "world/attackreport.h"
 #include "world/board.h"
 #include "world/teams.h"
 
@@ -152,5 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gb->SCENE = nullptr;
     DISPOSEMAP(gb);
     DISPOSEGEAR(adv);
+    // What the game keeps between scripts for as long as it runs is let go as a fresh
+    // program would start: the used-names registry (names of loaded and generated
+    // characters) and the report of the last attack (held until the next one).
+    PURGE_CHECK_DUPLICATENAMES();
+    CLEARATTACKHISTORY();
     return 0;
 }

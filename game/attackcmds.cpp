@@ -80,6 +80,36 @@ void start_smart_attack(GAMEBOARD* gb, GEAR* mek, GEAR* weapon) {
     RLSMARTATTACK(gb, mek);
 }
 
+// A weapon that could fire now but for its empty magazine.
+bool out_of_ammunition(GAMEBOARD* gb, GEAR* mek, GEAR* weapon) {
+    return READYTOFIRE(gb, mek, weapon, true, false, true) && !READYTOFIRE(gb, mek, weapon);
+}
+
+void tell_out_of_ammunition(GEAR* weapon) {
+    DIALOGMSG(with_name(MSGSTRING("ATA_OutOfAmmo"), GEARNAME(weapon)));
+}
+
+// The quick attack's weapon among the parts that pass the test: the longest reach
+// (weapon or throwing range), then the highest damage class; the first found wins ties.
+GEAR* quick_attack_weapon(GAMEBOARD* gb, GEAR* pc, const std::function<bool(GEAR*)>& usable) {
+    GEAR* best = nullptr;
+    int best_reach = 0;
+    int best_dc = 0;
+    const auto consider = [&](GEAR* p) {
+        if (!usable(p)) return;
+        const int reach = std::max<int>(WEAPONRANGE(gb, p), THROWINGRANGE(gb, pc, p));
+        const int dc = WEAPONDC(p, 0);
+        if (!best || reach > best_reach || (reach == best_reach && dc > best_dc)) {
+            best = p;
+            best_reach = reach;
+            best_dc = dc;
+        }
+    };
+    walk_parts(pc->SUBCOM, consider);
+    walk_parts(pc->INVCOM, consider);
+    return best;
+}
+
 // The called-shot part menu: -1 when cancelled.
 int32_t called_shot_menu(GEAR* target) {
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU2));
@@ -135,10 +165,15 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
     for (RPGMENUITEM* item = menu->FIRSTITEM; item;) {
         RPGMENUITEM* next = item->NEXT;
         GEAR* part = LOCATEGEARBYNUMBER(MEK, item->VALUE);
-        if (part && READYTOFIRE(GB, MEK, part))
+        if (part && READYTOFIRE(GB, MEK, part)) {
             item->DESC = GEARNAME(part) + " " + WEAPONDESCRIPTION(part);
-        else
+        } else if (part && out_of_ammunition(GB, MEK, part)) {
+            // An empty gun stays listed, marked, so the player sees why it is not fired.
+            item->MSG = with_name(MSGSTRING("ATA_EmptyWeapon"), item->MSG);
+            item->DESC = GEARNAME(part) + " " + WEAPONDESCRIPTION(part);
+        } else {
             REMOVERPGMENUITEM(menu, item);
+        }
         item = next;
     }
     RPGMENUITEM* called = ADDRPGMENUITEM(menu, I18N_MSGSTRING("DoPlayerAttack", "Called Off"), -4);
@@ -175,7 +210,10 @@ void DOPLAYERATTACK(GEAR* MEK, GAMEBOARD* GB) {
 void AIMTHATATTACK(GEAR* MEK, GEAR* WEAPON, bool CALLSHOT, GAMEBOARD* GB) {
     if (!is_live(MEK) || !is_live(WEAPON) || !GB) return;
     if (!READYTOFIRE(GB, MEK, WEAPON)) {
-        DIALOGMSG(with_name(MSGSTRING("ATA_NotReady"), GEARNAME(WEAPON)));
+        if (out_of_ammunition(GB, MEK, WEAPON))
+            tell_out_of_ammunition(WEAPON);
+        else
+            DIALOGMSG(with_name(MSGSTRING("ATA_NotReady"), GEARNAME(WEAPON)));
         return;
     }
     int16_t atop = DEFAULTATOP(WEAPON);
@@ -203,7 +241,9 @@ void AIMTHATATTACK(GEAR* MEK, GEAR* WEAPON, bool CALLSHOT, GAMEBOARD* GB) {
         return;
     }
     if (FINDROOT(target) == FINDROOT(MEK)) {
-        DIALOGMSG(I18N_MSGSTRING("AimThatAttack", "cancelled"));
+        // The cursor starts on the attacker when no enemy is seen.
+        DIALOGMSG(SEEKTARGET(GB, MEK) ? I18N_MSGSTRING("AimThatAttack", "cancelled")
+                                      : I18N_MSGSTRING("AimThatAttack", "no target"));
         return;
     }
     if (RANGEARCCHECK(GB, MEK, WEAPON, target)) {
@@ -291,21 +331,17 @@ void RLSMARTATTACK(GAMEBOARD* GB, GEAR* MEK) {
 
 void RLQUICKATTACK(GAMEBOARD* GB, GEAR* PC) {
     if (!is_live(PC) || !GB) return;
-    GEAR* best = nullptr;
-    int best_reach = 0;
-    int best_dc = 0;
-    const auto consider = [&](GEAR* p) {
-        if (!READYTOFIRE(GB, PC, p)) return;
-        const int reach = std::max<int>(WEAPONRANGE(GB, p), THROWINGRANGE(GB, PC, p));
-        const int dc = WEAPONDC(p, 0);
-        if (!best || reach > best_reach || (reach == best_reach && dc > best_dc)) {
-            best = p;
-            best_reach = reach;
-            best_dc = dc;
-        }
-    };
-    walk_parts(PC->SUBCOM, consider);
-    walk_parts(PC->INVCOM, consider);
+    if (!SEEKTARGET(GB, PC)) {
+        DIALOGMSG(I18N_MSGSTRING("AimThatAttack", "no target"));
+        return;
+    }
+    GEAR* best = quick_attack_weapon(GB, PC, [&](GEAR* p) { return READYTOFIRE(GB, PC, p); });
+    // The weapon that would be chosen if it were loaded: an empty gun is never passed
+    // over in silence for a lesser weapon.
+    GEAR* wanted = quick_attack_weapon(
+        GB, PC, [&](GEAR* p) { return READYTOFIRE(GB, PC, p, true, false, true); });
+    if (wanted && wanted != best && out_of_ammunition(GB, PC, wanted))
+        tell_out_of_ammunition(wanted);
     if (best) {
         AIMTHATATTACK(PC, best, false, GB);
     } else {

@@ -79,6 +79,17 @@ void add_bulk_lines(RPGMENU* menu) {
     PUSHRPGMENUITEMFRONT(menu, -1, msg("ThisItemWasSelected", "TransferAll"), BP_TRADEALL, "");
 }
 
+// The lines put on top push the highlight onto them; it goes back to the first item, so
+// that an Enter at once opens an item, never a bulk drop or give.
+void highlight_first_item(RPGMENU* menu) {
+    int16_t pos = 1;
+    for (RPGMENUITEM* item = menu->FIRSTITEM; item; item = item->NEXT, ++pos)
+        if (item->VALUE > 0) {
+            SETITEMBYPOSITION(menu, pos);
+            return;
+        }
+}
+
 // A member for the next and previous keys: an active master of the player's team, or
 // a lance mate that is a story character unless pets are allowed.
 bool party_member(GEAR* g, bool allow_pets) {
@@ -276,6 +287,7 @@ void CREATEINVMENU(GEAR* PC) {
     add_member_keys(INVRPM);
     if (CHEAT_MENUORDER_EDIT) add_command_key(INVRPM, KMC_EDITMENUORDER, BP_REORDER);
     add_bulk_lines(INVRPM);
+    highlight_first_item(INVRPM);
 }
 
 void CREATEEQPMENU(GEAR* PC) {
@@ -310,6 +322,7 @@ void CREATEEQPMENU(GEAR* PC) {
             limit += msg("CreateEqpMenu", "MassMeter_LimitOver");
         PUSHRPGMENUITEMFRONT(EQPRPM, -1, SUBITEM_MARK + limit, 0, "");
     }
+    highlight_first_item(EQPRPM);
 }
 
 void UPDATEBACKPACK(GEAR* PC) {

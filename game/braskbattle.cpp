@@ -144,6 +144,8 @@ void recover(GEAR* unit, GEAR* g, int result, int32_t xp) {
                 come_home(unit, pc, wrecked ? xp / 2 : xp);
         }
         if (wrecked && (result < 1 || PERCENTDAMAGED(g) <= WRECK_STRUCTURE)) {
+            // It may have fallen where the player never saw it: its loss is told.
+            DIALOGMSG(REPLACEHASH(text("Mecha lost"), GEARNAME(g)));
             DISPOSEGEAR(g);
         } else {
             strip(g);
@@ -241,9 +243,9 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
 
     const int result = s.COMBATMAIN(CAMP);
     const int32_t pay = battle_pay(numbers.enemy, result);
-    // The outcome and the pay are told over the battle's last picture, and only the
-    // more prompt's keys leave it: a player still confirming menus lands nowhere.
-    DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
+    // The outcome is told over the battle's last picture, and only the more prompt's
+    // keys leave it: a player still confirming menus lands nowhere. What came home,
+    // what was lost and the pay are told back at the headquarters.
     ENDOFGAMEMOREKEY(gfx_frontend() ? Redraw([gb] { SDLCOMBATDISPLAY(gb); }) : Redraw());
     if (GfxFrontEnd* g = gfx_frontend()) g->FINALIZEMAPDISPLAY();
 
@@ -259,6 +261,7 @@ void ENTERCOMBAT(CAMPAIGN* CAMP) {
     ADDNATT(unit, NAG_EXPERIENCE, NAS_CREDITS, pay);
     save_or_give_up([unit] { return SAVEUNIT(unit); }, I18N_MSGSTRING("HQMain", "Not saved"));
     SETUPHQDISPLAY();
+    DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ExamineUnitPilots", "Earned"), BSTR(pay)));
     SDLCOMBATDISPLAY(nullptr);
     FIXENTIREUNIT(unit);
 }

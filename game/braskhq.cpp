@@ -5,6 +5,7 @@
 #include "core/gears_base.h"
 #include "core/hooktables.h"
 #include "core/keymap.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/protolists.h"
 #include "core/texutil.h"
@@ -121,11 +122,47 @@ Redraw hq_redraw() {
     return gfx_frontend() ? Redraw(HQDISPLAYREDRAW) : Redraw();
 }
 
+// Behind a page that covers the screen: the headquarters' lists would show around its
+// edges, so nothing stands behind it.
+Redraw hq_page_redraw() {
+    return gfx_frontend() ? Redraw([] { CLRSCREEN(); }) : Redraw();
+}
+
 // The headquarters is drawn once before a menu in the text builds and behind it in
 // the graphical one.
 int32_t run_hq_menu(RPGMENU* menu) {
     if (!gfx_frontend()) UPDATEHQDISPLAY(g_hq_unit);
     return SELECTMENU(menu, hq_redraw());
+}
+
+// The hire question beside the character's sheet, where the rosters stand: the
+// player sees whom the file holds before taking them in.
+int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
+    GEAR* pc = list;
+    while (pc && (!is_live(pc) || pc->G != GG_CHARACTER))
+        pc = pc->NEXT;
+    if (!pc) return run_hq_menu(confirm);
+    if (GfxFrontEnd* gfx = gfx_frontend()) {
+        // The sheet takes the place of the rosters and the main menu, none of which
+        // shows through it.
+        const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), menu = gfx->GETRECT(ZONE_HQMENU);
+        const Rect sheet{pilots.x, pilots.y, menu.x + menu.w - pilots.x, pilots.h};
+        return SELECTMENU(confirm, [gfx, unit, pc, sheet] {
+            SETUPHQDISPLAY();
+            gfx->INFOBOX(sheet);
+            CHARACTERDISPLAY(pc, nullptr, Area(sheet));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU2));
+            gfx->INFOBOX(gfx->GETRECT(ZONE_HQMENU3));
+            CMESSAGE('$' + BSTR(credits(unit)), ZONE_HQMENU3, ColourName::PLAYERBLUE);
+        });
+    }
+    UPDATEHQDISPLAY(unit);
+    CLRZONE(Area(ZONE_MAP));
+    CHARACTERDISPLAY(pc, nullptr, Area(ZONE_MAP));
+    const int32_t n = SELECTMENU(confirm);
+    // The rosters come back where the sheet stood.
+    CLRZONE(Area(ZONE_MAP));
+    return n;
 }
 
 // One pick from a roster menu shown under the actions. An empty roster says so in its
@@ -192,8 +229,14 @@ GEAR* FINDMECHASPILOT(GEAR* UNIT, GEAR* MEK) {
     return nullptr;
 }
 
-RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
-    RPGMENU* menu = hq_menu(ZONE_HQPILOTS);
+namespace {
+
+// The unit's characters for a menu in the zone, " +" marking one who has a mecha. A
+// text menu cuts its lines at its edge, and a line on its last row one cell before it:
+// a long name is cut instead, so that the mark stays in sight.
+RPGMENU* pilot_menu(GEAR* UNIT, Zone zone) {
+    RPGMENU* menu = hq_menu(zone);
+    const int room = MENUWIDTH(menu) - 1 - (CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY ? 3 : 0);
     int32_t pos = 0;
     for (GEAR* c = UNIT ? UNIT->SUBCOM : nullptr; c; c = c->NEXT) {
         if (!is_live(c)) continue;
@@ -201,11 +244,22 @@ RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
         if (c->G != GG_CHARACTER) continue;
         const bool pilots =
             g_services.FINDPILOTSMECHA && g_services.FINDPILOTSMECHA(UNIT->INVCOM, c);
-        ADDRPGMENUITEM(menu, GEARNAME(c) + (pilots ? " +" : ""), pos);
+        const std::string mark = pilots ? " +" : "";
+        std::string name = GEARNAME(c);
+        const int for_name = room - int(mark.size());
+        if (!gfx_frontend() && for_name > 0 && WIDTHMBCHARSTR(name) > for_name)
+            name.resize(size_t(MBCHARTRIMEDLENGTH(name, int16_t(for_name))));
+        ADDRPGMENUITEM(menu, name + mark, pos);
     }
     if (CHEAT_MENUORDER_EDIT) add_command_key(menu, KMC_EDITMENUORDER, EDIT_ORDER);
     add_alpha_keys(menu, CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY);
     return menu;
+}
+
+} // namespace
+
+RPGMENU* CREATEHQPILOTMENU(GEAR* UNIT) {
+    return pilot_menu(UNIT, ZONE_HQPILOTS);
 }
 
 RPGMENU* CREATEHQMECHAMENU(GEAR* UNIT) {
@@ -356,7 +410,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
     DIALOGMSG(text("AddPilotToUnit", "Select Character"));
     for (;;) {
         RPGMENU* files = hq_menu(ZONE_HQMENU);
-        BUILDFILEMENU(files, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+        build_saves_menu(files, SAVE_CHARACTER_BASE, DEFAULT_SEARCH_PATTERN);
         RPMSORTALPHA(files);
         ADDRPGMENUITEM(files, text("AddPilotToUnit", "Exit"), -1);
         if (!gfx_frontend()) UPDATEHQDISPLAY(UNIT);
@@ -372,7 +426,7 @@ void ADDPILOTTOUNIT(GEAR* UNIT) {
             DIALOGMSG(text("AddPilotToUnit", "Corrupt File"));
             continue;
         }
-        if (run_hq_menu(confirm) != 1) {
+        if (ask_to_hire(UNIT, confirm, list) != 1) {
             DISPOSEGEAR(list);
             continue;
         }
@@ -456,7 +510,7 @@ void EXAMINEUNITMECHA(GEAR* UNIT) {
                 GEAR* pilot = FINDMECHASPILOT(UNIT, mek);
                 switch (a) {
                 case 1: {
-                    const int32_t p = pick_from_roster(CREATEHQPILOTMENU(UNIT),
+                    const int32_t p = pick_from_roster(pilot_menu(UNIT, ZONE_HQMENU2),
                                                        text("ExamineUnitPilots", "No Characters"));
                     if (p > 0) assign(UNIT, RETRIEVEGEARSIB(UNIT->SUBCOM, p), mek);
                     break;
@@ -545,14 +599,16 @@ void EXAMINEUNITPILOTS(GEAR* UNIT) {
                     SATT* lines = nullptr;
                     STORESATT(lines, text("ExamineUnitPilots", "BIOGRAPHY"));
                     STORESATT(lines, GEARSATTVALUE(pc, "Bio1"));
-                    MORETEXT(lines, 1, hq_redraw());
+                    MORETEXT(lines, 1, hq_page_redraw());
                     DISPOSESATT(lines);
                 } else if (a == 1) {
                     const int32_t m = pick_from_roster(CREATEHQMECHAMENU(UNIT),
                                                        text("ExamineUnitMecha", "No Meks"));
                     if (m > 0) assign(UNIT, pc, RETRIEVEGEARSIB(UNIT->INVCOM, m));
                 } else if (a == 2) {
+                    // Training draws its own panels over the headquarters' screen.
                     if (!missing(g_services.DOTRAINING)) g_services.DOTRAINING(pc);
+                    REDRAWHQDISPLAY(UNIT);
                 } else if (a == 4) {
                     if (!missing(g_services.REALBACKPACK))
                         on_joined_list(UNIT, true,
@@ -639,7 +695,7 @@ void HQMAIN(CAMPAIGN* CAMP) {
             ENTERCOMBAT(CAMP);
             break;
         case HQ_LOG:
-            MORETEXT(CONSOLE_HISTORY, -1, hq_redraw());
+            MORETEXT(CONSOLE_HISTORY, -1, hq_page_redraw());
             break;
         case HQ_EXIT:
             // A failed save is offered again until it works or the player gives up.

@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "frontend/frontend.h"
 #include "game/menugear.h"
+#include "game/savefiles.h"
 #include "game/talk.h"
 #include "rules/gearfile.h"
 #include "rules/pilots.h"
@@ -111,6 +112,15 @@ std::string time_text(CAMPAIGN* camp) {
     return TEXTENCODE_(TIMESTRING(camp->GB->COMTIME));
 }
 
+// The escaped pilot name of a save named with the clock: short enough that the longest
+// file of that save, "PHONE" + name + stamp or the compressed "RPG" + name + stamp +
+// ".gz", is a file name.
+std::string stamped_save_name(const std::string& pilot_name, const std::string& stamp) {
+    constexpr size_t LONGEST_ADDITION = 6; // "PHONE", or "RPG" and ".gz"
+    const size_t taken = LONGEST_ADDITION + stamp.size();
+    return TEXTENCODE(name_for_file(pilot_name, taken < MAX_FILE_NAME ? MAX_FILE_NAME - taken : 0));
+}
+
 } // namespace
 
 void WRITECAMPAIGN(CAMPAIGN* CAMP, TextWriter& F) {
@@ -171,11 +181,11 @@ CAMPAIGN* READCAMPAIGN(TextReader& F) {
 }
 
 std::string campaign_save_path(const std::string& pilot_name) {
-    return SAVE_CAMPAIGN_BASE + TEXTENCODE(pilot_name + DEFAULT_FILE_ENDING);
+    return saved_file_path(SAVE_CAMPAIGN_BASE, pilot_name);
 }
 
 std::string address_book_path(const std::string& pilot_name) {
-    return SAVE_CAMPAIGN_ADDRESSBOOK_BASE + TEXTENCODE(pilot_name + DEFAULT_FILE_ENDING);
+    return saved_file_path(SAVE_CAMPAIGN_ADDRESSBOOK_BASE, pilot_name);
 }
 
 bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG) {
@@ -190,14 +200,20 @@ bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG) {
     std::string book_path = address_book_path(name);
     if (CHEAT_AUTOSAVE_WITH_TIMESTAMP && !PRINTMSG) {
         const std::string stamp = '_' + time_text(CAMP) + DEFAULT_FILE_ENDING;
-        campaign_path = SAVE_CAMPAIGN_BASE + TEXTENCODE(name) + stamp;
-        book_path = SAVE_CAMPAIGN_ADDRESSBOOK_BASE + TEXTENCODE(name) + stamp;
+        campaign_path = SAVE_CAMPAIGN_BASE + stamped_save_name(name, stamp) + stamp;
+        book_path = SAVE_CAMPAIGN_ADDRESSBOOK_BASE + stamped_save_name(name, stamp) + stamp;
     }
-    // The address book first: a campaign file on disk always has its book beside it.
-    if (!SAVESTRINGLIST(book_path, PHONE_NAME_LIST) || !write_campaign_file(CAMP, campaign_path)) {
-        save_failed();
-        return false;
+    bool written;
+    {
+        // The player reads that the game was not saved before the box with the reason
+        // waits for a key.
+        HeldAlerts held;
+        // The address book first: a campaign file on disk always has its book beside it.
+        written =
+            SAVESTRINGLIST(book_path, PHONE_NAME_LIST) && write_campaign_file(CAMP, campaign_path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     campaign_save_succeeded();
     if (PRINTMSG) DIALOGMSG(MSGSTRING("SAVEGAME_OK"));
     ERRORMESSAGE_FORK("SaveCampaign: \"" + book_path + "\".");
@@ -211,12 +227,19 @@ bool PCSAVECAMPAIGN_FOR_TRACE(CAMPAIGN* CAMP, GEAR* PC) {
         return false;
     }
     mark_version(CAMP);
-    const std::string path = SAVE_CAMPAIGN_BASE + TEXTENCODE(PILOTNAME(PC)) + "." +
-                             time_text(CAMP) + DEFAULT_FILE_ENDING;
-    if (!write_campaign_file(CAMP, path)) {
-        save_failed();
-        return false;
+    const std::string stamp = "." + time_text(CAMP) + DEFAULT_FILE_ENDING;
+    const std::string name = stamped_save_name(PILOTNAME(PC), stamp);
+    const std::string path = SAVE_CAMPAIGN_BASE + name + stamp;
+    bool written;
+    {
+        HeldAlerts held;
+        // Its own address book beside it, as every other save has, so that a restore of
+        // this save brings back the people the player could call.
+        written = SAVESTRINGLIST(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + name + stamp, PHONE_NAME_LIST) &&
+                  write_campaign_file(CAMP, path);
+        if (!written) save_failed();
     }
+    if (!written) return false;
     if (COMPRESS(path)) {
         std::remove(path.c_str());
         ERRORMESSAGE_FORK("SaveCampaign: \"" + path + GZ_ARCHIVE_SUFFIX + "\".");

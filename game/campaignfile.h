@@ -29,7 +29,8 @@ std::string address_book_path(const std::string& pilot_name);
 // autosave. True when both files were written; on a refusal or failure the player is
 // told, the old files stay and nothing is erased.
 bool PCSAVECAMPAIGN(CAMPAIGN* CAMP, GEAR* PC, bool PRINTMSG);
-// The compressed save of the trace option; no address book.
+// The compressed save of the trace option, with its address book beside it under the
+// same stamped name (PHONE ... .txt, not compressed).
 bool PCSAVECAMPAIGN_FOR_TRACE(CAMPAIGN* CAMP, GEAR* PC);
 // Compresses the file to INFILENAME + ".gz" (gzip, level 9); false on failure.
 bool COMPRESS(const std::string& INFILENAME);

@@ -1,6 +1,7 @@
 #include "game/charcreate.h"
 #include "game/savefiles.h"
 
+#include "core/colors.h"
 #include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/mbcs.h"
@@ -14,6 +15,7 @@
 #include "rules/gearkinds.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zk {
 
@@ -192,6 +194,49 @@ struct JobsList {
     SATT* list = LOADSTRINGLIST(JOBS_FILE);
     ~JobsList() { DISPOSESATT(list); }
 };
+
+// A new character's clothing, skin and hair colours. The text builds draw no sprite but
+// pick them all the same from the colour list, so that a character made there wears its
+// own colours in the graphical build.
+std::string character_colours() {
+    if (GfxFrontEnd* gfx = gfx_frontend())
+        return gfx->RANDOMCOLORSTRING(1) + " " + gfx->RANDOMCOLORSTRING(2) + " " +
+               gfx->RANDOMCOLORSTRING(3);
+    SATT* list = LOADSTRINGLIST(COLOUR_LIST_FILE);
+    const std::string colours = random_colour_of_set(list, 1) + " " +
+                                random_colour_of_set(list, 2) + " " + random_colour_of_set(list, 3);
+    DISPOSESATT(list);
+    return colours;
+}
+
+// The gender step: false when the player cancels it.
+bool choose_gender(GEAR* pc) {
+    RPGMENU* menu = chargen_menu();
+    ADDRPGMENUITEM(menu, gender_menu_text("Male"), NAV_MALE);
+    ADDRPGMENUITEM(menu, gender_menu_text("Female"), NAV_FEMALE);
+    ADDRPGMENUITEM(menu, MSGSTRING("SELECTGENDER_NONBINARY"), NAV_NONBINARY);
+    set_texts(MSGSTRING("RANDCHAR_SGPrompt"), MSGSTRING("RANDCHAR_SGDesc"));
+    const int32_t gender = run_menu(menu);
+    DISPOSERPGMENU(menu);
+    if (gender < NAV_MALE || gender > NAV_NONBINARY) return false;
+    SETNATT(pc, NAG_CHARDESCRIPTION, NAS_GENDER, gender);
+    return true;
+}
+
+// The personality traits the traits step changes, in the order of TRAIT_CHOICES.
+using Traits = std::array<int64_t, 4>;
+
+Traits traits_of(GEAR* pc) {
+    Traits t{};
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = NATTVALUE(pc, NAG_CHARDESCRIPTION, -TRAIT_CHOICES[i]);
+    return t;
+}
+
+void set_traits(GEAR* pc, const Traits& t) {
+    for (size_t i = 0; i < t.size(); ++i)
+        SETNATT(pc, NAG_CHARDESCRIPTION, -TRAIT_CHOICES[i], t[i]);
+}
 
 } // namespace
 
@@ -467,7 +512,12 @@ void SELECTPORTRAIT(GEAR* pc) {
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_LastPicture"), 2);
     ADDRPGMENUITEM(menu, MSGSTRING("RANDCHAR_AcceptPicture"), -1);
     set_texts(MSGSTRING("RANDCHAR_PicturePrompt"), "");
+    // A random one to begin with; back at this step from the name, the one chosen.
     int at = Random(count) + 1;
+    const std::string current = GEARSATTVALUE(pc, "SDL_PORTRAIT");
+    int i = 1;
+    for (SATT* file = list; file; file = file->NEXT, ++i)
+        if (file->INFO == current) at = i;
     int32_t n = 0;
     while (n != -1) {
         gfx->CLEANSPRITELIST();
@@ -499,22 +549,12 @@ GEAR* CHARACTERCREATOR() {
     INITGEAR(pc);
     int32_t cash = RC_STARTING_CASH;
     SETSATT(pc, RC_DEFAULT_PORTRAIT);
-    if (GfxFrontEnd* gfx = gfx_frontend())
-        SETSATT(pc, "SDL_COLORS <" + gfx->RANDOMCOLORSTRING(1) + " " + gfx->RANDOMCOLORSTRING(2) +
-                        " " + gfx->RANDOMCOLORSTRING(3) + ">");
+    SETSATT(pc, "SDL_COLORS <" + character_colours() + ">");
 
-    menu = chargen_menu();
-    ADDRPGMENUITEM(menu, gender_menu_text("Male"), NAV_MALE);
-    ADDRPGMENUITEM(menu, gender_menu_text("Female"), NAV_FEMALE);
-    ADDRPGMENUITEM(menu, MSGSTRING("SELECTGENDER_NONBINARY"), NAV_NONBINARY);
-    set_texts(MSGSTRING("RANDCHAR_SGPrompt"), MSGSTRING("RANDCHAR_SGDesc"));
-    const int32_t gender = run_menu(menu);
-    DISPOSERPGMENU(menu);
-    if (gender < NAV_MALE || gender > NAV_NONBINARY) {
+    if (!choose_gender(pc)) {
         DISPOSEGEAR(pc);
         return nullptr;
     }
-    SETNATT(pc, NAG_CHARDESCRIPTION, NAS_GENDER, gender);
 
     int32_t t = 0;
     if (mode == MODE_REGULAR) {
@@ -534,6 +574,7 @@ GEAR* CHARACTERCREATOR() {
     cash -= CASH_PER_YEAR * t;
 
     RCPC = pc;
+    Traits traits_before{};
     JobsList jobs;
     GENERATEFAMILYHISTORY(pc, mode, jobs.list);
 
@@ -542,6 +583,7 @@ GEAR* CHARACTERCREATOR() {
         SELECTJOB(pc, jobs.list, cash);
         ALLOCATESKILLPOINTS(pc, RC_SKILL_POINTS);
         SELECTROMANCE(pc);
+        traits_before = traits_of(pc);
         SELECTTRAITS(pc);
     } else {
         for (int s = 1; s <= NUM_CHAR_STATS; ++s)
@@ -557,10 +599,27 @@ GEAR* CHARACTERCREATOR() {
 
     SELECTPORTRAIT(pc);
 
-    set_texts("", "");
-    if (!gfx_frontend()) draw_chargen(false);
-    const std::string name = ask_save_name(MSGSTRING("RANDCHAR_GetName"),
-                                           gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw());
+    // Escape at the name steps back to the last step the player answered and then asks
+    // for the name again: the portrait where there is one, else the personality traits
+    // of a full creation (taken back and picked anew), else the gender, whose own cancel
+    // gives up the character.
+    std::string name;
+    for (;;) {
+        set_texts("", "");
+        if (!gfx_frontend()) draw_chargen(false);
+        bool cancelled = false;
+        name = ask_save_name(MSGSTRING("RANDCHAR_GetName"),
+                             gfx_frontend() ? Redraw(RANDCHARREDRAW) : Redraw(), &cancelled);
+        if (!cancelled) break;
+        if (gfx_frontend()) {
+            SELECTPORTRAIT(pc);
+        } else if (mode == MODE_REGULAR) {
+            set_traits(pc, traits_before);
+            SELECTTRAITS(pc);
+        } else if (!choose_gender(pc)) {
+            break;
+        }
+    }
     RCPC = nullptr;
     if (name.empty()) {
         DISPOSEGEAR(pc);

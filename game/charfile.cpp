@@ -29,7 +29,7 @@ GEAR* character_file_list(GEAR* list, const std::string& path) {
     if (!list) return nullptr;
     if (is_live(list) && list->G == GG_CHARACTER) return list;
     DISPOSEGEAR(list);
-    ERRORMESSAGE("Saved file \"" + path + "\" holds no character; it was not loaded.");
+    ERRORMESSAGE_ABOUT_FILE("Saved file \"", path, "\" holds no character; it was not loaded.");
     return nullptr;
 }
 

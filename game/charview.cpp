@@ -173,7 +173,7 @@ void BROWSEPERSONALHISTORY(GAMEBOARD* GB, GEAR* PC) {
             STORESATT(lines, RETRIEVEASTRING(s->INFO));
     if (!lines) return;
     PCACTIONRD_GB = GB;
-    MORETEXT(lines, 1, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+    MORETEXT(lines, 1, pc_redraw(page_redraw));
     DISPOSESATT(lines);
     if (TextFrontEnd* text = text_frontend())
         if (is_live(PC)) text->DISPLAYGEARINFO(PC, GB, Area(ZONE_INFO), false);

@@ -72,6 +72,69 @@ Redraw gfx_only(void (*redraw)()) {
     return gfx_frontend() ? Redraw(redraw) : Redraw();
 }
 
+// An adventure the campaign can start: an adventure gear whose first component is the
+// scene to begin in.
+bool playable(GEAR* adventure) {
+    return is_live(adventure) && adventure->G == GG_ADVENTURE && is_live(adventure->SUBCOM) &&
+           adventure->SUBCOM->G == GG_SCENE;
+}
+
+// The adventure file the player picks (the only one without asking), read and checked.
+// Nil when the player cancels, and nil with the player told why when there is no
+// adventure, it cannot be read or it has no scene to begin in.
+GEAR* choose_adventure() {
+    RPGMENU* menu = new_menu(ZONE_HQMENU);
+    BUILDFILEMENU(menu, std::string(ADVENTURE_FILE_BASE) + DEFAULT_SEARCH_PATTERN);
+    std::string raw;
+    if (menu->NUMITEM > 1) {
+        RPMSORTALPHA(menu);
+        DIALOGMSG(MSGSTRING("SelectCampaignFile"));
+        if (!SELECTFILE(menu).empty()) raw = chosen_file_raw_name(menu);
+    } else if (menu->NUMITEM == 1) {
+        raw = menu->FIRSTITEM->DESC;
+    }
+    const bool none = menu->NUMITEM < 1;
+    DISPOSERPGMENU(menu);
+    if (none) {
+        ERRORMESSAGE("EnterCampaign: no adventure file in \"" + std::string(SERIES_DIRECTORY) +
+                     "\".");
+        tell_player(MSGSTRING("ENTERCAMPAIGN_NoAdventure"));
+        return nullptr;
+    }
+    if (raw.empty()) return nullptr;
+    GEAR* adventure = g_services.LOADFILE ? g_services.LOADFILE(raw, SERIES_DIRECTORY) : nullptr;
+    if (playable(adventure)) return adventure;
+    // A file the design reader refused has been reported with its line already.
+    if (adventure)
+        ERRORMESSAGE_ABOUT_FILE("EnterCampaign: the adventure \"", raw,
+                                "\" has no scene to begin in.");
+    else
+        ERRORMESSAGE_FORK("EnterCampaign: the adventure \"" + raw + "\" could not be read.");
+    DISPOSEGEAR(adventure);
+    tell_player(MSGSTRING("ENTERCAMPAIGN_BadAdventure"));
+    return nullptr;
+}
+
+// Plays a checked adventure with the characters of pc; both are disposed. The character
+// file the characters came from (if any) goes only once a campaign save holds them.
+void play_adventure(GEAR* adventure, GEAR* pc, const std::string& character_file) {
+    if (!pc) {
+        DISPOSEGEAR(adventure);
+        return;
+    }
+    CAMPAIGN* camp = NEWCAMPAIGN();
+    clear_address_book();
+    camp->SOURCE = adventure;
+    for (GEAR* g = pc; g; g = g->NEXT)
+        if (g->G == GG_CHARACTER && !g->SUBCOM && g_services.EXPANDCHARACTER)
+            g_services.EXPANDCHARACTER(g);
+    erase_after_first_save(character_file);
+    if (g_services.NAVIGATOR) g_services.NAVIGATOR(camp, camp->SOURCE->SUBCOM, pc);
+    erase_after_first_save("");
+    DISPOSECAMPAIGN(camp);
+    DISPOSEGEAR(pc);
+}
+
 } // namespace
 
 GameStartServices& game_start_services() {
@@ -110,7 +173,7 @@ void LOADUNITREDRAW() {
 
 void LOADUNIT() {
     RPGMENU* menu = new_menu(ZONE_MENU);
-    BUILDFILEMENU(menu, SAVE_UNIT_BASE + DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_UNIT_BASE, DEFAULT_SEARCH_PATTERN);
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
         CREATENEWUNIT();
@@ -118,10 +181,10 @@ void LOADUNIT() {
     }
     RPMSORTALPHA(menu);
     DIALOGMSG(I18N_MSGSTRING("LoadUnit", "Select"));
-    const std::string fname = SELECTFILE(menu, gfx_only(LOADUNITREDRAW));
-    if (!fname.empty()) {
-        ERRORMESSAGE_FORK("LoadUnit: \"" + fname + "\".");
-        const std::string path = SAVE_GAME_DIRECTORY + chosen_file_raw_name(menu);
+    if (!SELECTFILE(menu, gfx_only(LOADUNITREDRAW)).empty()) {
+        const std::string fname = chosen_file_raw_name(menu);
+        ERRORMESSAGE_FORK("LoadUnit: \"" + TEXTDECODE(fname) + "\".");
+        const std::string path = SAVE_GAME_DIRECTORY + fname;
         CAMPAIGN* camp = NEWCAMPAIGN();
         if (g_services.READCGEARS) camp->SOURCE = g_services.READCGEARS(path);
         // A file that vanished or cannot be read since the listing opens nothing; the
@@ -145,10 +208,14 @@ void SRPGCREDRAW() {
 void STARTRPGCAMPAIGN(const Redraw& redraw) {
     const bool graphics = gfx_frontend() != nullptr;
     RPGMENU* menu = new_menu(graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
-    BUILDFILEMENU(menu, SAVE_CHARACTER_BASE + DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_CHARACTER_BASE, DEFAULT_SEARCH_PATTERN);
+    // The adventure is read and checked first: a character is made only for a campaign
+    // that can start, so none is lost to an adventure that cannot.
     auto new_character = [] {
+        GEAR* adventure = choose_adventure();
+        if (!adventure) return;
         GEAR* pc = g_services.CHARACTERCREATOR ? g_services.CHARACTERCREATOR() : nullptr;
-        ENTERCAMPAIGN(pc);
+        play_adventure(adventure, pc, "");
     };
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
@@ -160,7 +227,9 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
     DIALOGMSG(I18N_MSGSTRING("StartRPGCampaign", "Select"));
     const int32_t choice = SELECTMENU(menu, redraw);
     RPGMENUITEM* item = choice == -1 ? nullptr : SETITEMBYVALUE(menu, choice);
-    ERRORMESSAGE_FORK("StartRPGCampaign: \"" + (item ? item->MSG : std::string()) + "\".");
+    // The log names the file; the new-character line has none.
+    const std::string chosen = !item ? "" : item->DESC.empty() ? item->MSG : TEXTDECODE(item->DESC);
+    ERRORMESSAGE_FORK("StartRPGCampaign: \"" + chosen + "\".");
 
     if (choice == NEWCHAR_VALUE) {
         new_character();
@@ -172,8 +241,7 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
             ERRORMESSAGE_FORK("StartRPGCampaign: \"" + path + "\" could not be read.");
         } else {
             SETSATT(pc, std::string(VERSION_START_TAG) + " <" + VERSION_ALL + ">");
-            const std::string save =
-                SAVE_CAMPAIGN_BASE + TEXTENCODE(GEARNAME(pc) + DEFAULT_FILE_ENDING);
+            const std::string save = campaign_save_path(GEARNAME(pc));
             RPGMENU* saves = new_menu(ZONE_HQMENU);
             BUILDFILEMENU(saves, save);
             const bool has_save = saves->NUMITEM > 0;
@@ -203,43 +271,11 @@ void STARTRPGCAMPAIGN(const Redraw& redraw) {
 }
 
 void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file) {
-    CAMPAIGN* camp = NEWCAMPAIGN();
-    clear_address_book();
-    RPGMENU* menu = new_menu(ZONE_HQMENU);
-    BUILDFILEMENU(menu, std::string(ADVENTURE_FILE_BASE) + DEFAULT_SEARCH_PATTERN);
-    std::string raw;
-    if (menu->NUMITEM > 1) {
-        RPMSORTALPHA(menu);
-        DIALOGMSG(MSGSTRING("SelectCampaignFile"));
-        if (!SELECTFILE(menu).empty()) raw = chosen_file_raw_name(menu);
-    } else if (menu->NUMITEM == 1) {
-        raw = menu->FIRSTITEM->DESC;
-    }
-    const bool none = menu->NUMITEM < 1;
-    DISPOSERPGMENU(menu);
-    if (!raw.empty() && g_services.LOADFILE)
-        camp->SOURCE = g_services.LOADFILE(raw, SERIES_DIRECTORY);
-    if (none || (!raw.empty() && !is_live(camp->SOURCE))) {
-        ERRORMESSAGE(none ? "EnterCampaign: no adventure file in \"" +
-                                std::string(SERIES_DIRECTORY) + "\"."
-                          : "EnterCampaign: the adventure \"" + raw + "\" could not be read.");
-        // A character just created has no file yet: it gets one, so nothing is lost.
-        if (pc && character_file.empty()) SAVECHAR(pc);
-        tell_player(MSGSTRING(none ? "ENTERCAMPAIGN_NoAdventure" : "ENTERCAMPAIGN_BadAdventure"));
-    }
-
-    if (pc && is_live(camp->SOURCE)) {
-        for (GEAR* g = pc; g; g = g->NEXT)
-            if (g->G == GG_CHARACTER && !g->SUBCOM && g_services.EXPANDCHARACTER)
-                g_services.EXPANDCHARACTER(g);
-        // The character file goes only once a campaign save holds the character, so
-        // a campaign that cannot start or save loses no character.
-        erase_after_first_save(character_file);
-        if (g_services.NAVIGATOR) g_services.NAVIGATOR(camp, camp->SOURCE->SUBCOM, pc);
-        erase_after_first_save("");
-    }
-    DISPOSECAMPAIGN(camp);
-    DISPOSEGEAR(pc);
+    GEAR* adventure = choose_adventure();
+    if (adventure)
+        play_adventure(adventure, pc, character_file);
+    else
+        DISPOSEGEAR(pc);
 }
 
 namespace {
@@ -291,8 +327,11 @@ void DESIGNDIRBROWSER(const Redraw& redraw) {
         int32_t n = 0;
         while (n != -1) {
             n = SELECTMENU(menu, DDBREDRAW);
+            // The part browser's page takes the design page's place over the screen
+            // behind; under it, the design page would describe whatever design has the
+            // number of the part highlighted.
             if (n >= 0 && g_services.MECHAPARTBROWSER)
-                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, DDBREDRAW);
+                if (GEAR* g = gear_at(g_ddb_list, n)) g_services.MECHAPARTBROWSER(g, redraw);
         }
         DISPOSERPGMENU(menu);
         DISPOSEGEAR(g_ddb_list);

@@ -55,9 +55,10 @@ void LOADUNITREDRAW();
 // redraw: the screen behind (graphical builds).
 void STARTRPGCAMPAIGN(const Redraw& redraw);
 void SRPGCREDRAW();
-// Picks an adventure file and plays it with the characters of pc; pc is disposed.
-// The character file the characters came from (if any) is erased after the first
-// campaign save that succeeds.
+// Picks an adventure file, reads and checks it, and plays it with the characters of pc;
+// pc is disposed. The character file the characters came from (if any) is erased after
+// the first campaign save that succeeds; an adventure that cannot start is reported and
+// erases nothing. (A new character is made only after the adventure is read.)
 void ENTERCAMPAIGN(GEAR* pc, const std::string& character_file = "");
 void DESIGNDIRBROWSER(const Redraw& redraw);
 void BROWSEDESIGNFILE(GEAR* list);

@@ -96,16 +96,41 @@ RPGMENU* item_menu(Zone zone = ZONE_INVMENU) {
     return CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, zone);
 }
 
-// The yes/no question of the drop-all commands; true for "OK".
-bool confirm_drop_all() {
+// The yes/no question of the bulk drops and gives, the question above its answers; true
+// when the player goes ahead. The answer that keeps everything comes first, so a quick
+// Enter gives nothing away.
+bool confirm_bulk(GAMEBOARD* gb, const std::string& question, const std::string& keep,
+                  const std::string& go) {
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_YESNOMENU);
     menu->MODE = RPMNORMAL;
-    ADDRPGMENUITEM(menu, msg("DropAllFrontEnd", "Cancel"), -1);
-    ADDRPGMENUITEM(menu, msg("DropAllFrontEnd", "OK"), 1);
-    if (GfxFrontEnd* g = gfx_frontend()) g->INFOBOX(g->GETRECT(ZONE_YESNOMENU));
+    ADDRPGMENUITEM(menu, keep, -1);
+    ADDRPGMENUITEM(menu, go, 1);
+    TextFrontEnd* text = text_frontend();
+    if (GfxFrontEnd* g = gfx_frontend()) g->INFOBOX(g->GETRECT(ZONE_YESNOTOTAL));
+    if (text) text->SETUPYESNODISPLAY();
+    CMESSAGE(question, ZONE_YESNOPROMPT, ColourName::INFOGREEN);
     const int32_t n = SELECTMENU(menu);
     DISPOSERPGMENU(menu);
+    if (text) {
+        // The box stood over the map or the screen behind the backpack, whose menus
+        // are drawn again when they are rebuilt.
+        if (gb)
+            text->DISPLAYMAP(gb);
+        else
+            CLRZONE(ZONE_YESNOTOTAL);
+        DRAWBPBORDER();
+    }
     return n == 1;
+}
+
+bool confirm_drop_all(GAMEBOARD* gb) {
+    return confirm_bulk(gb, msg("DropAllFrontEnd", "Question"), msg("DropAllFrontEnd", "Cancel"),
+                        msg("DropAllFrontEnd", "OK"));
+}
+
+bool confirm_give_all(GAMEBOARD* gb, GEAR* receiver) {
+    return confirm_bulk(gb, with_gear_name(msg("TradeAllFrontend", "Question"), receiver),
+                        msg("TradeAllFrontend", "Cancel"), msg("TradeAllFrontend", "OK"));
 }
 
 // Every gear equipped somewhere in the master's tree or carried inside another item:
@@ -532,14 +557,14 @@ void DROPFRONTEND(GEAR* PC, GEAR* ITEM) {
     DIALOGMSG(with_gear_name(msg("DropFrontEnd", "You drop"), ITEM));
 }
 
-void DROPALLFRONTEND(GAMEBOARD*, GEAR*, GEAR* PC, GEAR* LIST) {
-    if (!is_live(PC) || !confirm_drop_all()) return;
+void DROPALLFRONTEND(GAMEBOARD* GB, GEAR*, GEAR* PC, GEAR* LIST) {
+    if (!is_live(PC) || !confirm_drop_all(GB)) return;
     for (GEAR* g : live_siblings(LIST))
         if (!CHECKALONGPATH_DISALLOWDROPPING(g)) DROPFRONTEND(PC, g);
 }
 
-void DROPEQPALLFRONTEND(GAMEBOARD*, GEAR*, GEAR* PC, GEAR* MASTER) {
-    if (!is_live(PC) || !is_live(MASTER) || !confirm_drop_all()) return;
+void DROPEQPALLFRONTEND(GAMEBOARD* GB, GEAR*, GEAR* PC, GEAR* MASTER) {
+    if (!is_live(PC) || !is_live(MASTER) || !confirm_drop_all(GB)) return;
     for (GEAR* g : equipped_gears(MASTER))
         if (!CHECKALONGPATH_DISALLOWDROPPING(g)) DROPFRONTEND(PC, g);
 }
@@ -620,14 +645,14 @@ void trade_each(GEAR* receiver, const std::vector<GEAR*>& gears) {
 
 void TRADEALLFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* LIST, GEAR* LLIST) {
     if (!is_live(PC)) return;
-    if (GEAR* receiver = TRADEFRONTEND_GETDEST(GB, PC, nullptr, LLIST))
-        trade_each(receiver, live_siblings(LIST));
+    GEAR* receiver = TRADEFRONTEND_GETDEST(GB, PC, nullptr, LLIST);
+    if (receiver && confirm_give_all(GB, receiver)) trade_each(receiver, live_siblings(LIST));
 }
 
 void TRADEEQPALLFRONTEND(GAMEBOARD* GB, GEAR* PC, GEAR* MASTER, GEAR* LLIST) {
     if (!is_live(PC) || !is_live(MASTER)) return;
-    if (GEAR* receiver = TRADEFRONTEND_GETDEST(GB, PC, nullptr, LLIST))
-        trade_each(receiver, equipped_gears(MASTER));
+    GEAR* receiver = TRADEFRONTEND_GETDEST(GB, PC, nullptr, LLIST);
+    if (receiver && confirm_give_all(GB, receiver)) trade_each(receiver, equipped_gears(MASTER));
 }
 
 void USESKILLONITEM(GAMEBOARD* GB, GEAR* LLIST, GEAR* TRUEPC, GEAR* ITEM) {

@@ -23,6 +23,8 @@
 #include "story/playhooks.h"
 #include "world/startup.h"
 
+#include <csignal>
+
 namespace zk {
 
 namespace {
@@ -39,6 +41,9 @@ void set_startup_alert(AlertHook hook) {
 }
 
 void start_program(const BuildInfo& info, int argc, char** argv) {
+    // A write beyond a file-size limit then fails with EFBIG, and the save reports it and
+    // keeps the old file, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     set_build_info(info);
     set_program_arguments(argc, argv);
     if (g_startup_alert) set_alert_hook(g_startup_alert);
@@ -66,6 +71,7 @@ void start_program(const BuildInfo& info, int argc, char** argv) {
     start_module({"movement", nullptr, nullptr});
     start_world_modules();
     start_module({"braskscript", braskscript_init, braskscript_fini});
+    start_module({"grabgear", nullptr, nullptr});
     start_module({"playwright", playwright_init, playwright_fini});
     install_story_services();
     start_module({"interact", interact_init, interact_fini});
@@ -75,8 +81,10 @@ void start_program(const BuildInfo& info, int argc, char** argv) {
 int run_program(const BuildInfo& info, int argc, char** argv) {
     start_program(info, argc, argv);
     run_main_menu(current_main_menu_setup(), default_main_menu_handlers());
+    // A failure to keep the settings is told on the screen, and by the exit code.
+    const bool settings_saved = save_config_before_exit();
     finish_modules();
-    return 0;
+    return settings_saved ? 0 : 1;
 }
 
 } // namespace zk

@@ -72,6 +72,17 @@ struct Editor {
         return true;
     }
     void paint_tile() { gb->MAP(cx, cy).TERR = int16_t(pen); }
+
+    // The terrain as it was last saved, loaded or begun: leaving loses nothing while
+    // the board still shows it.
+    LOCATION kept;
+    void keep() { kept = gb->MAP; }
+    bool unsaved() const {
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y)
+                if (gb->MAP(x, y).TERR != kept(x, y).TERR) return true;
+        return false;
+    }
 };
 
 bool key_is(int key, int command) {
@@ -116,16 +127,21 @@ bool SAVEMAP(GAMEBOARD* GB) {
     return saved;
 }
 
-void LOADMAP(GAMEBOARD* GB) {
-    if (!GB) return;
+bool LOADMAP(GAMEBOARD* GB, const Redraw& BEHIND) {
+    if (!GB) return false;
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, ZONE_MENU);
     BUILDFILEMENU(menu, std::string(SERIES_DIRECTORY) + "*MAP_*.txt");
     if (menu->NUMITEM < 1) {
         DIALOGMSG(msg("LoadMap", "No map files"));
         DISPOSERPGMENU(menu);
-        return;
+        return false;
     }
-    if (!SELECTFILE(menu, [GB] { SDLCOMBATDISPLAY(GB); }).empty()) {
+    bool read = false;
+    const Redraw boxed = [&BEHIND] {
+        if (BEHIND) BEHIND();
+        if (GfxFrontEnd* gfx = gfx_frontend()) gfx->INFOBOX(gfx->GETRECT(ZONE_MENU));
+    };
+    if (!SELECTFILE(menu, boxed).empty()) {
         const RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, menu->SELECTITEM);
         const std::string path = std::string(SERIES_DIRECTORY) + (item ? item->DESC : "");
         std::string text;
@@ -133,6 +149,7 @@ void LOADMAP(GAMEBOARD* GB) {
             TextReader in(text);
             bool repaired = false;
             GB->MAP = READMAP(in, &repaired);
+            read = true;
             if (repaired) DIALOGMSG(REPLACEHASH(msg("LoadMap", "Damaged"), item->MSG));
         } else {
             DIALOGMSG(REPLACEHASH(msg("LoadMap", "Cannot read"), item ? item->MSG : ""));
@@ -140,6 +157,7 @@ void LOADMAP(GAMEBOARD* GB) {
     }
     DISPOSERPGMENU(menu);
     mark_all_seen(GB, true);
+    return read;
 }
 
 void CLEARMAP(GAMEBOARD* GB, int PEN) {
@@ -155,14 +173,15 @@ void EDITMAP() {
     CLEARMAP(e.gb, 1);
     mark_all_seen(e.gb, true);
     e.gb->COMTIME = -1;
+    e.keep();
     // Keypad directions as facings of the shared table.
     static const int dir_commands[8] = {KMC_NORTH,     KMC_SOUTH,     KMC_WEST,      KMC_EAST,
                                         KMC_NORTHEAST, KMC_SOUTHWEST, KMC_NORTHWEST, KMC_SOUTHEAST};
     static const int dir_facing[8] = {6, 2, 4, 0, 7, 3, 5, 1};
-    for (int key = 0; key != 'Q';) {
+    for (bool done = false; !done;) {
         e.paint();
         ZKFLIP();
-        key = RPGKEY();
+        const int key = RPGKEY();
         int mx = 0, my = 0;
         bool moved = false;
         for (int i = 0; i < 8 && !moved; ++i)
@@ -189,11 +208,17 @@ void EDITMAP() {
                 e.tx = mx, e.ty = my;
             }
         } else if (key == 'S') {
-            SAVEMAP(e.gb);
+            if (SAVEMAP(e.gb)) e.keep();
         } else if (key == 'L') {
-            LOADMAP(e.gb);
+            if (LOADMAP(e.gb, e.redraw())) e.keep();
         } else if (key == 'C') {
             CLEARMAP(e.gb, e.pen);
+        } else if (key == 'Q') {
+            done = true;
+        } else if (key == KBD_ESC || key == 'q') {
+            // The keys a player tries first to leave; they do not throw away painting.
+            done = !e.unsaved();
+            if (!done) DIALOGMSG(msg("EditMap", "Unsaved"));
         }
     }
     DISPOSEMAP(e.gb);

@@ -3,18 +3,21 @@
 // map.
 #pragma once
 
+#include "frontend/frontend.h"
 #include "world/board.h"
 
 #include <string>
 
 namespace zk {
 
-// Runs the editor until the player presses "Q".
+// Runs the editor until the player presses "Q", or Escape or "q" while no painting
+// would be lost.
 void EDITMAP();
 // Asks for a file name and writes the board's terrain; false when nothing was written.
 bool SAVEMAP(GAMEBOARD* GB);
-// Lets the player pick a map file of Series/ and reads it into the board.
-void LOADMAP(GAMEBOARD* GB);
+// Lets the player pick a map file of Series/ and reads it into the board; true when a
+// map was read. The menu stands in a box over the editor's screen (BEHIND).
+bool LOADMAP(GAMEBOARD* GB, const Redraw& BEHIND);
 // Sets every tile to the pen's terrain.
 void CLEARMAP(GAMEBOARD* GB, int PEN);
 

@@ -184,11 +184,13 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
     const bool graphics = gfx_frontend() != nullptr;
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT,
                                   graphics ? ZONE_TITLESCREENMENU : ZONE_MENU);
-    const int32_t next = BUILDFILEMENU(menu, SAVE_CAMPAIGN_BASE + DEFAULT_SEARCH_PATTERN);
-    BUILDFILEMENU(menu, SAVE_CAMPAIGN_BASE + ARCHIVE_SEARCH_PATTERN, next);
+    const int32_t next = build_saves_menu(menu, SAVE_CAMPAIGN_BASE, DEFAULT_SEARCH_PATTERN);
+    build_saves_menu(menu, SAVE_CAMPAIGN_BASE, ARCHIVE_SEARCH_PATTERN, next);
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
+        // Read before the main menu comes back, which starts with an empty console.
         DIALOGMSG(MSGSTRING("NEWRPGCAMP_NoCamps"));
+        ENDOFGAMEMOREKEY(REDRAWER);
         return;
     }
     RPMSORTALPHA(menu);
@@ -197,7 +199,7 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
     const std::string raw = shown.empty() ? "" : chosen_file_raw_name(menu);
     DISPOSERPGMENU(menu);
     if (raw.empty()) return;
-    ERRORMESSAGE_FORK("RestoreCampaign: \"" + shown + "\".");
+    ERRORMESSAGE_FORK("RestoreCampaign: \"" + TEXTDECODE(raw) + "\".");
 
     const std::string chosen = SAVE_GAME_DIRECTORY + raw;
     const bool archive =
@@ -222,12 +224,15 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
         return;
     }
     if (!camp->GB->SCENE) {
-        ERRORMESSAGE("RestoreCampaign: \"" + chosen + "\" holds no scene to play.");
+        ERRORMESSAGE_ABOUT_FILE("RestoreCampaign: \"", chosen, "\" holds no scene to play.");
         DISPOSECAMPAIGN(camp);
         tell_player(MSGSTRING("RESTORE_Failed"));
         return;
     }
-    LOADADDRESSBOOK(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + raw.substr(3));
+    // The address book of a save is named as the save, without its "RPG" and, for a
+    // compressed save, its ".gz".
+    const std::string book = raw.substr(3, raw.size() - 3 - (archive ? 3 : 0));
+    LOADADDRESSBOOK(SAVE_CAMPAIGN_ADDRESSBOOK_BASE + book);
 
     GEAR* pcs = nullptr;
     NAVIGATOR(camp, camp->GB ? camp->GB->SCENE : nullptr, pcs, true);

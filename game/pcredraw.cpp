@@ -89,6 +89,10 @@ void PCACTIONREDRAW() {
     ZKFLIP();
 }
 
+void page_redraw() {
+    if (gfx_frontend()) combat_display();
+}
+
 void PCSREDRAW() {
     if (!gfx_frontend()) return;
     combat_display();

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/gears_base.h"
 #include "core/keymap.h"
+#include "core/mbcs.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/textlist.h"
@@ -125,8 +126,9 @@ void save_campaign(CAMPAIGN* camp) {
 }
 
 void quit_game(CAMPAIGN* camp) {
-    // A failed save never keeps the player from quitting.
-    if (DOAUTOSAVE) save_campaign(camp);
+    // A failed save never keeps the player from quitting. A battle of the headquarters
+    // has nothing to save: quitting only ends it.
+    if (DOAUTOSAVE && !camp->GB->BRASKMODE) save_campaign(camp);
     QUIT_CAMPAIGN(camp->GB);
 }
 
@@ -614,11 +616,18 @@ void KEYMAPDISPLAY() {
     DIALOGMSG(MSGSTRING("HELP_Prompt"));
     RPGMENU* menu = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(ZONE_MENU2));
     ATTACHMENUDESC(menu, Area(ZONE_MENU1));
+    // A text list cuts its lines at its edge, and a line on its last row one cell
+    // before it: a line too long gives up the end of the command's own word rather
+    // than the name players read.
+    const int width = MENUWIDTH(menu) - 1;
     const auto add = [&](const std::string& command, int32_t value) {
-        RPGMENUITEM* item = ADDRPGMENUITEM(menu,
-                                           KEYMAPENCODE("", KEYMAP[value].KCODE) + " - " + command +
-                                               "(" + I18N_HELP_KEYMAP_NAME_STRING(command) + ")",
-                                           value);
+        const std::string key = KEYMAPENCODE("", KEYMAP[value].KCODE) + " - ";
+        const std::string name = "(" + I18N_HELP_KEYMAP_NAME_STRING(command) + ")";
+        std::string word = command;
+        const int room = width - WIDTHMBCHARSTR(key) - WIDTHMBCHARSTR(name);
+        if (!gfx_frontend() && room > 0 && WIDTHMBCHARSTR(word) > room)
+            word.resize(size_t(MBCHARTRIMEDLENGTH(word, int16_t(room))));
+        RPGMENUITEM* item = ADDRPGMENUITEM(menu, key + word + name, value);
         item->DESC = I18N_HELP_KEYMAP_DESC_STRING(command);
     };
     for (int i = 1; i <= NUMMAPPEDKEYS; ++i)
@@ -636,7 +645,7 @@ void BROWSETEXTFILE(GAMEBOARD* GB, const std::string& FNAME) {
     SATT* lines = LOADSTRINGLIST(FNAME);
     if (!lines) return;
     PCACTIONRD_GB = GB;
-    MORETEXT(lines, 1, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+    MORETEXT(lines, 1, pc_redraw(page_redraw));
     DISPOSESATT(lines);
     if (text_frontend() && GB) GFCOMBATDISPLAY(GB);
 }

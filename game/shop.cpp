@@ -158,21 +158,22 @@ int count_live(GEAR* list) {
     return n;
 }
 
-// The text of a ware in the list: its full name and its figures.
-std::string info_string(GEAR* g) {
-    std::string s = FULLGEARNAME(g);
-    if (g->G == GG_WEAPON) {
-        s += "  (DC:" + BSTR(SCALEDC(g->V, g->SCALE)) + ")";
-    } else if (g->G == GG_EXARMOR || g->G == GG_SHIELD) {
-        s += "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
-    } else if (g->G == GG_AMMO) {
+// The figures that follow a ware's name in the list.
+std::string ware_figures(GEAR* g) {
+    if (g->G == GG_WEAPON) return "  (DC:" + BSTR(SCALEDC(g->V, g->SCALE)) + ")";
+    if (g->G == GG_EXARMOR || g->G == GG_SHIELD) return "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
+    if (g->G == GG_AMMO) {
         const int32_t left =
             g->STAT[STAT_AMMOPRESENT] - NATTVALUE(g, NAG_WEAPONMODIFIER, NAS_AMMOSPENT);
-        s += "  (" + BSTR(left) + "/" + BSTR(g->STAT[STAT_AMMOPRESENT]) + "a)";
-    } else if (g->G == GG_CONSUMABLE) {
-        s += "  (" + BSTR(g->STAT[STAT_FOODQUANTITY]) + ")";
+        return "  (" + BSTR(left) + "/" + BSTR(g->STAT[STAT_AMMOPRESENT]) + "a)";
     }
-    return s;
+    if (g->G == GG_CONSUMABLE) return "  (" + BSTR(g->STAT[STAT_FOODQUANTITY]) + ")";
+    return "";
+}
+
+// The text of a ware in the list: its full name and its figures.
+std::string info_string(GEAR* g) {
+    return FULLGEARNAME(g) + ware_figures(g);
 }
 
 // The contents of a ware as information lines under its line.
@@ -187,18 +188,26 @@ void add_subitems(RPGMENU* menu, GEAR* part, int level, bool into_mecha) {
         }
 }
 
-// Pads a ware's name so that the prices line up at the menu's right edge.
-std::string padded_name(const std::string& name, const std::string& price, int width) {
-    std::string s = name;
+// A ware's name with what follows it (its figures, its scale), padded so that the
+// prices line up at the menu's right edge.
+std::string padded_name(const std::string& name, const std::string& tail, const std::string& price,
+                        int width) {
+    std::string s = name + tail;
     if (GfxFrontEnd* gfx = gfx_frontend()) {
         while (s.size() < 255 &&
                gfx->TEXTLENGTH(FontKind::Game, "*) " + s + " $" + price + " ") < width - 5)
             s += ' ';
     } else {
-        // A text menu cuts its lines at the zone's edge: a long name gives way to the
-        // price, which the player needs more than the name's last letters.
+        // A text menu cuts its lines at the zone's edge: a long name gives way to its
+        // figures and the price, which the player needs more than the name's last
+        // letters.
         const int room = width - 3 - 2 - int(price.size()); // "*) " and " $"
-        if (room > 0 && WIDTHMBCHARSTR(s) > room) s.resize(MBCHARTRIMEDLENGTH(s, room));
+        if (room > 0 && WIDTHMBCHARSTR(s) > room) {
+            const int for_name = room - WIDTHMBCHARSTR(tail);
+            s = for_name > 0
+                    ? name.substr(0, size_t(MBCHARTRIMEDLENGTH(name, int16_t(for_name)))) + tail
+                    : s.substr(0, size_t(MBCHARTRIMEDLENGTH(s, int16_t(room))));
+        }
         while (s.size() < 255 && int(3 + s.size()) < width - TEXT_PRICE_COLUMN)
             s += ' ';
     }
@@ -296,8 +305,10 @@ void show_described(GEAR* described) {
     if (!text) return;
     CLRZONE(ZONE_SHOPINFO);
     if (is_live(described)) text->DISPLAYGEARINFO(described, SERV_GB, ZONE_SHOPINFO, false);
+    // The cash goes on the line below the menus: the sub-information box lies inside the
+    // information block and would wipe it.
     if (is_live(SERV_PC))
-        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_SUBINFO, ColourName::INFOHILIGHT);
+        GAMEMSG('$' + BSTR(CREDITS_OF(SERV_PC)), ZONE_CLOCK, ColourName::INFOHILIGHT);
 }
 
 void JUSTGBREDRAW() {
@@ -324,22 +335,28 @@ void BASICSERVICEREDRAW() {
     GAMEMSG(CHAT_MESSAGE, ZONE_SHOPTEXT, ColourName::INFOHILIGHT);
 }
 
+// The list and tree redraws describe the highlighted line; the text screens run them
+// too, each time the highlight moves, and get the gear's information block.
 void BROWSELISTREDRAW() {
-    if (!gfx_frontend()) return;
+    GEAR* g = SERV_MENU ? live_gear_at(SERV_INFO, CURRENTMENUITEMVALUE(SERV_MENU)) : nullptr;
+    if (!gfx_frontend()) {
+        show_described(g);
+        return;
+    }
     BASICSERVICEREDRAW();
-    if (!SERV_MENU) return;
-    GEAR* g = live_gear_at(SERV_INFO, CURRENTMENUITEMVALUE(SERV_MENU));
     if (g) LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
 }
 
 void BROWSETREEREDRAW() {
-    if (!gfx_frontend()) return;
+    const int32_t n = SERV_MENU ? CURRENTMENUITEMVALUE(SERV_MENU) : -1;
+    GEAR* g = n >= 0 ? LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, debug_source("BrowseTreeRedraw"))
+                     : nullptr;
+    if (!gfx_frontend()) {
+        show_described(g);
+        return;
+    }
     BASICSERVICEREDRAW();
-    if (!SERV_MENU) return;
-    const int32_t n = CURRENTMENUITEMVALUE(SERV_MENU);
-    if (n < 0) return;
-    if (GEAR* g = LOCATEGEARBYNUMBER(SERV_INFO, n, false, -1, debug_source("BrowseTreeRedraw")))
-        LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
+    if (g) LONGFORMGEARINFO(g, SERV_GB, ZONE_SHOPINFO);
 }
 
 void FOCUSONONEREDRAW() {
@@ -544,8 +561,7 @@ int32_t select_ware(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* list, RPGMENU* men
     set_shop_state(GB, PC, NPC);
     SERV_INFO = list;
     SERV_MENU = menu;
-    show_described(live_gear_at(list, CURRENTMENUITEMVALUE(menu)));
-    const int32_t n = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
+    const int32_t n = SELECTMENU(menu, BROWSELISTREDRAW);
     SERV_MENU = nullptr;
     return n;
 }
@@ -558,11 +574,11 @@ void BROWSEWARES(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, GEAR* WARES) {
     for (GEAR* g = WARES; g; g = g->NEXT) {
         if (!is_live(g)) continue;
         ++number;
-        std::string name = gfx_frontend() ? FULLGEARNAME(g) : info_string(g);
-        if (g->G != GG_MECHA && g->SCALE > 0) name += "(SF" + BSTR(g->SCALE) + ")";
+        std::string tail = gfx_frontend() ? "" : ware_figures(g);
+        if (g->G != GG_MECHA && g->SCALE > 0) tail += "(SF" + BSTR(g->SCALE) + ")";
         const std::string price = BSTR(PURCHASEPRICE(PC, NPC, g));
-        ADDRPGMENUITEM(menu, padded_name(name, price, width) + " $" + price, number,
-                       FORMATDESCSTRING(g));
+        ADDRPGMENUITEM(menu, padded_name(FULLGEARNAME(g), tail, price, width) + " $" + price,
+                       number, FORMATDESCSTRING(g));
         const bool show =
             g->G == GG_MECHA ? CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM : CHEAT_BUYSTUFF_SHOWSUBITEM;
         if (show) add_subitems(menu, g, 1, CHEAT_BUYSTUFF_MECHA_SHOWSUBITEM);
@@ -722,8 +738,7 @@ void SELLSTUFF(GAMEBOARD* GB, GEAR* PCINV, GEAR* PCCHAR, GEAR* NPC) {
         set_shop_state(GB, PCCHAR, NPC);
         SERV_INFO = PCINV;
         SERV_MENU = menu;
-        show_described(PCINV);
-        n = SELECTMENU(menu, shop_redraw(BROWSETREEREDRAW));
+        n = SELECTMENU(menu, BROWSETREEREDRAW);
         SERV_MENU = nullptr;
         top = menu->TOPITEM;
         selected = menu->SELECTITEM;

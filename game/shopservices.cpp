@@ -300,8 +300,7 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
     set_shop_state(GB, PC, NPC);
     SERV_INFO = patient->INVCOM;
     SERV_MENU = menu;
-    show_described(live_gear_at(patient->INVCOM, CURRENTMENUITEMVALUE(menu)));
-    const int32_t choice = SELECTMENU(menu, shop_redraw(BROWSELISTREDRAW));
+    const int32_t choice = SELECTMENU(menu, BROWSELISTREDRAW);
     SERV_MENU = nullptr;
     DISPOSERPGMENU(menu);
     GEAR* part = choice > 0 ? live_gear_at(patient->INVCOM, choice) : nullptr;
@@ -317,7 +316,8 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
         BUILDSUBMENU(slots, patient, part, CHEAT_INSTALLCYBERWARE_SHOWSUBITEM, false);
     GEAR* slot = nullptr;
     if (slots->NUMITEM == 1) {
-        slot = LOCATEGEARBYNUMBER(patient, slots->FIRSTITEM->VALUE, false, max, debug_source("InstallCyberware"));
+        slot = LOCATEGEARBYNUMBER(patient, slots->FIRSTITEM->VALUE, false, max,
+                                  debug_source("InstallCyberware"));
     } else if (slots->NUMITEM > 1) {
         shop_reply(MSGSTRING("SERVICES_Cyber_SelectSlot"));
         SERV_INFO = part;
@@ -327,7 +327,8 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
             n = SELECTMENU(slots, shop_redraw(FOCUSONONEREDRAW));
             if (n < -1) DIALOGMSG(I18N_MSGSTRING("InstallCyberware", "You can not install to it"));
         } while (n < -1);
-        if (n >= 0) slot = LOCATEGEARBYNUMBER(patient, n, false, max, debug_source("InstallCyberware"));
+        if (n >= 0)
+            slot = LOCATEGEARBYNUMBER(patient, n, false, max, debug_source("InstallCyberware"));
     }
     DISPOSERPGMENU(slots);
 
@@ -377,6 +378,28 @@ void INSTALLCYBERWARE(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
 }
 
 // ---- School ----
+
+namespace {
+// What a lesson taught: the new rank when the skill rose, else the experience gained
+// and how much more the next rank takes. OTHER is the learner's name when the learner
+// is not the player character.
+std::string lesson_line(GEAR* pupil, const std::string& other, int skill, int32_t xp, bool raised) {
+    const std::string name = I18N_NAME("SkillMan", SKILLMAN[skill].NAME);
+    const int32_t rank = NATTVALUE(pupil, NAG_SKILL, skill);
+    if (raised) {
+        const std::string learnt = other.empty()
+                                       ? random_line("SCHOOL_Learn", 5)
+                                       : REPLACEHASH(random_line("SCHOOL_NPCLearn", 5), other);
+        return learnt + " " + REPLACEHASH(MSGSTRING("SCHOOL_NewRank"), name, BSTR(rank));
+    }
+    const int32_t banked = NATTVALUE(pupil, NAG_EXPERIENCE, NAS_SKILL_XP_BASE + skill);
+    const auto level = static_cast<int16_t>(std::clamp<int32_t>(rank, 0, INT16_MAX));
+    const int32_t more = std::max(0, SKILLADVCOST(nullptr, level) - banked);
+    if (other.empty())
+        return REPLACEHASH(MSGSTRING("SCHOOL_Lesson"), name, BSTR(xp), BSTR(more), BSTR(rank + 1));
+    return REPLACEHASH(MSGSTRING("SCHOOL_NPCLesson"), name, BSTR(xp), BSTR(more), other);
+}
+} // namespace
 
 int32_t SCHOOL_XP(int I, int REACTION, int KNOWLEDGE) {
     if (I < 1 || I > NUM_XPSTEPS) return 0;
@@ -432,14 +455,10 @@ void OPENSCHOOL(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, const std::string& SKILLS) {
             if (i < 1) continue;
             shop_reply(MSGSTRING("SCHOOL_TeachingInProgress"));
             ADD_CREDITS(PC, -int64_t{XPSTEP[i]} * COSTFACTOR);
-            const int32_t xp =
-                SCHOOL_XP(i, reaction(GB, PC, NPC), CSTAT(pilot_of(learner), STAT_KNOWLEDGE));
-            if (DOLESKILLEXPERIENCE(pilot_of(learner), n, xp)) {
-                if (learner == PC)
-                    shop_reply(random_line("SCHOOL_Learn", 5));
-                else
-                    shop_reply(REPLACEHASH(random_line("SCHOOL_NPCLearn", 5), GEARNAME(learner)));
-            }
+            GEAR* pupil = pilot_of(learner);
+            const int32_t xp = SCHOOL_XP(i, reaction(GB, PC, NPC), CSTAT(pupil, STAT_KNOWLEDGE));
+            shop_reply(lesson_line(pupil, learner == PC ? std::string() : GEARNAME(learner), n, xp,
+                                   DOLESKILLEXPERIENCE(pupil, n, xp)));
             for (int k = 0; k < i; ++k)
                 pass_time(GB, 100 + Random(100));
         }
@@ -477,7 +496,7 @@ void EXPRESSDELIVERY(GAMEBOARD* GB, GEAR* PC, GEAR* NPC) {
         set_shop_state(GB, PC, NPC);
         SERV_INFO = adv;
         SERV_MENU = menu;
-        n = SELECTMENU(menu, shop_redraw(BROWSETREEREDRAW));
+        n = SELECTMENU(menu, BROWSETREEREDRAW);
         SERV_MENU = nullptr;
         DISPOSERPGMENU(menu);
         GEAR* mek = n > 0 ? LOCATEGEARBYNUMBER(adv, n) : nullptr;

@@ -15,12 +15,47 @@ namespace {
 constexpr const char* PROGRAM_TITLE = "Zonderak Brask v";
 constexpr const char* BIN_VERSION = " BIN: I18N 2023060501";
 
+constexpr int LOGO_W = 500, LOGO_H = 218;
+
 // The title screen's picture and version line, set up once by the main loop.
 Sprite* g_logo = nullptr;
 std::string g_title_line;
 
 std::string menu_text(const char* key) {
     return I18N_MSGSTRING("zkbrask", key);
+}
+
+// A version line too wide for the title menu's box goes on under itself, in
+// continuation lines, instead of running past the box's edge.
+void add_version_line(RPGMENU* menu, const std::string& line, bool graphics) {
+    GfxFrontEnd* gfx = graphics ? gfx_frontend() : nullptr;
+    if (!gfx) {
+        ADDRPGMENUITEM(menu, line, MM_VERSIONLINE);
+        return;
+    }
+    const int width = MENUWIDTH(menu);
+    std::string row;
+    bool first = true;
+    auto flush = [&] {
+        ADDRPGMENUITEM(menu, (first ? "" : std::string(1, '\0')) + row, MM_VERSIONLINE);
+        first = false;
+        row.clear();
+    };
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        const std::string word = line.substr(at, end - at);
+        at = end + 1;
+        const std::string longer = row.empty() ? word : row + " " + word;
+        if (!row.empty() && gfx->TEXTLENGTH(FontKind::Game, longer) > width) {
+            flush();
+            row = word;
+        } else {
+            row = longer;
+        }
+    }
+    flush();
 }
 
 void run_handler(const std::function<void()>& handler) {
@@ -60,6 +95,12 @@ void dispatch(int32_t choice, const MainMenuHandlers& h) {
 
 } // namespace
 
+std::string first_missing_main_menu_message(SATT* table) {
+    for (const char* key : MAIN_MENU_SCREEN_MESSAGES)
+        if (SATTVALUE(table, key).empty()) return key;
+    return "";
+}
+
 MainMenuSetup current_main_menu_setup() {
     MainMenuSetup s;
     s.graphics = is_graphics_build();
@@ -87,9 +128,9 @@ RPGMENU* build_main_menu(const MainMenuSetup& setup) {
     if (setup.edit_map) ADDRPGMENUITEM(menu, menu_text("Edit Map"), MM_EDITMAP);
     ADDRPGMENUITEM(menu, menu_text("View Design Files"), MM_DESIGNFILES);
     if (setup.graphics) ADDRPGMENUITEM(menu, menu_text("View Color Selector"), MM_COLORSELECTOR);
-    ADDRPGMENUITEM(menu, "(v" + setup.version + ")", MM_VERSIONLINE);
-    ADDRPGMENUITEM(menu, "(BIN: I18N 2023060501)", MM_VERSIONLINE);
-    ADDRPGMENUITEM(menu, "(MSG: " + setup.stamp + ")", MM_VERSIONLINE);
+    add_version_line(menu, "(v" + setup.version + ")", setup.graphics);
+    add_version_line(menu, "(BIN: I18N 2023060501)", setup.graphics);
+    add_version_line(menu, "(MSG: " + setup.stamp + ")", setup.graphics);
     ADDRPGMENUITEM(menu, menu_text("Quit Game"), MM_QUIT);
     if (setup.alpha_keys) ALPHAKEYMENU(menu);
     return menu;
@@ -106,7 +147,12 @@ void draw_title_screen(bool menu_box) {
     if (!gfx) return;
     gfx->REDRAWOPENING();
     if (menu_box) gfx->INFOBOX(gfx->GETRECT(ZONE_TITLESCREENMENU));
-    if (g_logo) gfx->DRAWSPRITE(g_logo, gfx->GETRECT(ZONE_TITLESCREENLOGO), 0);
+    if (g_logo) {
+        // The zone grows with the window; the picture keeps its size, centred in it.
+        const Rect z = gfx->GETRECT(ZONE_TITLESCREENLOGO);
+        gfx->DRAWSPRITE(g_logo,
+                        {z.x + (z.w - LOGO_W) / 2, z.y + (z.h - LOGO_H) / 2, LOGO_W, LOGO_H}, 0);
+    }
     // The main loop empties the console; what the screens opened from the menu say
     // shows in a box of its own, which covers the version line's place.
     if (CONSOLE_HISTORY) {
@@ -136,7 +182,7 @@ void run_main_menu(const MainMenuSetup& setup, const MainMenuHandlers& handlers)
     RPGMENU* menu = build_main_menu(setup);
     g_title_line = title_version_line(setup);
     GfxFrontEnd* gfx = setup.graphics ? gfx_frontend() : nullptr;
-    if (gfx) g_logo = gfx->CONFIRMSPRITE("sys_logo.png", "", 500, 218);
+    if (gfx) g_logo = gfx->CONFIRMSPRITE("sys_logo.png", "", LOGO_W, LOGO_H);
     const Redraw redraw = gfx ? Redraw(MAINMENUREDRAW) : Redraw();
 
     int32_t choice = MM_VERSIONLINE;

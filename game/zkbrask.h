@@ -32,6 +32,16 @@ struct MainMenuSetup {
     std::string stamp;       // the installed message tables' stamp
 };
 
+// The screen messages that the main menu's own starts show (a campaign for a new or a
+// saved character, the restore); a screen message table without them is none the game
+// can be played with.
+inline constexpr const char* MAIN_MENU_SCREEN_MESSAGES[] = {
+    "STARTRPG_NewChar",           "SelectCampaignFile", "ENTERCAMPAIGN_NoAdventure",
+    "ENTERCAMPAIGN_BadAdventure", "NEWRPGCAMP_NoCamps", "RESTORE_Failed"};
+// The first of them that the table lacks (or holds with an empty text); empty when it
+// holds them all.
+std::string first_missing_main_menu_message(SATT* table);
+
 // The setup of the running program: build facts, options and version stamp.
 MainMenuSetup current_main_menu_setup();
 

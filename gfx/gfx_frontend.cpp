@@ -30,6 +30,7 @@ void gfx_frontend_init() {
     sdl::sdlinfo_init();
     sdl::colormenu_init();
     sdl::cosplay_init();
+    sdl::w32eb_init();
     g_frontend = std::make_unique<SdlFrontEnd>();
     install_frontend(g_frontend.get());
 }
@@ -37,6 +38,7 @@ void gfx_frontend_init() {
 void gfx_frontend_fini() {
     install_frontend(nullptr);
     g_frontend.reset();
+    sdl::w32eb_fini();
     sdl::cosplay_fini();
     sdl::colormenu_fini();
     sdl::sdlinfo_fini();

@@ -6,11 +6,13 @@
 #include "core/encoding.h"
 #include "core/errmsg.h"
 #include "core/filelist.h"
+#include "core/gears_base.h"
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "frontend/menus.h"
+#include "game/zkbrask.h"
 #include "gfx/alert_box.h"
 #include "gfx/mixer.h"
 #include "gfx/sdlmenus.h"
@@ -20,6 +22,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -92,6 +95,28 @@ void blit(SDL_Surface* s, int x, int y) {
 
 void draw_border_frame(int frame, int x, int y) {
     DRAWSPRITE(INFOBOX_BORDER, {x, y, 8, 8}, frame);
+}
+
+// The faces of the boxes drawn on the picture being painted. A box drawn over one of
+// them is the topmost and owns its area: it is cleared first, so nothing of the box
+// under it shows through its see-through backdrop.
+std::vector<Rect> g_boxes;
+
+bool overlap(Rect a, Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool inside(Rect a, Rect b) {
+    return b.x <= a.x && a.x + a.w <= b.x + b.w && b.y <= a.y && a.y + a.h <= b.y + b.h;
+}
+
+// The face of a box: opaque when it lies over another box of this picture.
+void box_face(Rect face) {
+    if (std::any_of(g_boxes.begin(), g_boxes.end(), [&](Rect b) { return overlap(face, b); }))
+        CLRZONE(face);
+    // The boxes it hides whole are gone; a screen that draws its boxes again over the
+    // last picture keeps the list as short as its own boxes.
+    std::erase_if(g_boxes, [&](Rect b) { return inside(b, face); });
+    g_boxes.push_back(face);
 }
 
 } // namespace
@@ -221,14 +246,25 @@ void sdlgfx_init() {
     TTF_Init();
     GAME_FONT = SEARCHANDOPENFONT(true);
     INFO_FONT = SEARCHANDOPENFONT(false);
-    TEXT_MESSAGES = LOADSTRINGLIST("GameData/messages.txt");
+    TEXT_MESSAGES = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
     clear_console_history();
     if (!GAME_FONT || !INFO_FONT) {
         ERRORMESSAGE("No fonts were found.");
         fatal_exit(1);
     }
     if (!TEXT_MESSAGES) {
-        ERRORMESSAGE("Standard_Message_File was not found.");
+        // A table of its header alone is there, but holds nothing (below).
+        std::FILE* table = open_text_file(STANDARD_MESSAGE_FILE);
+        if (table) std::fclose(table);
+        if (!table) {
+            ERRORMESSAGE("Standard_Message_File was not found.");
+            fatal_exit(1);
+        }
+    }
+    // A damaged table would leave the menus and prompts blank: it stops the program too.
+    if (const std::string missing = first_missing_main_menu_message(TEXT_MESSAGES);
+        !missing.empty()) {
+        ERRORMESSAGE("Standard_Message_File lacks \"" + missing + "\".");
         fatal_exit(1);
     }
     ATTACH_SMARTPOINTER("Console_History: SAttPtr", &CONSOLE_HISTORY);
@@ -271,6 +307,10 @@ void sdlgfx_fini() {
     DISPOSESATT(MASTERCOLORLIST);
 }
 
+void new_picture() {
+    g_boxes.clear();
+}
+
 void ZKFLIP() {
     SDL_PumpEvents();
     SDL_GetMouseState(&KEYS.MOUSE_X, &KEYS.MOUSE_Y);
@@ -291,6 +331,7 @@ void fill_rect(Rect r, SDL_Color c) {
 }
 
 void CLRSCREEN() {
+    new_picture();
     fill_rect({0, 0, screen_w(), screen_h()}, {0, 0, 0, 255});
 }
 void CLRZONE(Rect r) {
@@ -323,7 +364,9 @@ void FILLRECTWITHSPRITE(Rect r, Sprite* s, int frame, int offx, int offy) {
 }
 
 void INFOBOX(Rect r) {
-    FILLRECTWITHSPRITE(GROWRECT(r, HALF_DAT, HALF_DAT), INFOBOX_BACKDROP, 0);
+    const Rect face = GROWRECT(r, HALF_DAT, HALF_DAT);
+    box_face(face);
+    FILLRECTWITHSPRITE(face, INFOBOX_BACKDROP, 0);
     Rect e = GROWRECT(r, BORDER_WIDTH, BORDER_WIDTH);
     draw_border_frame(0, e.x, e.y);
     draw_border_frame(4, e.x, e.y + e.h - 8);
@@ -362,6 +405,7 @@ void SETUPWIZARDDISPLAY() {
 
 void DRAWBPBORDER() {
     Rect t = GETRECT(ZONE_BPTOTAL);
+    box_face(GROWRECT(t, 1, 1));
     CLEAREXTENDEDBORDER(t);
     fill_rect(t, sdl_colour(ColourName::BORDERBLUE));
     for (Zone z : {ZONE_EQPMENU, ZONE_INVMENU, ZONE_BPHEADER, ZONE_BPINSTRUCTIONS, ZONE_BPINFO})
@@ -370,6 +414,7 @@ void DRAWBPBORDER() {
 }
 
 void DRAWCHARGENBORDER() {
+    new_picture();
     fill_rect({0, 0, screen_w(), screen_h()}, {47, 64, 91, 255});
     for (Zone z : {ZONE_CHARGENCHAR, ZONE_CHARGENMENU, ZONE_CHARGENDESC, ZONE_CHARGENPROMPT,
                    ZONE_CHARGENCAPTION})
@@ -382,6 +427,7 @@ void SETUPMEMODISPLAY() {
 
 void SETUPINTERACTDISPLAY(SDL_Color c) {
     Rect t = GETRECT(ZONE_INTERACTTOTAL);
+    box_face(GROWRECT(t, 1, 1));
     CLEAREXTENDEDBORDER(t);
     fill_rect(t, c);
     for (Zone z : {ZONE_INTERACTSTATUS, ZONE_INTERACTMSG, ZONE_INTERACTMENU, ZONE_INTERACTPHOTO,
@@ -528,7 +574,8 @@ void draw_console(Rect z) {
             if (!piece.empty()) lines.push_back(piece);
     }
     set_clip(&z);
-    int shown = std::min<int>(n, int(lines.size()));
+    // Whole lines only: a line the frame would cut shows as a row of stray pixels.
+    int shown = std::min<int>(z.h / skip, int(lines.size()));
     for (int k = 0; k < shown; ++k) {
         const std::string& line = lines[lines.size() - shown + k];
         QUICKTEXT(line, z.x, z.y + z.h - skip * (shown - k), sdl_colour(ColourName::INFOGREEN));

@@ -44,6 +44,9 @@ void sdlgfx_fini();
 // ZK_NO_MESSAGEBOX is set).
 void show_alert_box(const std::string& message);
 
+// A picture is painted anew over the whole window: the boxes drawn from here on stand
+// on it alone (the full-window paints call it).
+void new_picture();
 void ZKFLIP();
 int RPGKEY();
 

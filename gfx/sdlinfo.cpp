@@ -506,7 +506,12 @@ void MAPEDITINFO(int pen, int, int x, int y) {
     SETINFOZONE(z);
     AI_TITLE(BSTR(pen) + " : " + I18N_NAME("TerrMan", terrain(pen).NAME), ColourName::STDWHITE);
     MAPEDITTILEINFO(pen, z);
-    CMESSAGE(BSTR(x) + "," + BSTR(y), GETRECT(ZONE_CLOCK), sdl_colour(ColourName::STDWHITE));
+    // The editor's keys, on the line above the position: nothing else on the screen
+    // tells them.
+    const Rect pos = GETRECT(ZONE_CLOCK);
+    QUICKTINYTEXT(msg("MapEditInfo", "Key hint"), z.x + z.w / 2, pos.y - line_skip(INFO_FONT),
+                  sdl_colour(ColourName::INFOGREEN));
+    CMESSAGE(BSTR(x) + "," + BSTR(y), pos, sdl_colour(ColourName::STDWHITE));
 }
 
 // ---- Module start and end ---------------------------------------------------------------

@@ -64,12 +64,26 @@ TitleBox page_title(const std::string& title) {
     return {CDEST.y, CDEST.w, CDEST.h};
 }
 
-// A picture named by the gear, or the stand-in when that cannot be loaded.
-Sprite* picture_or(const std::string& name, const std::string& fallback, const std::string& colour,
-                   int w, int h) {
-    Sprite* s = name.empty() ? nullptr : CONFIRMSPRITE(name, colour, w, h);
-    if (!s || !s->IMG) s = CONFIRMSPRITE(fallback, colour, w, h);
+// The first of the pictures that can be loaded (an empty name is skipped), else the last.
+Sprite* first_picture(std::initializer_list<std::string> names, const std::string& colour, int w,
+                      int h) {
+    Sprite* s = nullptr;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        s = CONFIRMSPRITE(name, colour, w, h);
+        if (s->IMG) break;
+    }
     return s;
+}
+
+// The picture of a mecha's form, for a mecha without a portrait of its own: a car is not
+// shown as a walking robot.
+std::string form_picture(const GEAR* mek) {
+    if (mek->S < 0 || mek->S >= NUMFORM) return {};
+    std::string name = FORMNAME[mek->S];
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return "mecha_" + name + ".png";
 }
 
 // The share of structure left, centred in a band of the page.
@@ -88,7 +102,9 @@ Load load_of(GEAR* g) {
 void LFGI_FORMECHA(GEAR* part, GAMEBOARD* gb, bool reallylong, const TitleBox& t) {
     const std::string c = TEAMCOLORSTRING(gb, part);
     CDEST.x = CZONE.x;
-    DRAWSPRITE(picture_or(GEARSATTVALUE(part, "SDL_PORTRAIT"), "mecha_noimage.png", c, 160, 160),
+    DRAWSPRITE(first_picture(
+                   {GEARSATTVALUE(part, "SDL_PORTRAIT"), form_picture(part), "mecha_noimage.png"},
+                   c, 160, 160),
                {CZONE.x, t.y0, 160, 160}, 0);
     KEYS.animates(5);
     DRAWSPRITE(CONFIRMSPRITE(GEARSPRITENAME(nullptr, part), c, 64, 64),
@@ -169,8 +185,9 @@ void LFGI_FORCHARACTERS(GEAR* part, GAMEBOARD* gb, const TitleBox& t) {
 void LFGI_FORSCENES(GEAR* part, GAMEBOARD*) {
     CDEST.x = CZONE.x;
     CDEST.y += 8;
-    DRAWSPRITE(picture_or(GEARSATTVALUE(part, "SDL_PORTRAIT"), "scene_default.png", "", 250, 150),
-               {CDEST.x, CDEST.y, 250, 150}, 0);
+    DRAWSPRITE(
+        first_picture({GEARSATTVALUE(part, "SDL_PORTRAIT"), "scene_default.png"}, "", 250, 150),
+        {CDEST.x, CDEST.y, 250, 150}, 0);
     const int skip = line_skip(INFO_FONT);
     GAMEMSG(FORMATDESCSTRING(part),
             {CZONE.x + 10, CZONE.y + skip + 165, CZONE.w - 20,
@@ -199,6 +216,8 @@ void LFGI_FORITEMS(GEAR* part, GAMEBOARD* gb) {
         AI_NEXTLINE();
         AI_PRINTFROMRIGHT(BSTR(part->G) + "," + BSTR(part->S) + "," + BSTR(part->V), CZONE.w / 2,
                           ColourName::STDWHITE);
+        // The description starts below the numbers, not over them.
+        AI_NEXTLINE();
     }
     CDEST.x = CZONE.x;
     CDEST.w = CZONE.w;

@@ -234,6 +234,7 @@ void REDRAWOPENING() {
         }
         if (g_build.ticks_to_wait > 0) --g_build.ticks_to_wait;
     }
+    new_picture();
     const int w = screen_w(), h = screen_h();
     // A picture painted for another window size is painted again.
     const bool resized = g_field && (g_field_w != w || g_field_h != h);

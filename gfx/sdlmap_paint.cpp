@@ -1,6 +1,7 @@
 // The isometric painter: the overlay map filled from the board (terrain, walls, hills,
 // water, gears, items and map features) and painted in back-to-front order, with
 // translucent walls near the view centre, names, off-screen markers and the mini-map.
+#include "core/buildinfo.h"
 #include "core/colors.h"
 #include "core/config.h"
 #include "core/designfile.h"
@@ -17,6 +18,7 @@
 #include "world/vision.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace zk::sdl {
 
@@ -48,6 +50,9 @@ namespace {
 // Water and blinking marks step every WATER_STEP ticks; painting them asks the frame
 // clock for a frame at their next step.
 constexpr int WATER_STEP = 5;
+// The slot of the gear whose panel the combat screen shows, as the overlay was last
+// filled: its name is the one label that is always drawn.
+const OVERLAY_DESCRIPTION* g_active_label = nullptr;
 } // namespace
 
 // Kind -> ground frame + 1, or -style for a thin wall.
@@ -223,6 +228,7 @@ void place_master(GAMEBOARD* gb, GEAR* m, int x, int y, int z) {
     else
         ADDOVERLAY(x, y, z, OVERLAY_MASTER, GEARSPRITENAME(gb, m), TEAMCOLORSTRING(gb, m),
                    PILOTNAME(m), 64, 64, (NATTVALUE(m, NAG_LOCATION, NAS_D) + 1) % 8);
+    if (m == COMDISPLAY_PC) g_active_label = overlay(x, y, z, OVERLAY_MASTER);
     const int16_t side = side_of(gb, team);
     overlay(x, y, 0, OVERLAY_MASTER)->SUBICON = side;
     MINI_MAP[x - 1][y - 1] = uint8_t(side == SI_ALLY ? 5 : side == SI_ENEMY ? 1 : 3);
@@ -307,6 +313,13 @@ void draw_translucent(Sprite* s, Rect at, int frame) {
     draw_faded(s, at, frame);
 }
 
+// A name over a head, where it would be drawn.
+struct Label {
+    const std::string* name;
+    Rect at;
+    bool active;
+};
+
 void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
     const int32_t sx = SCREENX(x, y);
     const int32_t sy = SCREENY(x, y);
@@ -321,9 +334,40 @@ void paint_slot(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
     } else {
         DRAWSPRITE(s.SPRITE, at, s.F);
     }
-    if (!s.NAME.empty() && NAMES_ABOVE_HEADS)
-        QUICKTINYTEXT(s.NAME, sx + 32, sy - z * ALTITUDE_HEIGHT - 10,
-                      sdl_colour(ColourName::STDWHITE));
+}
+
+// The label of a slot, centred over its tile, 10 pixels above the cell at its altitude.
+Label label_of(const OVERLAY_DESCRIPTION& s, int x, int y, int z) {
+    const int w = TEXTLENGTH(INFO_FONT, s.NAME), h = INFO_FONT ? TTF_FontHeight(INFO_FONT) : 0;
+    return {&s.NAME,
+            {SCREENX(x, y) + 32 - w / 2, SCREENY(x, y) - z * ALTITUDE_HEIGHT - 10, w, h},
+            &s == g_active_label};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Names over heads, after every sprite so that none is painted over. Labels of gears
+// standing close would pile up into something nobody can read: a label that would
+// overlap one already kept is left out, the active gear's label is always kept and is
+// drawn last, on top.
+void paint_labels(const std::vector<Label>& labels) {
+    std::vector<const Label*> kept;
+    for (const Label& l : labels)
+        if (l.active) kept.push_back(&l);
+    for (const Label& l : labels) {
+        if (l.active) continue;
+        bool clear = true;
+        for (const Label* k : kept)
+            clear = clear && !overlaps(l.at, k->at);
+        if (clear) kept.push_back(&l);
+    }
+    const SDL_Color white = sdl_colour(ColourName::STDWHITE);
+    for (const Label* l : kept)
+        if (!l->active) QUICKTINYTEXT(*l->name, l->at.x + l->at.w / 2, l->at.y, white);
+    for (const Label* l : kept)
+        if (l->active) QUICKTINYTEXT(*l->name, l->at.x + l->at.w / 2, l->at.y, white);
 }
 
 void note_off_screen(int x, int y) {
@@ -397,6 +441,7 @@ void fill_overlay_column(GAMEBOARD* gb, int x) {
 }
 
 void fill_overlay_gears(GAMEBOARD* gb) {
+    g_active_label = nullptr;
     for (GEAR* m = gb->MEKS; m; m = m->NEXT)
         if (is_live(m)) place_gear(gb, m);
 }
@@ -450,6 +495,7 @@ uint64_t map_fingerprint() {
     f.add(ORIGINX), f.add(ORIGINY);
     f.add(DRAWWALLMODE), f.add(USE_ALPHA_BLENDING), f.add(ALPHA_LEVEL);
     f.add(NAMES_ABOVE_HEADS), f.add(DISPLAY_MINI_MAP);
+    if (NAMES_ABOVE_HEADS) f.add(g_active_label);
     f.add(SPRITE_GENERATION);
     f.add((KEYS.ANIMATION_PHASE / WATER_STEP) % 2); // the blinking marks
     for_each_shown_slot([&f](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int l) {
@@ -506,6 +552,7 @@ void RENDERMAP() {
 }
 
 void paint_overlay_map() {
+    new_picture();
     MAP_ZONE = {0, 0, screen_w(), screen_h()};
     set_map_mid();
     for (auto& row : OFF_MAP_MODELS)
@@ -524,8 +571,12 @@ void paint_overlay_map() {
     }
     CLRZONE(MAP_ZONE);
     set_clip(&MAP_ZONE);
-    for_each_shown_slot(
-        [](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int) { paint_slot(s, x, y, z); });
+    std::vector<Label> labels;
+    for_each_shown_slot([&labels](const OVERLAY_DESCRIPTION& s, int x, int y, int z, int) {
+        paint_slot(s, x, y, z);
+        if (NAMES_ABOVE_HEADS && !s.NAME.empty()) labels.push_back(label_of(s, x, y, z));
+    });
+    paint_labels(labels);
     for (int n = 0; n <= 16; ++n)
         for (int q : {1, 4, 3, 2})
             if (OFF_MAP_MODELS[q][n] > 0) DRAWOFFMAP(q, n);
@@ -555,6 +606,7 @@ void forget_sheets() {
 } // namespace
 
 void sdlmap_init() {
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlmap");
     ORIGINX = 80;
     ORIGINY = -260;
     // The panel's gear may be freed while a battle runs (a purge of the board).
@@ -586,6 +638,7 @@ void sdlmap_fini() {
         CLEAROVERLAYLAYER(l);
     forget_sheets();
     g_sheets_loaded = false;
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: sdlmap(finalization)");
 }
 
 } // namespace zk::sdl

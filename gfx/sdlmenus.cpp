@@ -94,11 +94,22 @@ void RPMSCROLLUPKEY(RPGMENU& m) {
 
 namespace {
 
-// One item's text in its row. A text wider than the text area would be cut off at the
-// zone's edge, so it takes the small font, centred in the row.
-void draw_row(const std::string& text, int tx, int tw, int y, int skip, bool rtl, SDL_Color c) {
-    TTF_Font* font = GAME_FONT;
-    if (TEXTLENGTH(GAME_FONT, text) > tw && INFO_FONT && INFO_FONT != GAME_FONT) font = INFO_FONT;
+// The font of a whole list: the game font, or the small one when any item of the list
+// would be cut at the zone's edge in the game font. One font for every row reads
+// evenly, and it does not change as the page scrolls.
+TTF_Font* list_font(const RPGMENU& m, int tw) {
+    if (!INFO_FONT || INFO_FONT == GAME_FONT) return GAME_FONT;
+    for (const RPGMENUITEM* it = m.FIRSTITEM; it; it = it->NEXT) {
+        std::string text = it->MSG;
+        shown_text(text);
+        if (TEXTLENGTH(GAME_FONT, text) > tw) return INFO_FONT;
+    }
+    return GAME_FONT;
+}
+
+// One item's text in its row, which is a line of the game font high.
+void draw_row(const std::string& text, TTF_Font* font, int tx, int tw, int y, int skip, bool rtl,
+              SDL_Color c) {
     SDL_Surface* s = I18N_TTF_RENDERTEXT(font, text, c);
     if (!s) return;
     SDL_Rect d{rtl ? tx + tw - s->w : tx,
@@ -123,6 +134,7 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
     const int tx = r.x + PAD_LEFT, tw = r.w - PAD_LEFT;
     const bool rtl = TERMINAL_BIDIRTL;
     const SDL_Color item = sdl_colour(m.ITEMCOLOR), sel = sdl_colour(m.SELCOLOR);
+    TTF_Font* font = list_font(m, tw);
     RPGMENUITEM* it = RPMLOCATEBYPOSITION(&m, m.TOPITEM);
     int row = 1;
     for (; row <= h && it; ++row, it = it->NEXT) {
@@ -131,7 +143,7 @@ void DISPLAYMENU(RPGMENU& m, const Redraw& redraw) {
         int pos = m.TOPITEM + row - 1;
         SDL_Color c = (pos == m.SELECTITEM && m.ACTIVE) ? sel : item;
         int y = r.y + (row - 1) * skip;
-        draw_row(text, tx, tw, y, skip, rtl, c);
+        draw_row(text, font, tx, tw, y, skip, rtl, c);
     }
     const bool bar = SDL_SHOW_MENUSCROLLBAR;
     // The more marks tell that items lie beyond the page whatever the options: a menu

@@ -1,5 +1,7 @@
 #include "gfx/sprites.h"
 
+#include "core/colors.h"
+
 #include "core/config.h"
 #include "core/encoding.h"
 #include "core/errmsg.h"
@@ -466,24 +468,18 @@ SDL_Surface* tiled_frame(Sprite* s, int frame, int w, int h) {
 // anew each time, which costs more than the drawing.
 void draw_faded(Sprite* s, Rect at, int frame) {
     if (!s || !s->IMG) return;
-    if (!s->FADED) s->FADED = SDL_DuplicateSurface(s->IMG);
-    if (!s->FADED) return;
+    if (!s->FADED) {
+        s->FADED = SDL_DuplicateSurface(s->IMG);
+        if (!s->FADED) return;
+        // A keyed sheet copies its pixels unblended, which ignores the fading.
+        SDL_SetSurfaceBlendMode(s->FADED, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetSurfaceAlphaMod(s->FADED, ALPHA_LEVEL);
     DRAWANIMIMAGE(s->FADED, s->W, s->H, frame, at);
 }
 
 std::string RANDOMCOLORSTRING(int colour_set) {
-    SATT* candidates = nullptr;
-    for (SATT* l = MASTERCOLORLIST; l; l = l->NEXT) {
-        const std::string& line = l->INFO;
-        if (line.size() > 6 && colour_set >= 1 && size_t(colour_set) <= line.size() &&
-            line[colour_set - 1] == '+')
-            STORESATT(candidates, RETRIEVEASTRING(line));
-    }
-    std::string out = "100 100 100";
-    if (SATT* pick = SELECTRANDOMSATT(candidates)) out = pick->INFO;
-    DISPOSESATT(candidates);
-    return out;
+    return random_colour_of_set(MASTERCOLORLIST, colour_set);
 }
 
 } // namespace zk::sdl

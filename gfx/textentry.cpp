@@ -1,6 +1,8 @@
 #include "gfx/textentry.h"
 
+#include "core/buildinfo.h"
 #include "core/encoding.h"
+#include "core/errmsg.h"
 #include "core/mbcs.h"
 
 #include "gfx/sdlgfx.h"
@@ -91,6 +93,14 @@ std::string GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
     std::string out = EDITBOX(b.x, b.y, b.w, b.h, prompt, init, c);
     if (cancelled) *cancelled = c;
     return out;
+}
+
+void w32eb_init() {
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: w32eb");
+}
+
+void w32eb_fini() {
+    if (is_debug_build()) ERRORMESSAGE_FORK("DEBUG: w32eb(finalization)");
 }
 
 } // namespace zk::sdl

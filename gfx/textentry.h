@@ -15,4 +15,8 @@ std::string EDITBOX(int x, int y, int w, int h, const std::string& title, const 
 std::string GETSTRINGFROMUSER(const std::string& prompt, const Redraw& redraw,
                               const std::string& init, bool* cancelled);
 
+// The box needs nothing set up beforehand; its start and finish are the debug lines.
+void w32eb_init();
+void w32eb_fini();
+
 } // namespace zk::sdl

@@ -116,6 +116,17 @@ std::unordered_set<std::string>& name_index() {
 }
 // The last entry of the list, so that appending does not walk it.
 SATT* registry_tail = nullptr;
+size_t registry_size = 0;
+
+void drop_oldest_name() {
+    SATT* oldest = CHECK_DUPLICATENAMES_LIST;
+    name_index().erase(oldest->INFO);
+    CHECK_DUPLICATENAMES_LIST = oldest->NEXT;
+    if (registry_tail == oldest) registry_tail = nullptr;
+    oldest->NEXT = nullptr;
+    DISPOSESATT(oldest);
+    --registry_size;
+}
 
 bool is_character(const GEAR* g) {
     return is_live(g) && g->G == GG_CHARACTER;
@@ -512,10 +523,11 @@ void SET_CHECK_DUPLICATENAMES(const std::string& NAME) {
     if (!name_index().insert(up).second) return;
     if (!CHECK_DUPLICATENAMES_LIST) {
         registry_tail = STORESATT(CHECK_DUPLICATENAMES_LIST, up);
-        return;
+    } else {
+        if (!registry_tail) registry_tail = LASTSATT(CHECK_DUPLICATENAMES_LIST);
+        registry_tail = STORESATT(registry_tail, up);
     }
-    if (!registry_tail) registry_tail = LASTSATT(CHECK_DUPLICATENAMES_LIST);
-    registry_tail = STORESATT(registry_tail, up);
+    if (++registry_size > MAX_REGISTERED_NAMES) drop_oldest_name();
 }
 
 void REMOVE_CHECK_DUPLICATENAMES(const std::string& NAME) {
@@ -529,6 +541,7 @@ void REMOVE_CHECK_DUPLICATENAMES(const std::string& NAME) {
         *link = node->NEXT;
         node->NEXT = nullptr;
         DISPOSESATT(node);
+        --registry_size;
         return;
     }
 }
@@ -536,6 +549,7 @@ void REMOVE_CHECK_DUPLICATENAMES(const std::string& NAME) {
 void PURGE_CHECK_DUPLICATENAMES() {
     DISPOSESATT(CHECK_DUPLICATENAMES_LIST);
     registry_tail = nullptr;
+    registry_size = 0;
     name_index().clear();
 }
 

@@ -91,6 +91,10 @@ void SET_CHECK_DUPLICATENAMES(const std::string& NAME);
 void REMOVE_CHECK_DUPLICATENAMES(const std::string& NAME);
 void PURGE_CHECK_DUPLICATENAMES();
 extern SATT* CHECK_DUPLICATENAMES_LIST;
+// Every generated pilot of every battle enters the used-names registry, so it keeps only
+// the most recent names: the oldest goes first, and a long session does not grow it for
+// ever.
+constexpr size_t MAX_REGISTERED_NAMES = 4096;
 
 // Module start-up ("zkchars") and finalization.
 void zkchars_init();

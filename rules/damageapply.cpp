@@ -167,13 +167,20 @@ void ejection_check(GAMEBOARD* GB, GEAR* list) {
         const int R =
             ROLLSTEP((P->STAT[STAT_SPEED] + 1) / 2 + NATTVALUE(P, NAG_SKILL, SKILL_DODGE));
         if (R < 2 * E) TAKEDAMAGE(GB, P, ROLLSTEP(EJECTDAMAGE), false);
-        if (R > E && !PARTHASINTRINSIC(P, NAS_INTEGRAL)) {
+        // A pilot killed by the ejection itself stays in the seat: the attack report
+        // says it did not eject, and no body should lie beside the mecha.
+        if (R > E && !PARTHASINTRINSIC(P, NAS_INTEGRAL) && NOTDESTROYED(P)) {
+            const bool root_worked = GEAROPERATIONAL(root);
             GEAR* holder = P->PARENT;
             DELINKGEAR(ISSUBCOM(P) ? holder->SUBCOM : holder->INVCOM, P);
             P->NEXT = root->NEXT;
             root->NEXT = P;
             P->PARENT = root->PARENT;
             DAMAGE_EJECTOK = true;
+            // A mecha its pilot abandoned is out of the fight, as after a chosen ejection.
+            if (root_worked && !GEAROPERATIONAL(root))
+                if (const int32_t uid = NATTVALUE(root, NAG_EPISODEDATA_, 0))
+                    trigger(GB, "TD" + std::to_string(uid));
         } else {
             TAKEDAMAGE(GB, P, GEARMAXDAMAGE(P), false);
         }

@@ -56,12 +56,14 @@ void report_taken_ids(GEAR* g, const IdKind& kind, int32_t issued, const std::st
 }
 
 int32_t new_identifier(GAMEBOARD* GB, GEAR* ADVENTURE, const IdKind& kind) {
+    // Log lines only: a caller without an adventure gets 0 and carries on, and a modal box
+    // for every new character would stop play.
     const std::string head = std::string("ERROR: ") + kind.routine + "(): Adventure is ";
     if (!ADVENTURE) {
-        ERRORMESSAGE(head + "NIL.");
+        ERRORMESSAGE_FORK(head + "NIL.");
         return 0;
     }
-    if (ADVENTURE->G == GG_DISPOSEGEAR) ERRORMESSAGE(head + "GG_DisposeGear.");
+    if (ADVENTURE->G == GG_DISPOSEGEAR) ERRORMESSAGE_FORK(head + "GG_DisposeGear.");
     int32_t it = NATTVALUE(ADVENTURE, NAG_NARRATIVE, kind.counter);
     if (it == 0) {
         const int32_t in_adventure = MAXIDTAG(ADVENTURE, kind.group, kind.slot);
@@ -69,11 +71,11 @@ int32_t new_identifier(GAMEBOARD* GB, GEAR* ADVENTURE, const IdKind& kind) {
         const int32_t personas = kind.personas ? max_persona_id(ADVENTURE) : 0;
         it = std::max({in_adventure, on_board, personas});
         if (is_debug_build())
-            ERRORMESSAGE(std::string(kind.routine) + ": adventure " + BSTR(in_adventure) +
-                         ", board " + BSTR(on_board) + ", personas " + BSTR(personas) + ", base " +
-                         BSTR(it));
+            ERRORMESSAGE_FORK(std::string(kind.routine) + ": adventure " + BSTR(in_adventure) +
+                              ", board " + BSTR(on_board) + ", personas " + BSTR(personas) +
+                              ", base " + BSTR(it));
     } else if (is_debug_build()) {
-        ERRORMESSAGE(std::string(kind.routine) + ": counter " + BSTR(it));
+        ERRORMESSAGE_FORK(std::string(kind.routine) + ": counter " + BSTR(it));
     }
     // An exhausted counter would reuse identifiers: refuse instead.
     if (it >= V_MAX) {

@@ -65,11 +65,6 @@ std::string cut255(const std::string& s) {
     return s.substr(0, i);
 }
 
-// REPLACEHASH keeps a "#n" whose replacement is empty; a lone zero byte removes it.
-std::string or_nul(const std::string& s) {
-    return s.empty() ? std::string(1, '\0') : s;
-}
-
 // A chat-table key with a number from 1..n appended.
 std::string numbered(const std::string& key, int n) {
     return key + std::to_string(Random(n) + 1);
@@ -205,9 +200,7 @@ std::string DOTRAITCHATTER(GEAR* NPC, int TRAIT) {
         topic = MADLIBSTRING(TRAIT_CHATTER[TRAIT][k]);
     }
     return FORMATCHATSTRINGBYGENDER(
-        REPLACEHASH(I18N_MSGSTRING("DoTraitChatter", "Sentence_Pattern"), or_nul(lead), or_nul(msg),
-                    or_nul(topic)),
-        NPC);
+        REPLACEHASH(I18N_MSGSTRING("DoTraitChatter", "Sentence_Pattern"), lead, msg, topic), NPC);
 }
 
 void LOADTRAITCHATTER() {

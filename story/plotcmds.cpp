@@ -144,9 +144,9 @@ void PROCESSSTORYLINE(std::string& E, GAMEBOARD* GB, GEAR* SOURCE, std::string&)
     GEAR* adv = adventure_of_board(GB);
     if (!adv) return; // outside an adventure neither branch runs
     const bool story = is_story(SOURCE);
-    const int16_t held = story ? NUMBEROFPLOTS(SOURCE) : NUMBEROFPLOTS(adv);
-    if ((story && (held >= MAX_PLOTS_PER_STORY || held >= MAX_PLOTS_PER_ADVENTURE)) ||
-        (!story && held > MAX_PLOTS_PER_ADVENTURE))
+    // Only a story is full; a global arc is placed however many the adventure holds.
+    if (story && (NUMBEROFPLOTS(SOURCE) >= MAX_PLOTS_PER_STORY ||
+                  NUMBEROFPLOTS(SOURCE) >= MAX_PLOTS_PER_ADVENTURE))
         return IFFAILURE(E, SOURCE);
     GEAR* plot = load_plot(label_text(SOURCE, label));
     if (!plot) return IFFAILURE(E, SOURCE);

@@ -97,9 +97,13 @@ void CellFrontEnd::CHARACTERDISPLAY(GEAR* pc_in, GAMEBOARD* gb, const Area&) {
     }
     const int after_stats = b.CY;
 
-    // The second column starts again beside the first statistic.
+    // The second column starts again beside the first statistic, a blank clear of the
+    // widest rank word the first column can show.
     b.CY = first_line;
-    const int x = b.W() / 2 + 3;
+    int widest_rank = 0;
+    for (int r = 0; r <= 7; ++r)
+        widest_rank = std::max(widest_rank, display_width(MSGSTRING("STATRANK" + BSTR(r))));
+    const int x = std::max(b.W() / 2 + 3, 16 + widest_rank + 1);
     auto row = [&](const std::string& label, const std::string& value) {
         b.AI_PRINTFROMRIGHT(MSGSTRING(label), x, CI_LIGHTGRAY);
         b.AI_PRINTFROMLEFT(value, b.W() + 2, CI_GREEN);

@@ -194,9 +194,13 @@ void CellFrontEnd::RPMSCROLLUPKEY(RPGMENU& menu) {
     DISPLAYMENU(menu, {});
 }
 
-int32_t CellFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw&) {
+int32_t CellFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw& redraw) {
     RPMREPOSITION_CENTER(&menu);
     menu.ACTIVE = true;
+    // A redraw given here paints what goes with the highlighted item (a shop describes
+    // the highlighted ware): before the page, and again each time the highlight moves,
+    // with the page painted over it.
+    if (redraw) redraw();
     DISPLAYMENU(menu, {});
     if (screen_.kind() == ScreenKind::SdlGrid)
         screen_.present();
@@ -217,6 +221,7 @@ int32_t CellFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw&) {
         }
         if (hot) break;
         if (k == 0) continue;
+        const int16_t highlighted = menu.SELECTITEM;
         if (bound(KMC_MENUUP)) {
             RPMUPKEY(menu);
         } else if (bound(KMC_MENUDOWN)) {
@@ -238,6 +243,10 @@ int32_t CellFrontEnd::SELECTMENU(RPGMENU& menu, const Redraw&) {
             DISPLAYMENU(menu, {});
         } else if (bound(KMC_SEARCHFORWARD)) {
             RPMSEARCHFORWARDKEY(&menu);
+            DISPLAYMENU(menu, {});
+        }
+        if (redraw && menu.SELECTITEM != highlighted) {
+            redraw();
             DISPLAYMENU(menu, {});
         }
         if (k == KBD_BS && menu.MODE != RPMNOCANCEL) k = KBD_ESC;

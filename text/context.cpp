@@ -239,8 +239,9 @@ std::string CellFrontEnd::MSGSTRING(const std::string& label) {
 
 void CellFrontEnd::DIALOGMSG(const std::string& text) {
     if (DEBUG_TRACEMACRO) ERRORMESSAGE_FORK("TRACE: DialogMSG() \"" + text + "\"");
-    // An empty message still marks a step in the log.
-    add_console_history(("> " + strip_leading_blanks(text)).substr(0, 255));
+    const std::string msg = strip_leading_blanks(text);
+    if (msg.empty()) return; // nothing to tell: no bare mark in the log
+    add_console_history(("> " + msg).substr(0, 255));
     REDRAWCONSOLE();
 }
 
@@ -306,10 +307,16 @@ void CellFrontEnd::MORETEXT(SATT* list, int first_line, const Redraw&) {
 
     std::vector<std::string> lines;
     for (SATT* s = list; s; s = s->NEXT) {
-        std::vector<std::string> pieces = cell_wrap(s->INFO, max_width);
+        // A line's leading blanks are its indent (a tree of belongings, a list under a
+        // heading): it and every piece it wraps into keep it, up to half the page.
+        const std::string& text = s->INFO;
+        std::string indent = text.substr(0, std::min(text.size(), text.find_first_not_of(" \t")));
+        indent.resize(display_fit(indent, max_width / 2));
+        const int room = max_width - display_width(indent);
+        std::vector<std::string> pieces = cell_wrap(text, room);
         if (pieces.empty()) lines.emplace_back();
         for (size_t i = 0; i < pieces.size(); ++i)
-            lines.push_back(i == 0 ? pieces[i] : std::string(1, '\0') + pieces[i]);
+            lines.push_back((i == 0 ? "" : std::string(1, '\0')) + indent + pieces[i]);
     }
 
     if (SHOW_MENUSCROLLBAR) {

@@ -276,21 +276,26 @@ void CellInfoBlock::MEKSTATDISPLAY(GEAR* MEK) {
     } else {
         move = msg("MekStatDisplay", "Immobile");
     }
-    // A speed of three digits leaves no room before the load: the unit goes first,
-    // then the text is cut.
-    const int enc_col = w - 14;
-    if (display_width(move) >= enc_col - (w - 25)) {
+    const int32_t em = EQUIPMENTMASS(MEK);
+    const int32_t enc = 2 * int32_t(GEARENCUMBERANCE(MEK)) - 1;
+    const std::string enc_label = msg("MekStatDisplay", "Enc:");
+    const std::string load = half_units(em) + "/" + half_units(enc) + "t";
+    // The movement keeps a blank before the load's label. A text that reaches the label
+    // moves the label (its figure follows it) as far as the block's edge allows; only a
+    // text that would push the load out of the block loses its unit, and then is cut.
+    const int move_col = w - 25;
+    const int room_for_load = display_width(enc_label) + display_width(load);
+    auto label_col = [&] { return std::max(w - 14, move_col + display_width(move) + 1); };
+    if (label_col() + room_for_load > w + 2) {
         const size_t unit = move.rfind("dpr)");
         if (unit != std::string::npos) move.erase(unit, 3);
     }
-    put_before(move, w - 25, enc_col, CI_DARKGRAY);
-
-    const int32_t em = EQUIPMENTMASS(MEK);
-    const int32_t enc = 2 * int32_t(GEARENCUMBERANCE(MEK)) - 1;
-    AI_PRINTFROMRIGHT(msg("MekStatDisplay", "Enc:"), enc_col, CI_LIGHTGRAY);
+    int enc_col = label_col();
+    if (enc_col + room_for_load > w + 2) enc_col = w - 14;
+    put_before(move, move_col, enc_col, CI_DARKGRAY);
+    AI_PRINTFROMRIGHT(enc_label, enc_col, CI_LIGHTGRAY);
     // The load figure follows its label, so the two never overlap.
-    AI_PRINTFROMRIGHT(half_units(em) + "/" + half_units(enc) + "t", CX,
-                      ENDURANCECOLOR(enc + 1, enc + 1 - em));
+    AI_PRINTFROMRIGHT(load, CX, ENDURANCECOLOR(enc + 1, enc + 1 - em));
     AI_NEXTLINE();
     SHOWSTATUS(MEK);
 }

@@ -266,7 +266,9 @@ void CellMapView::REDRAWTILEX(GAMEBOARD* GB, int X, int Y, bool HILIGHT) {
 void CellMapView::REDRAWTILE(GAMEBOARD* GB, GEAR* MEK) {
     if (!GB || !is_live(MEK)) return;
     const POINT p = GEARCURRENTLOCATION(MEK);
-    if (team_of(MEK) == NAV_DEFPLAYERTEAM && NEEDSRECENTERING(p.X, p.Y)) {
+    // A step reported for a pilot is its mecha's: the side is the one of the gear on
+    // the board, as the place is (a pilot aboard may have no side of its own).
+    if (team_of(FINDROOT(MEK)) == NAV_DEFPLAYERTEAM && NEEDSRECENTERING(p.X, p.Y)) {
         RECENTERDISPLAY(p.X, p.Y);
         DISPLAYMAP(GB);
     } else {

@@ -7,6 +7,7 @@
 #include "core/modules.h"
 #include "core/textlist.h"
 #include "game/main_program.h"
+#include "game/zkbrask.h"
 #include "text/text_frontend.h"
 
 #include <cstdio>
@@ -69,7 +70,18 @@ void text_init() {
         report_fatal_error("Standard_Message_File was not found.");
         fatal_exit(1);
     }
-    if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), false);
+    // A damaged table would leave the menus and prompts blank: it stops the program too.
+    SATT* table = LOADSTRINGLIST(STANDARD_MESSAGE_FILE);
+    const std::string missing = first_missing_main_menu_message(table);
+    DISPOSESATT(table);
+    if (!missing.empty()) {
+        report_fatal_error("Standard_Message_File lacks \"" + missing + "\".");
+        fatal_exit(1);
+    }
+    if (g_kind == ScreenKind::SdlGrid) {
+        debug_line(screen_part(), false);
+        debug_line("w32eb", false); // the grid's line input is the native edit box
+    }
     debug_line("congfx", false);
     if (g_kind == ScreenKind::Window) debug_line(screen_part(), false);
     const ZoneLayout layout =
@@ -80,6 +92,8 @@ void text_init() {
     if (!g_screen) fatal_exit(255);
     debug_line("conmenus", false);
     debug_line("context", false);
+    debug_line("coninfo", false);
+    debug_line("conmap", false);
     g_frontend = std::make_unique<CellFrontEnd>(*g_screen);
     g_frontend->set_layout(layout);
     g_frontend->load_messages();
@@ -92,6 +106,8 @@ void text_init() {
 void text_fini() {
     set_alert_hook(nullptr);
     if (g_frontend) {
+        debug_line("conmap", true);
+        debug_line("coninfo", true);
         debug_line("context", true);
         debug_line("conmenus", true);
     }
@@ -101,7 +117,10 @@ void text_fini() {
     if (g_kind == ScreenKind::Window) debug_line(screen_part(), true);
     g_screen.reset();
     debug_line("congfx", true);
-    if (g_kind == ScreenKind::SdlGrid) debug_line(screen_part(), true);
+    if (g_kind == ScreenKind::SdlGrid) {
+        debug_line("w32eb", true);
+        debug_line(screen_part(), true);
+    }
 }
 
 const Module TEXT_MODULE{"congfx", text_init, text_fini, true};

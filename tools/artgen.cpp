@@ -9,8 +9,10 @@
 // alpha (walls, hills, wall caps, the mini-map) and the mouse pointer. Recoloured
 // sheets paint their swappable parts in pure red, yellow and green ramps and
 // everything else in neutral greys.
+#include "rules/frames.h"
 #include "tools/artgen_raster.h"
 #include "tools/artgen_sound.h"
+#include "world/board.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -101,6 +103,73 @@ Solid ell(V3 c, V3 h, Material m, double yaw = 0) {
 }
 
 // ---- Terrain ----------------------------------------------------------------------------
+// The styles of building walls, in the order of their style numbers 1..16.
+struct WallStyle {
+    const char* file;
+    RGBA c;
+    int h;
+};
+const WallStyle WALL_STYLES[] = {{"wall_earth.png", rgb(130, 100, 70), 96},
+                                 {"wall_rustysteel.png", rgb(140, 90, 60), 96},
+                                 {"wall_stone.png", rgb(140, 136, 130), 96},
+                                 {"wall_industrial.png", rgb(110, 116, 120), 96},
+                                 {"wall_residential.png", rgb(200, 180, 150), 96},
+                                 {"wall_wood.png", rgb(150, 110, 70), 96},
+                                 {"wall_default.png", rgb(160, 160, 160), 96},
+                                 {"wall_fortress.png", rgb(100, 100, 96), 96},
+                                 {"wall_hospital.png", rgb(230, 230, 226), 64},
+                                 {"wall_gold.png", rgb(210, 180, 60), 64},
+                                 {"wall_commercial.png", rgb(170, 150, 130), 64},
+                                 {"wall_stainless.png", rgb(190, 196, 200), 64},
+                                 {"wall_neon.png", rgb(200, 90, 210), 64},
+                                 {"wall_restaurant.png", rgb(190, 120, 90), 64},
+                                 {"wall_garage.png", rgb(120, 124, 110), 64},
+                                 {"wall_organic.png", rgb(140, 80, 100), 64}};
+
+// The colour of a kind that blocks movement: a building wall takes the colour of its
+// style's faces.
+RGBA obstacle_colour(int kind) {
+    auto style = [](int n) { return WALL_STYLES[n - 1].c; };
+    switch (kind) {
+    case 12:
+        return rgb(150, 140, 122); // low wall
+    case 13:
+        return style(5);
+    case 15:
+        return style(3);
+    case 18:
+        return style(9);
+    case 23:
+        return style(7);
+    case 24:
+        return style(10);
+    case 27:
+        return style(6);
+    case 29:
+        return style(2);
+    case 31:
+        return style(1);
+    case 32:
+        return style(11);
+    case 33:
+        return style(8);
+    case 34:
+        return style(12);
+    case 35:
+        return style(4);
+    case 36:
+        return style(13);
+    case 37:
+        return style(14);
+    case 38:
+        return style(15);
+    case 42:
+        return style(16);
+    default:
+        return rgb(150, 146, 140);
+    }
+}
+
 RGBA terrain_colour(int kind) {
     switch (kind) {
     case 1:
@@ -152,12 +221,37 @@ RGBA terrain_colour(int kind) {
     case 41:
         return rgb(130, 80, 96); // organic floor
     default:
-        return rgb(120, 116, 112); // wall kinds: the floor beneath
+        return rgb(120, 116, 112);
     }
+}
+
+// A kind that blocks movement stands up from its tile, so that it reads as an obstacle
+// at a glance: a block as high as the kind (a low wall knee-high, building walls as high
+// as the cell allows) with a lighter coping on top and courses along its faces.
+void paint_obstacle(Canvas& cv, int kind, int x, int y) {
+    const RGBA c = obstacle_colour(kind);
+    textured_diamond(cv, x, y, 64, rgb(112, 108, 104), rgb(92, 88, 84), kind * 31, 0.12);
+    const double h = std::clamp(0.51 * zk::terrain(kind).ALTITUDE, 0.51, 1.1);
+    const std::vector<Solid> s{
+        box({0, 0, h / 2}, {0.44, 0.44, h / 2}, fixed(c)),
+        box({0, 0, h}, {0.47, 0.47, 0.03}, fixed(mix(c, rgb(255, 255, 255), 0.3)))};
+    Canvas tmp(64, 96);
+    render_solids(tmp, 0, 0, 64, 96, 32, 80, s, 0);
+    for (int j = 0; j < 96; ++j)
+        for (int i = 0; i < 64; ++i)
+            if (tmp.at(i, j).a) {
+                double k = (j % 7 == 0) ? 0.82 : 1.0;
+                k *= 0.94 + 0.12 * hash01(i / 5, j / 3, kind);
+                cv.put(x + i, y + j, scaled(tmp.at(i, j), k));
+            }
 }
 
 void paint_terrain(Canvas& cv, int f, int x, int y) {
     int kind = f + 1;
+    if (zk::terrain(kind).PASS <= -100) {
+        paint_obstacle(cv, kind, x, y);
+        return;
+    }
     RGBA c = terrain_colour(kind);
     RGBA speck = scaled(c, kind == 5 || kind == 11 || kind == 40 ? 0.6 : 0.82);
     textured_diamond(cv, x, y, 64, c, speck, kind * 31, kind == 5 || kind == 40 ? 0.3 : 0.12);
@@ -368,12 +462,12 @@ std::vector<Solid> mecha_model(int form) {
              ell({0.1, 0, 0.48}, {0.06, 0.025, 0.02}, GLASS),
              box({-0.2, 0, 0.5}, {0.04, 0.01, 0.05}, DET)};
         break;
-    default: // groundcar: wheeled rover
-        s = {box({0, 0, 0.16}, {0.26, 0.14, 0.07}, PRI),
+    default: // groundcar: a rover on six wheels
+        s = {box({0, 0, 0.16}, {0.27, 0.14, 0.07}, PRI),
              box({-0.04, 0, 0.27}, {0.12, 0.12, 0.05}, SEC),
              box({0.06, 0, 0.28}, {0.03, 0.1, 0.03}, GLASS),
              box({0.2, 0, 0.2}, {0.07, 0.015, 0.015}, DET)};
-        for (double lx : {0.16, -0.16})
+        for (double lx : {0.18, 0.0, -0.18})
             for (double ly : {0.15, -0.15})
                 s.push_back(ell({lx, ly, 0.07}, {0.07, 0.035, 0.07}, DARK));
         break;
@@ -785,6 +879,13 @@ void paint_logo(Canvas& cv, int, int x, int y) {
     for (int k = 3; k >= 0; --k)
         paint_text(cv, g_logo_font, "ZONDERAK", x + 24 + k, y + 40 + k,
                    k ? rgb(20, 40, 70) : rgb(230, 200, 90));
+    // The subtitle's thin letters get a dark rim: without it the machines and walls of
+    // the title field run through them.
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx || dy)
+                paint_text(cv, g_small_font, "mecha tactics", x + 150 + dx, y + 160 + dy,
+                           rgb(20, 40, 70));
     paint_text(cv, g_small_font, "mecha tactics", x + 150, y + 160, rgb(170, 200, 230));
 }
 
@@ -1022,6 +1123,27 @@ void paint_mecha_noimage(Canvas& cv, int, int x, int y) {
     cv.outline(x, y, 160, 160, RIM);
 }
 
+// The picture of a mecha form for the information pages: the form's model as large as
+// the 160 by 160 frame allows, standing on its lower edge.
+void paint_mecha_form(Canvas& cv, int x, int y, int form) {
+    const std::vector<Solid> model = mecha_model(form);
+    const double heading = frame_heading(1);
+    Canvas probe(160, 160);
+    render_solids(probe, 0, 0, 160, 160, 80, 120, model, heading);
+    int x0 = 160, x1 = -1, y0 = 160, y1 = -1;
+    for (int j = 0; j < 160; ++j)
+        for (int i = 0; i < 160; ++i)
+            if (probe.at(i, j).a)
+                x0 = std::min(x0, i), x1 = std::max(x1, i), y0 = std::min(y0, j),
+                y1 = std::max(y1, j);
+    IsoCamera cam;
+    if (x1 >= x0) cam.scale = std::min({136.0 / (x1 - x0 + 1), 130.0 / (y1 - y0 + 1), 6.0});
+    const double ox = 80 - ((x0 + x1 + 1) / 2.0 - 80) * cam.scale;
+    const double oy = 150 - (y1 + 1 - 120) * cam.scale;
+    render_solids(cv, x, y, 160, 160, ox, oy, model, heading, cam);
+    cv.outline(x, y, 160, 160, RIM);
+}
+
 void paint_scene_default(Canvas& cv, int, int x, int y) {
     for (int j = 0; j < 150; ++j)
         for (int i = 0; i < 250; ++i) {
@@ -1075,29 +1197,8 @@ std::vector<Sheet> all_sheets() {
     add("off_map.png", 16, 16, 6, 6, false, paint_offmap);
     add("terrain_door.png", 64, 64, 8, 8, false, paint_door);
     add("minimap.png", 3, 3, 52, 52, true, paint_minimap);
-    struct WallStyle {
-        const char* file;
-        RGBA c;
-        int h;
-    };
-    const WallStyle walls[] = {{"wall_earth.png", rgb(130, 100, 70), 96},
-                               {"wall_rustysteel.png", rgb(140, 90, 60), 96},
-                               {"wall_stone.png", rgb(140, 136, 130), 96},
-                               {"wall_industrial.png", rgb(110, 116, 120), 96},
-                               {"wall_residential.png", rgb(200, 180, 150), 96},
-                               {"wall_wood.png", rgb(150, 110, 70), 96},
-                               {"wall_default.png", rgb(160, 160, 160), 96},
-                               {"wall_fortress.png", rgb(100, 100, 96), 96},
-                               {"wall_hospital.png", rgb(230, 230, 226), 64},
-                               {"wall_gold.png", rgb(210, 180, 60), 64},
-                               {"wall_commercial.png", rgb(170, 150, 130), 64},
-                               {"wall_stainless.png", rgb(190, 196, 200), 64},
-                               {"wall_neon.png", rgb(200, 90, 210), 64},
-                               {"wall_restaurant.png", rgb(190, 120, 90), 64},
-                               {"wall_garage.png", rgb(120, 124, 110), 64},
-                               {"wall_organic.png", rgb(140, 80, 100), 64}};
     int seed = 0;
-    for (const auto& w : walls) {
+    for (const auto& w : WALL_STYLES) {
         RGBA c = w.c;
         int h = w.h, s = ++seed;
         add(w.file, 64, h, 16, 16, true,
@@ -1116,6 +1217,13 @@ std::vector<Sheet> all_sheets() {
     add("otherfx.png", 10, 12, 14, 14, false,
         [](Canvas& c, int f, int x, int y) { paint_icon(c, f, x, y, false); });
     add("mecha_noimage.png", 160, 160, 1, 1, false, paint_mecha_noimage);
+    for (int form = 0; form < zk::NUMFORM; ++form) {
+        std::string name = zk::FORMNAME[form];
+        for (char& ch : name)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        add("mecha_" + name + ".png", 160, 160, 1, 1, false,
+            [form](Canvas& c, int, int x, int y) { paint_mecha_form(c, x, y, form); });
+    }
     add("scene_default.png", 250, 150, 1, 1, false, paint_scene_default);
     // Gears: the nine default mecha by form, people, monsters, portraits.
     const char* forms[9] = {"btr_buruburu.png", "zoa_scylla.png",   "ghu_ultari.png",

@@ -288,6 +288,9 @@ void effects_init() {
         DETACH_SMARTPOINTER(address);
         ATTACH_SMARTPOINTER(label, address);
     };
+    // The module starts with no attack on record: a gear a pointer still names may be
+    // long gone, and only pointers set from now on are cleared when their gear goes.
+    ATTACK_AMASTER = ATTACK_TMASTER = ATTACK_TPILOT = nullptr;
     watch("ATTACK_History: SAttPtr", &ATTACK_HISTORY);
     watch("ATTACK_AMaster: GearPtr", &ATTACK_AMASTER);
     watch("ATTACK_TMaster: GearPtr", &ATTACK_TMASTER);

@@ -281,7 +281,10 @@ POINT FINDDEPLOYMENTSPOT(GAMEBOARD* GB, GEAR* MEK) {
                            wants_way ? terrain_fingerprint(GB) : 0};
     POINT P{};
     for (int n = 1000; n >= 1; --n) {
-        if (t == 1 && ONTHEMAP(PC_TEAM_X, PC_TEAM_Y)) {
+        // When the first tries found no room with a way out (near the side's first gear,
+        // say), the next ones try the whole of the side's corner before going without.
+        const bool crowded = wants_way && n <= 500 && n > 250;
+        if (t == 1 && ONTHEMAP(PC_TEAM_X, PC_TEAM_Y) && !crowded) {
             P = FINDSPOTNEARSPOT(GB, MEK, PC_TEAM_X, PC_TEAM_Y);
         } else if (t == 1 && SCRIPT_GATE_TO_SEEK != 0) {
             P = FINDSPOTNEARGATE(GB, MEK, SCRIPT_GATE_TO_SEEK);
@@ -304,7 +307,7 @@ POINT FINDDEPLOYMENTSPOT(GAMEBOARD* GB, GEAR* MEK) {
             const int x = NATTVALUE(team, NAG_PARALOCATION, 0) + jitter(5);
             const int y = NATTVALUE(team, NAG_PARALOCATION, 1) + jitter(5);
             P = spot(std::clamp(x, 1, XMAX), std::clamp(y, 1, YMAX));
-        } else if (t == 0 || team) {
+        } else if ((t == 0 || team) && !crowded) {
             P = random_tile();
         } else {
             const int x = (t % 4) % 2 == 1 ? Random(25) + 1 : XMAX - Random(25);

@@ -182,8 +182,6 @@ int16_t CALCTERRAINMOD(GEAR* MEK, const GAMEBOARD* GB) {
 int16_t CALCMOVETIME(GEAR* MEK, const GAMEBOARD* GB) {
     if (!is_live(MEK) || !GB) return 0;
     int64_t T = CPHMOVERATE(MEK, GB->SCALE);
-    // No speed in this mode stays 0, so that move execution sees the gear cannot go on.
-    if (T <= 0) return 0;
     if (is_step(move_order(MEK))) {
         T = ((CALCTERRAINMOD(MEK, GB) + 100) * T) / 100;
         if (NATTVALUE(MEK, NAG_LOCATION, NAS_D) % 2 != 0) T = (T * 141) / 100;

@@ -147,7 +147,8 @@ int16_t ENACTMOVEMENT(GAMEBOARD* GB, GEAR* MEK) {
         CRASH(GB, MEK);
         return EMR_CRASH;
     }
-    if (S == 0) {
+    // No speed left in this mode and order: the step cannot be taken at all.
+    if (CPHMOVERATE(MEK, GB->SCALE) <= 0) {
         CRASH(GB, MEK);
         return EMR_CRASH;
     }

@@ -1,5 +1,6 @@
 #include "world/sceneplayer.h"
 
+#include "core/ascii.h"
 #include "core/buildinfo.h"
 #include "core/config.h"
 #include "core/errmsg.h"
@@ -69,6 +70,12 @@ bool is_dynamic_scene(const GEAR* scene) {
     return false;
 }
 
+// Only a scene named in its own data keeps a frozen map: a nameless encounter would
+// share the generic name of its scene number with every later one.
+bool has_own_name(const GEAR* scene) {
+    return !GEARSATTVALUE(scene, "NAME").empty();
+}
+
 // Whether FIND is anywhere in the tree under LIST.
 bool in_tree(GEAR* list, const GEAR* find) {
     std::vector<GEAR*> todo{list};
@@ -136,8 +143,7 @@ void DEPLOYJJANG(CAMPAIGN* CAMP, GEAR* SCENE, GEAR*& PCFORCES) {
     if (!CAMP || CAMP->GB || !is_live(SCENE)) return;
     SETNATT(SCENE, NAG_SCENEDATA, NAS_TACTICSTURNSTART, CAMP->COMTIME);
     GAMEBOARD* gb = nullptr;
-    const std::string name = GEARNAME(SCENE);
-    if (!name.empty()) gb = UNFREEZELOCATION(name, CAMP->MAPS);
+    if (has_own_name(SCENE)) gb = UNFREEZELOCATION(GEARNAME(SCENE), CAMP->MAPS);
     if (!gb) gb = RANDOMMAP(SCENE);
     if (!gb) gb = NEWMAP();
     CAMP->GB = gb;
@@ -327,7 +333,8 @@ void PREPAREPCFORDELINK(GAMEBOARD* GB) {
         bool found = false;
         int w = 0;
         for (GEAR* p = GB->MEKS; p && !found && w < MAX_LIST_WALK; p = p->NEXT, ++w)
-            found = is_live(p) && p->G == GG_CHARACTER && NOTDESTROYED(p) && GEARNAME(p) == pilot;
+            found = is_live(p) && p->G == GG_CHARACTER && NOTDESTROYED(p) &&
+                    equal_nocase(PILOTNAME_ORG(p), pilot);
         if (!found) SETSATT(m, "PILOT <>");
     }
 }
@@ -430,8 +437,7 @@ int16_t SCENEPLAYER(CAMPAIGN* CAMP, GEAR* SCENE, GEAR*& PCFORCES, bool RESTOREMO
     CAMP->COMTIME = gb->COMTIME;
     if (GfxFrontEnd* g = gfx_frontend()) g->FINALIZEMAPDISPLAY();
     if (gb->SCENE && in_tree(CAMP->SOURCE, gb->SCENE)) {
-        const std::string name = GEARNAME(gb->SCENE);
-        if (!name.empty()) FREEZELOCATION(name, gb, CAMP->MAPS);
+        if (has_own_name(gb->SCENE)) FREEZELOCATION(GEARNAME(gb->SCENE), gb, CAMP->MAPS);
         gb->SCENE = nullptr;
     }
     DISPOSEMAP(CAMP->GB);

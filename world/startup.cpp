@@ -33,7 +33,9 @@ void start_world_modules() {
                   },
                   effects_fini});
     start_module({"se", se_init, se_fini});
+    start_module({"braskcfe", nullptr, nullptr});
     start_module({"randmaps", randmaps_init, randmaps_fini});
+    start_module({"wmonster", nullptr, nullptr});
     start_module({"aibrain",
                   [] {
                       aibrain_init();

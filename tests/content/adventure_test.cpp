@@ -3,7 +3,8 @@
 // scene leads to a scene, every script reads cleanly and names only labels and
 // messages its gear has, every shop sells wares that exist, every school teaches real
 // skills, and every file a script loads is there; no random plot takes a character who
-// has a part of their own. Also the help manuals and the message texts the campaign
+// has a part of their own; a newcomer can find everyone who sells or hires, and every
+// pay line says what it pays. Also the help manuals and the message texts the campaign
 // screens show.
 #include "tests/content/script_lint.h"
 #include "tests/support/battle_runner.h"
@@ -12,14 +13,18 @@
 #include "core/gears_base.h"
 #include "core/messages.h"
 #include "core/protolists.h"
+#include "core/random.h"
 #include "core/textlist.h"
 #include "core/texutil.h"
+#include "game/lookcursor.h"
 #include "rules/characters.h"
 #include "rules/gearkinds.h"
 #include "rules/otherkinds.h"
 #include "rules/search.h"
 #include "story/elements.h"
 #include "story/storydefs.h"
+#include "world/los.h"
+#include "world/sceneplayer.h"
 #include "world/teams.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +152,52 @@ struct ShippedContent : ::testing::Test {
                 << where << " leads to scene " << u.number << ", which is not there";
         }
     }
+    struct Element {
+        std::string file, desc;
+    };
+    // The character elements of the plots and stories that the scripts of TREE load
+    // with one of COMMANDS, and of what those load in turn.
+    std::vector<Element> elements_loaded(GEAR* tree, const std::set<std::string>& commands) {
+        std::vector<Element> found;
+        test::ScriptLint lint(fe);
+        std::vector<GEAR*> trees = {tree};
+        std::set<std::string> seen;
+        for (size_t t = 0; t < trees.size(); ++t)
+            walk(trees[t], [&](GEAR* g) {
+                for (SATT* s = g->SA; s; s = s->NEXT)
+                    if (is_script_label(RETRIEVEAPREAMBLE(s->INFO)))
+                        lint.check(g, RETRIEVEAPREAMBLE(s->INFO), GEARNAME(g));
+                for (const test::ScriptUse& u : lint.uses) {
+                    if (!commands.count(u.command)) continue;
+                    for (const std::string& f :
+                         files(SERIES_DIRECTORY + AS_GETSTRING(g, u.label))) {
+                        if (!seen.insert(f).second) continue;
+                        GEAR* plot = read_design_file(SERIES_DIRECTORY + f);
+                        for (int n = 1; n <= NUM_PLOT_ELEMENTS; ++n) {
+                            const std::string d = AS_GETSTRING(plot, "ELEMENT" + BSTR(n));
+                            if (!d.empty() && (d[0] == 'C' || d[0] == 'c'))
+                                found.push_back({f, d.substr(1)});
+                        }
+                        trees.push_back(plot);
+                    }
+                }
+                lint.uses.clear();
+            });
+        for (size_t t = 1; t < trees.size(); ++t)
+            DISPOSEGEAR(trees[t]);
+        return found;
+    }
+    // The people of ADV whom a plot element's description finds.
+    static std::vector<GEAR*> matching(GEAR* adv, const std::vector<GEAR*>& people,
+                                       const std::string& desc) {
+        std::vector<GEAR*> out;
+        for (GEAR* npc : people) {
+            std::string idesc = desc;
+            const std::string rdesc = FILTERELEMENTDESCRIPTION(idesc);
+            if (NPCMATCHESDESC(adv, nullptr, npc, idesc, rdesc, nullptr)) out.push_back(npc);
+        }
+        return out;
+    }
 };
 std::unique_ptr<zk::testing::HeadlessGame> ShippedContent::game;
 
@@ -254,41 +305,6 @@ TEST_F(ShippedContent, AnAdventureWelcomesAndStartsItsStoryOnce) {
 // may find a character who has a part already, in a story arc or in replies of their
 // own (a shop, a school, a job). Each of their character elements finds somebody.
 TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
-    struct Element {
-        std::string file, desc;
-    };
-    // The character elements of the plots and stories that the scripts of TREE load
-    // with one of COMMANDS, and of what those load in turn.
-    auto elements_loaded = [&](GEAR* tree, const std::set<std::string>& commands) {
-        std::vector<Element> found;
-        test::ScriptLint lint(fe);
-        std::vector<GEAR*> trees = {tree};
-        std::set<std::string> seen;
-        for (size_t t = 0; t < trees.size(); ++t)
-            walk(trees[t], [&](GEAR* g) {
-                for (SATT* s = g->SA; s; s = s->NEXT)
-                    if (is_script_label(RETRIEVEAPREAMBLE(s->INFO)))
-                        lint.check(g, RETRIEVEAPREAMBLE(s->INFO), GEARNAME(g));
-                for (const test::ScriptUse& u : lint.uses) {
-                    if (!commands.count(u.command)) continue;
-                    for (const std::string& f :
-                         files(SERIES_DIRECTORY + AS_GETSTRING(g, u.label))) {
-                        if (!seen.insert(f).second) continue;
-                        GEAR* plot = read_design_file(SERIES_DIRECTORY + f);
-                        for (int n = 1; n <= NUM_PLOT_ELEMENTS; ++n) {
-                            const std::string d = AS_GETSTRING(plot, "ELEMENT" + BSTR(n));
-                            if (!d.empty() && (d[0] == 'C' || d[0] == 'c'))
-                                found.push_back({f, d.substr(1)});
-                        }
-                        trees.push_back(plot);
-                    }
-                }
-                lint.uses.clear();
-            });
-        for (size_t t = 1; t < trees.size(); ++t)
-            DISPOSEGEAR(trees[t]);
-        return found;
-    };
     for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
         GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
         ASSERT_NE(adv, nullptr) << f;
@@ -299,15 +315,6 @@ TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
                 people.push_back(g);
             if (g->G == GG_PERSONA) personas[g->S] = g;
         });
-        auto matches = [&](const std::string& desc) {
-            std::vector<GEAR*> out;
-            for (GEAR* npc : people) {
-                std::string idesc = desc;
-                const std::string rdesc = FILTERELEMENTDESCRIPTION(idesc);
-                if (NPCMATCHESDESC(adv, nullptr, npc, idesc, rdesc, nullptr)) out.push_back(npc);
-            }
-            return out;
-        };
         std::map<GEAR*, std::string> part;
         for (GEAR* npc : people) {
             GEAR* persona = personas[NATTVALUE(npc, NAG_PERSONAL, NAS_CID)];
@@ -316,12 +323,12 @@ TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
                     part[npc] = "replies of their own";
         }
         for (const Element& e : elements_loaded(adv, {"STARTSTORY", "STORYLINE"}))
-            for (GEAR* npc : matches(e.desc))
+            for (GEAR* npc : matching(adv, people, e.desc))
                 part[npc] = e.file;
         const std::vector<Element> random = elements_loaded(adv, {"BATCHLOADPLOT"});
         EXPECT_FALSE(random.empty()) << f;
         for (const Element& e : random) {
-            const std::vector<GEAR*> who = matches(e.desc);
+            const std::vector<GEAR*> who = matching(adv, people, e.desc);
             EXPECT_FALSE(who.empty()) << f << ": " << e.file << " finds nobody for" << e.desc;
             for (GEAR* npc : who)
                 EXPECT_EQ(part.count(npc), 0u) << f << ": " << e.file << " can take "
@@ -329,6 +336,231 @@ TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
         }
         DISPOSEGEAR(adv);
     }
+}
+
+// ---- Finding the people who sell and hire ----
+
+bool contains(const std::string& text, const std::string& part) {
+    return !part.empty() && upper(text).find(upper(part)) != std::string::npos;
+}
+
+bool inside(const GEAR* f, int x, int y) {
+    const int x0 = f->STAT[STAT_XPOS], y0 = f->STAT[STAT_YPOS];
+    return x >= x0 && x < x0 + f->STAT[STAT_MFWIDTH] && y >= y0 && y < y0 + f->STAT[STAT_MFHEIGHT];
+}
+
+// A tile a person can stand on: no wall, no water, no door or post filling it.
+bool standable(GAMEBOARD* gb, int x, int y) {
+    const TERRDESC& t = terrain(gb->MAP(x, y).TERR);
+    return t.PASS > -100 && t.ALTITUDE >= 0 && shadow_at(gb, x, y, t.ALTITUDE) != -1;
+}
+
+// The streets of a rendered scene: the tiles one can stand on outside HOME and outside
+// every building (a map feature with walls in it), the nearest to HOME first.
+std::vector<POINT> streets(GAMEBOARD* gb, const GEAR* home) {
+    std::vector<const GEAR*> buildings;
+    std::function<void(GEAR*)> features = [&](GEAR* list) {
+        for (GEAR* f = list; f; f = f->NEXT) {
+            if (f->G != GG_MAPFEATURE) continue;
+            bool walled = false;
+            for (int x = f->STAT[STAT_XPOS];
+                 ONTHEMAP(x, 1) && !walled && x < f->STAT[STAT_XPOS] + f->STAT[STAT_MFWIDTH]; ++x)
+                for (int y = f->STAT[STAT_YPOS];
+                     ONTHEMAP(x, y) && y < f->STAT[STAT_YPOS] + f->STAT[STAT_MFHEIGHT]; ++y)
+                    walled = walled || terrain(gb->MAP(x, y).TERR).PASS <= -100;
+            if (walled) buildings.push_back(f);
+            features(f->SUBCOM);
+        }
+    };
+    features(gb->SCENE->SUBCOM);
+    std::vector<POINT> out;
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y) {
+            bool in_building = inside(home, x, y);
+            for (const GEAR* b : buildings)
+                in_building = in_building || inside(b, x, y);
+            if (!in_building && standable(gb, x, y))
+                out.push_back(POINT{int16_t(x), int16_t(y), 0});
+        }
+    const int cx = home->STAT[STAT_XPOS] + home->STAT[STAT_MFWIDTH] / 2;
+    const int cy = home->STAT[STAT_YPOS] + home->STAT[STAT_MFHEIGHT] / 2;
+    std::stable_sort(out.begin(), out.end(), [&](const POINT& a, const POINT& b) {
+        return RANGE(a.X, a.Y, cx, cy) < RANGE(b.X, b.Y, cx, cy);
+    });
+    return out;
+}
+
+// The first tile of HOME where a person stands unseen, with nothing in the way, from
+// every street; (0, 0) when there is none.
+POINT unseen_spot(GAMEBOARD* gb, const GEAR* home) {
+    const std::vector<POINT> street = streets(gb, home);
+    for (int x = home->STAT[STAT_XPOS]; x < home->STAT[STAT_XPOS] + home->STAT[STAT_MFWIDTH]; ++x)
+        for (int y = home->STAT[STAT_YPOS]; y < home->STAT[STAT_YPOS] + home->STAT[STAT_MFHEIGHT];
+             ++y) {
+            if (!ONTHEMAP(x, y) || !standable(gb, x, y)) continue;
+            const int z = terrain(gb->MAP(x, y).TERR).ALTITUDE;
+            bool seen = false;
+            for (const POINT& p : street) {
+                const int pz = terrain(gb->MAP(p.X, p.Y).TERR).ALTITUDE;
+                if ((seen = CALCOBSCUREMENT(p.X, p.Y, pz, x, y, z, gb) == 0)) break;
+            }
+            if (!seen) return POINT{int16_t(x), int16_t(y), 0};
+        }
+    return POINT{};
+}
+
+// Whether the look command, on some tile of HOME, names HOME by a door or signpost.
+bool named_on_the_map(GAMEBOARD* gb, const GEAR* home) {
+    const std::string name = GEARNAME(const_cast<GEAR*>(home));
+    for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
+        if (g->G != GG_METATERRAIN) continue;
+        const int x = NATTVALUE(g, NAG_LOCATION, NAS_X), y = NATTVALUE(g, NAG_LOCATION, NAS_Y);
+        if (!ONTHEMAP(x, y) || !inside(home, x, y)) continue;
+        gb->MAP(x, y).VISIBLE = true; // the player has seen the tile
+        DISPLAYTILEINFO(gb, x, y, true);
+        if (LOOKER_GEAR == g && contains(GEARNAME(g), name)) return true;
+    }
+    return false;
+}
+
+// A newcomer finds everyone who sells, teaches, flies or hires by looking about: each
+// of them (the people with such replies of their own, and those the stories and random
+// plots hire through) has a home in their scene and stands where a street sees them,
+// wherever in it they are, or is named together with that building by the intro, by
+// their scene or by somebody else. Every such home is named on the map by a door or a
+// signpost that the look command reads. Maps are random, so a few are drawn.
+TEST_F(ShippedContent, EveryoneWhoSellsOrHiresCanBeFound) {
+    static const std::set<std::string> PARTS = {
+        "SHOP", "SCHOOL", "SHUTTLESERVICE", "EXPRESSDELIVERY", "LOADD", "NEWD"};
+    for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
+        GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
+        ASSERT_NE(adv, nullptr) << f;
+        std::vector<GEAR*> people;
+        std::map<int32_t, GEAR*> personas;
+        walk(adv, [&](GEAR* g) {
+            if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
+                people.push_back(g);
+            if (g->G == GG_PERSONA) personas[g->S] = g;
+        });
+        std::map<int32_t, std::string> wanted; // character identifier: why
+        for (const auto& [cid, persona] : personas) {
+            test::ScriptLint lint(fe);
+            for (SATT* s = persona->SA; s; s = s->NEXT)
+                if (is_script_label(RETRIEVEAPREAMBLE(s->INFO)))
+                    lint.check(persona, RETRIEVEAPREAMBLE(s->INFO), "persona " + BSTR(cid));
+            for (const test::ScriptUse& u : lint.uses)
+                if (PARTS.count(u.command)) wanted[cid] = u.command;
+        }
+        for (const Element& e : elements_loaded(adv, {"BATCHLOADPLOT", "STARTSTORY", "STORYLINE"}))
+            for (GEAR* npc : matching(adv, people, e.desc))
+                wanted.emplace(NATTVALUE(npc, NAG_PERSONAL, NAS_CID), e.file);
+        EXPECT_GE(wanted.size(), 10u) << f;
+
+        // What the newcomer is told: the adventure's and the scenes' own texts, and
+        // what each person says (about others).
+        std::vector<std::pair<int32_t, std::string>> told;
+        walk(adv, [&](GEAR* g) {
+            if (g->G != GG_ADVENTURE && g->G != GG_SCENE && g->G != GG_PERSONA) return;
+            for (SATT* s = g->SA; s; s = s->NEXT)
+                if (upper(RETRIEVEAPREAMBLE(s->INFO)).rfind("MSG", 0) == 0)
+                    told.emplace_back(g->G == GG_PERSONA ? g->S : 0, RETRIEVEASTRING(s->INFO));
+        });
+
+        std::set<int> scenes_to_draw;
+        std::map<int32_t, int> scene_of;
+        std::set<int32_t> to_see;
+        for (const auto& [cid, why] : wanted) {
+            GEAR* npc = nullptr;
+            int scene = 0;
+            for (GEAR* s = adv->SUBCOM; s; s = s->NEXT)
+                for (GEAR* g = s->INVCOM; g; g = g->NEXT)
+                    if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) == cid) {
+                        npc = g;
+                        scene = s->S;
+                    }
+            ASSERT_NE(npc, nullptr) << f << ": character " << cid;
+            const std::string who = GEARNAME(npc), home = GEARSATTVALUE(npc, "HOME");
+            EXPECT_FALSE(home.empty())
+                << f << ": " << who << " (" << why << ") has no home, so stands anywhere";
+            if (home.empty()) continue;
+            scene_of[cid] = scene;
+            scenes_to_draw.insert(scene);
+            bool named = false;
+            for (const auto& [speaker, text] : told)
+                named = named || (speaker != cid && contains(text, who) && contains(text, home));
+            if (!named) to_see.insert(cid);
+        }
+
+        for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+            seed_general_source(seed);
+            GEAR* fresh = read_design_file(SERIES_DIRECTORY + f);
+            for (int number : scenes_to_draw) {
+                GEAR* scene = SEEKGEAR(fresh, GG_SCENE, number);
+                ASSERT_NE(scene, nullptr);
+                CAMPAIGN* camp = NEWCAMPAIGN();
+                GEAR* forces = nullptr;
+                DEPLOYJJANG(camp, scene, forces);
+                GAMEBOARD* gb = camp->GB;
+                for (GEAR* g = gb->MEKS; g; g = g->NEXT) {
+                    const int32_t cid = NATTVALUE(g, NAG_PERSONAL, NAS_CID);
+                    if (g->G != GG_CHARACTER || !scene_of.count(cid) || scene_of[cid] != number)
+                        continue;
+                    const std::string where = f + " seed " + BSTR(seed) + ": " + GEARNAME(g);
+                    GEAR* home = SEEKGEARBYNAME(scene->SUBCOM, GEARSATTVALUE(g, "HOME"));
+                    ASSERT_NE(home, nullptr) << where << ": no such home";
+                    EXPECT_TRUE(inside(home, NATTVALUE(g, NAG_LOCATION, NAS_X),
+                                       NATTVALUE(g, NAG_LOCATION, NAS_Y)))
+                        << where << " is not at home";
+                    if (to_see.count(cid)) {
+                        const POINT p = unseen_spot(gb, home);
+                        EXPECT_EQ(p.X, 0)
+                            << where << " stands unseen from every street at " << p.X << "," << p.Y
+                            << " in " << GEARNAME(home) << ", and nobody names them with it";
+                    }
+                    EXPECT_TRUE(named_on_the_map(gb, home))
+                        << where << ": nothing on the map names " << GEARNAME(home);
+                }
+                gb->SCENE = nullptr; // the scene belongs to the adventure
+                DISPOSECAMPAIGN(camp);
+            }
+            DISPOSEGEAR(fresh);
+        }
+        DISPOSEGEAR(adv);
+    }
+}
+
+// The end of a paid job says what it pays: every line that puts money in the player's
+// purse shows, on the same line, a message with the amount.
+TEST_F(ShippedContent, EveryPayLineSaysTheAmount) {
+    int pays = 0;
+    for (const char* pattern : {"ADV_*.txt", "ENC_*.txt", "PLOT*.txt", "STORY_*.txt", "ARC_*.txt"})
+        for (const std::string& f : files(std::string(SERIES_DIRECTORY) + pattern)) {
+            GEAR* list = read_design_file(SERIES_DIRECTORY + f);
+            walk(list, [&](GEAR* g) {
+                for (SATT* s = g->SA; s; s = s->NEXT) {
+                    std::vector<std::string> w;
+                    std::string rest = RETRIEVEASTRING(s->INFO);
+                    while (rest.find_first_not_of(" \t") != std::string::npos)
+                        w.push_back(upper(EXTRACTWORD(rest)));
+                    for (size_t i = 0; i + 4 < w.size(); ++i) {
+                        if (w[i] != "GRABPCPILOT" || w[i + 1] != "GADDNATT" || w[i + 2] != "4" ||
+                            w[i + 3] != "2" ||
+                            w[i + 4].find_first_not_of("0123456789") != std::string::npos)
+                            continue;
+                        ++pays;
+                        bool said = false;
+                        for (size_t j = 0; j + 1 < w.size(); ++j)
+                            if (w[j] == "SAY" || w[j] == "PRINT" || w[j] == "ALERT")
+                                said = said ||
+                                       contains(AS_GETSTRING(g, "msg" + w[j + 1]), "$" + w[i + 4]);
+                        EXPECT_TRUE(said) << f << ": " << GEARNAME(g) << " pays $" << w[i + 4]
+                                          << " without saying so: " << s->INFO;
+                    }
+                }
+            });
+            DISPOSEGEAR(list);
+        }
+    EXPECT_GE(pays, 10);
 }
 
 TEST_F(ShippedContent, HelpManualsAreThereAndFitTheTextScreens) {

@@ -12,6 +12,8 @@
 #include "core/texutil.h"
 #include "rules/gearkinds.h"
 #include "rules/startup.h"
+#include "rules/weapons.h"
+#include "world/effects.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,29 @@ TEST_F(ShippedDesigns, PrototypeListsHoldWhatTheRulesAskFor) {
         EXPECT_GE(prices.size(), 5u) << f;
         for (int k : {GG_WEAPON, GG_EXARMOR, GG_SHIELD})
             EXPECT_TRUE(kinds.count(k)) << f << " " << k;
+    }
+}
+
+// The gas cloud poisons and the fire sets alight whatever shares their tile: each
+// carries an effect that causes its status; smoke only hides.
+TEST_F(ShippedDesigns, GasAndFireCarryTheStatusTheyCause) {
+    struct Case {
+        const char* desig;
+        const char* status; // empty: no effect at all
+    };
+    for (const Case& c : {Case{"GAS-1", "POISON"}, Case{"FIRE-1", "BURN"}, Case{"SMOKE-1", ""}}) {
+        Owned item{LOADNEWSTC(c.desig)};
+        ASSERT_NE(item.g, nullptr) << c.desig;
+        std::string fx = SATTVALUE(item.g->SA, "EFFECT");
+        if (c.status[0] == '\0') {
+            EXPECT_EQ(fx, "") << c.desig;
+            continue;
+        }
+        EXPECT_EQ(EXTRACTVALUE(fx), FX_CAUSESTATUSFX) << c.desig;
+        EXPECT_GT(EXTRACTVALUE(fx), 0) << c.desig << ": the status lasts";
+        const int32_t status = EXTRACTVALUE(fx);
+        ASSERT_TRUE(status >= 1 && status <= NUM_STATUS_FX) << c.desig;
+        EXPECT_STREQ(SX_NAME[status], c.status) << c.desig;
     }
 }
 

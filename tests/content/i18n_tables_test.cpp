@@ -45,6 +45,7 @@ TEST_F(ShippedTables, EverySettingIsDefined) {
                             "MSWIN_Default_FontNameOther",
                             "MSWIN_Default_FontWeightOther",
                             "MSWIN_Default_FontSizeOther",
+                            "SDLGFX_ASCII_WIDTH_OF_ONE_CHARACTER",
                             "SDLGFX_I18N_WIDTH_OF_ONE_CHARACTER"})
         EXPECT_NE(I18N_SETTINGS(key, ""), "") << key;
     EXPECT_EQ(I18N_SETTINGS("TERMINAL_ENCODING_CONV_bidiRTL", ""), "FALSE");

@@ -60,7 +60,7 @@ TEST(TextsInPlay, ANewPlayersUnitAndBattle) {
     // leaves it at its first turn, reads its log and goes home; then the program ends.
     player.choose("New Brask Unit").type("Testers");
     player.choose("Create New Character").choose("Quick start").choose("Male").type("Ivo");
-    player.choose("Hire Character").choose("CHAIvo.txt").choose("Hire Character").cancel();
+    player.choose("Hire Character").choose("Ivo").choose("Hire Character").cancel();
     player.choose("Purchase Hardware").choose("Kestrel.txt").choose_value(1).cancel();
     player.choose("Examine Mecha").choose_value(1).choose("Assign Pilot").choose("Ivo");
     player.choose("Exit").cancel();

@@ -256,6 +256,10 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
                     FONTSEARCHNAME_SMALL[1].FONTFILE == "small.ttf" &&
                     FONTSEARCHNAME_SMALL[1].FONTFACE == 0;
          }},
+        {"alias lines that hold no alias leave the list empty",
+         "KCodeAlias T FALSE\n",
+         {"ERROR: Unknown KeyName : FALSE"},
+         [] { return kcode_alias_count() == 0 && apply_kcode_alias(KBD_DOWN) == KBD_DOWN; }},
         {"a file without alias lines keeps the built-in ones",
          "MECHACONTROL Roguelike\n",
          {},
@@ -271,10 +275,13 @@ TEST_F(ConfigTest, BadInputLoadsWhatIsValidAndReportsTheRest) {
         EXPECT_TRUE(load_text(c.file)) << c.name;
         EXPECT_EQ(reports, c.reports) << c.name;
         EXPECT_TRUE(c.holds()) << c.name;
-        // Whatever was read, the file written from it reads back to the same text.
+        // Whatever was read, the file written from it reads back, in the next run, to the
+        // same settings and the same text.
         const std::string written = config_file_text();
+        reset_config_defaults();
         reports.clear();
         ASSERT_TRUE(load_text(written)) << c.name;
+        EXPECT_TRUE(c.holds()) << c.name << " (read back)";
         EXPECT_TRUE(reports.empty()) << c.name << ": " << reports.front();
         EXPECT_EQ(config_file_text(), written) << c.name;
     }

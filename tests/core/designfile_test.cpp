@@ -158,6 +158,41 @@ TEST_F(DesignFileTest, TreesOfSmallDesigns) {
     }
 }
 
+// A file that stops inside a gear, or holds a line the reader cannot take, is told by
+// its line; the gears are read all the same.
+TEST_F(DesignFileTest, DamagedFilesAreFoundByTheirLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int cut_short_at, unreadable_at;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"lists closed", "Gun 5\nSUB\nAmmo 5\nEND\nGun 2", 0, 0},
+        {"a whole mecha", "Mek 5\nMOD Body\nSUB\nCockpit\nEND\nEND\n", 0, 0},
+        {"comments, tabs and CR LF", "% x \x01\nGun 1\r\nName <a\tb>\r\n", 0, 0},
+        {"a name no loader knows", "Gun 1\nNPC Nobody Known\n", 0, 0},
+        {"an open list", "Gun 5\nINV\nAmmo 5", 3, 0},
+        {"a SUB with nothing after it", "Gun 1\nSUB\n", 2, 0},
+        {"a module left open", "Mek 5\nMOD Body\nSUB\nCockpit\nEND\n", 5, 0},
+        {"an unknown word", "Gun 1\nNothing here\nGun 2\n", 0, 2},
+        {"a number nobody takes", "Gun 1\nGun 2 3\n", 0, 2},
+        {"an attribute never closed", "Gun 1\nName <Ivo\nGun 2\n", 0, 2},
+        {"a control byte", std::string("Gun 1\nGun\0 2\nGun\x7f 3\n", 20), 0, 2},
+        {"the first of several", "Gun 1\nSUB\nFoo\nBar\n", 4, 3},
+    };
+    for (const Case& c : cases) {
+        DesignReadReport report;
+        GEAR* list = read_gear_text(c.text, "test.txt", report);
+        EXPECT_EQ(report.cut_short_at, c.cut_short_at) << c.what;
+        EXPECT_EQ(report.unreadable_at, c.unreadable_at) << c.what;
+        EXPECT_EQ(report.damaged(), c.cut_short_at || c.unreadable_at) << c.what;
+        if (!c.text.empty()) {
+            EXPECT_NE(list, nullptr) << c.what;
+        }
+        DISPOSEGEAR(list);
+    }
+}
+
 TEST_F(DesignFileTest, BinaryBytesAndNulsAreData) {
     std::string text("Gun 1\n", 6);
     text += std::string("\0Gun 2\n", 7);

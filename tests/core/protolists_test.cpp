@@ -226,6 +226,29 @@ TEST_F(LoaderTest, FilesAreFoundWithoutRegardToCaseAndAlongAFolderList) {
     EXPECT_EQ(LOADFILE("*.txt", "Design/"), nullptr);
 }
 
+// A damaged design file is not loaded, not even in part: the player is told its name
+// and line in the box, the log has its path.
+TEST_F(LoaderTest, DamagedDesignFilesAreToldWithTheirLineAndNotLoaded) {
+    write("Design/a_mek.txt", "Gun 1\nSUB\nGun 2\n");       // cut inside its first gear
+    write("Design/b_mek.txt", "Gun 3\nGu\x01n 4\nGun 5\n"); // bytes overwritten
+    write("Design/c_mek.txt", "Gun 6\n");
+    std::vector<std::string> boxes;
+    set_alert_hook([&](const std::string& m) { boxes.push_back(m); });
+    ReportLog log;
+    Owned all(AGGREGATEPATTERN("*_mek.txt", "Design/"));
+    set_alert_hook(nullptr);
+    ASSERT_NE(all.g, nullptr);
+    EXPECT_EQ(all.g->V, 6);
+    EXPECT_EQ(all.g->NEXT, nullptr);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "Design file \"a_mek.txt\" is cut short at line 3; it was not loaded.",
+                  "Design file \"b_mek.txt\" cannot be read at line 2; it was not loaded."}));
+    EXPECT_EQ(log.count("Design file \"Design/a_mek.txt\" is cut short at line 3"), 1);
+    EXPECT_EQ(log.count("Design file \"Design/b_mek.txt\" cannot be read at line 2"), 1);
+    EXPECT_EQ(LOADFILE("a_mek.txt", "Design/"), nullptr);
+}
+
 TEST_F(LoaderTest, PatternsAggregateInListingOrderAndPickSingleCopies) {
     write("Design/b_mek.txt", "Gun 2\n");
     write("Design/A_mek.txt", "Gun 1\nGun 4\n");

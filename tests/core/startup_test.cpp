@@ -163,12 +163,50 @@ TEST(StartUp, TextProgramsStopWithoutTheScreenMessageTable) {
     }
 }
 
+// A screen message table that lacks what the main menu shows would leave menus and
+// prompts blank: the programs stop on it as on a missing one.
+TEST(StartUp, ADamagedScreenMessageTableStopsThePrograms) {
+    TempFolder tmp;
+    for (const char* d : {"Design", "Series", "GameData", "Image", "Sound"})
+        ::mkdir((tmp / d).c_str(), 0700);
+    std::string whole = "Screen messages\r\n";
+    for (const char* key : {"STARTRPG_NewChar", "SelectCampaignFile", "ENTERCAMPAIGN_NoAdventure",
+                            "ENTERCAMPAIGN_BadAdventure", "NEWRPGCAMP_NoCamps"})
+        whole += std::string(key) + " <text>\r\n";
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* lacks;
+    } cases[] = {
+        {"random bytes", std::string("\x8f\x01<\xe3>\nq\x00\x7f <z\n\xff\xfe>>\n", 18),
+         "STARTRPG_NewChar"},
+        {"the header alone", "Screen messages\r\n", "STARTRPG_NewChar"},
+        {"one entry missing", whole, "RESTORE_Failed"},
+        {"one entry empty", whole + "RESTORE_Failed <>\r\n", "RESTORE_Failed"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(tmp / "GameData/messages.txt", c.table);
+        for (const char* program :
+             {"brask-legacy-release", "brask-sdltext-release", "brask-gfx-release"}) {
+            // The graphical program opens its window (on SDL's dummy screen) first.
+            Outcome o = run(deliverable(program), tmp.path, {"cfg"},
+                            {"DISPLAY=:zk-none", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                             "ZK_NO_MESSAGEBOX=1"});
+            EXPECT_EQ(o.exit_code, 1) << c.what << " " << program;
+            EXPECT_NE(o.err.find("Standard_Message_File lacks \"" + std::string(c.lacks) + "\".\n"),
+                      std::string::npos)
+                << c.what << " " << program << ": " << o.err;
+        }
+    }
+}
+
 TEST(StartUp, TemporariesOfInterruptedSavesGo) {
     TempFolder tmp;
     for (const char* d : {"Design", "Series", "GameData", "Image", "Sound", "cfg", "cfg/SaveGame"})
         ::mkdir((tmp / d).c_str(), 0700);
     for (const char* f : {"cfg/.zkbrask.cfg.tmp-Ab12Cd", "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3",
-                          "cfg/SaveGame/ZKUTeam.txt"}) {
+                          "cfg/SaveGame/ZKUTeam.txt", "Series/.MAP_Harbour.txt.tmp-Qw3rty",
+                          "Series/MAP_Harbour.txt"}) {
         write_bytes(tmp / f, "x");
         const timespec past[2] = {{1, 0}, {1, 0}};
         ::utimensat(AT_FDCWD, (tmp / f).c_str(), past, 0);
@@ -177,6 +215,9 @@ TEST(StartUp, TemporariesOfInterruptedSavesGo) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/.zkbrask.cfg.tmp-Ab12Cd"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "cfg/SaveGame/.ZKUTeam.txt.tmp-x1y2z3"));
     EXPECT_TRUE(std::filesystem::exists(tmp / "cfg/SaveGame/ZKUTeam.txt"));
+    // The map editor saves into the data's Series folder.
+    EXPECT_FALSE(std::filesystem::exists(tmp / "Series/.MAP_Harbour.txt.tmp-Qw3rty"));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "Series/MAP_Harbour.txt"));
 }
 
 TEST(StartUp, EmptyArgumentUsesTheUsersConfigurationFolder) {

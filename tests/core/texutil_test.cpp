@@ -191,20 +191,23 @@ TEST_F(TexutilTest, ReplaceHashForms) {
         std::string msg, s1, s2, s3, s4, out;
     };
     const Case cases[] = {
-        {"#1 hits #2 for #3", "Ann", "Bob", "", "", "Ann hits Bob for #3"},
+        {"#1 hits #2 for #3", "Ann", "Bob", "", "", "Ann hits Bob for "},
         {"#2#1", "a", "b", "", "", "ba"},
         {"100# done #", "x", "", "", "", "100# done #"},
         {"##1", "x", "", "", "", "#x"},
         {"#5 #0 #", "x", "y", "z", "w", "#5 #0 #"},
-        {"#1", "", "", "", "", "#1"},
+        {"#1", "", "", "", "", ""}, // an empty replacement leaves nothing behind
+        {"[#1|#2]", "", "b", "", "", "[|b]"},
         {"#4#3", "", "", "three", "four", "fourthree"},
         {"#1#1", "#2", "no", "", "", "#2#2"}, // replacements are not scanned again
         {"a#1b", std::string("\0x", 2), "", "", "", "ab"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(REPLACEHASH(c.msg, c.s1, c.s2, c.s3, c.s4), c.out) << c.msg;
+    // The shorter forms fill only the numbers they are given.
     EXPECT_EQ(REPLACEHASH("#1 #2 #3 #4", "a", "b", "c"), "a b c #4");
     EXPECT_EQ(REPLACEHASH("#1 #2 #3 #4", "a", "b"), "a b #3 #4");
+    EXPECT_EQ(REPLACEHASH("#1 #2 #3 #4", "", "", ""), "   #4");
     EXPECT_EQ(REPLACEHASH("#c", "5"), "5c");
     EXPECT_EQ(REPLACEHASH("#1 and #", "5"), "51 and #");
     EXPECT_EQ(REPLACEHASH("none", "5"), "none");

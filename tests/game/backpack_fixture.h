@@ -8,6 +8,7 @@
 #include "frontend/scripted.h"
 #include "game/backpack.h"
 #include "game/menugear.h"
+#include "rules/characters.h"
 #include "rules/ruledefs.h"
 #include "story/interpreter.h"
 #include "tests/game/screen_messages.h"
@@ -30,10 +31,13 @@ struct BackpackBoard : ::testing::Test, CombatBoard {
     bool old_zombie = CHEAT_AVOID_ZOMBIE;
 
     BackpackBoard() {
+        FORCEQUIT = false; // an item used up by an earlier test may have left it set
         test::load_screen_messages(fe);
         install_frontend(&fe);
         braskscript_init();
         backpack_init();
+        FORCEQUIT = false; // as every backpack screen starts; an earlier test may have closed one
+        PURGE_CHECK_DUPLICATENAMES(); // names an earlier test took are free here
         gb->COMTIME = 1000;
     }
     ~BackpackBoard() override {

@@ -3,11 +3,13 @@
 // closing of the screen when the acting character can no longer act.
 #include "tests/game/backpack_fixture.h"
 
+#include "core/keycodes.h"
 #include "core/keymap.h"
 #include "game/itemops.h"
 #include "rules/damage.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -66,6 +68,73 @@ TEST_F(Backpack, TheInventoryMenuOffersBulkLinesOnlyForTwoOrMoreItems) {
         }
         DISPOSERPGMENU(INVRPM);
         REMOVEGEAR(gb->MEKS, pc);
+    }
+}
+
+// A quick Enter gives nothing away: the lists open on their first item, and a bulk drop
+// or give asks first, with keeping everything as the answer highlighted. Ria carries an
+// Axe and a Baton and holds a Cup and a Flask; Oskar, a lance mate, stands beside her.
+TEST_F(Backpack, AQuickEnterOpensAnItemAndBulkDropsAndGivesAskFirst) {
+    struct Case {
+        const char* what;
+        bool inventory; // the list the screen opens with
+        std::function<void(ScriptedFrontEnd&)> script;
+        std::string item_opened; // the item whose action menu the Enter opened
+        std::string question;    // the question before the answers
+    };
+    const Case cases[] = {
+        {"Enter in the inventory", true, [](ScriptedFrontEnd& f) { f.key(KBD_RET).cancel(); },
+         "Axe", ""},
+        {"Enter in the equipment", false, [](ScriptedFrontEnd& f) { f.key(KBD_RET).cancel(); },
+         "Cup", ""},
+        {"drop everything carried", true,
+         [](ScriptedFrontEnd& f) { f.choose_value(BP_DROPALL).key(KBD_RET); }, "",
+         "Drop everything listed?"},
+        {"drop everything held", false,
+         [](ScriptedFrontEnd& f) { f.choose_value(BP_DROPALL).key(KBD_RET); }, "",
+         "Drop everything listed?"},
+        {"give everything carried", true,
+         [](ScriptedFrontEnd& f) { f.choose_value(BP_TRADEALL).choose("a) Oskar").key(KBD_RET); },
+         "", "Give everything listed to Oskar?"},
+        {"give everything held", false,
+         [](ScriptedFrontEnd& f) { f.choose_value(BP_TRADEALL).choose("a) Oskar").key(KBD_RET); },
+         "", "Give everything listed to Oskar?"},
+    };
+    for (const Case& c : cases) {
+        GEAR* pc = person(10, 10, 1, "Ria");
+        GEAR* mate = person(11, 10, NAV_LANCEMATETEAM, "Oskar");
+        carried(pc, GG_SWAG, 0, 1, "Baton");
+        carried(pc, GG_SWAG, 0, 1, "Axe");
+        carried(hand_of(pc), GG_SWAG, 0, 1, "Cup");
+        carried(hand_of(pc), GG_SWAG, 0, 1, "Flask");
+        const size_t menus_before = fe.menus().size();
+        const size_t lines_before = fe.transcript().size();
+        c.script(fe);
+        fe.cancel(); // leaves the screen
+        BACKPACKMENU(gb, pc, c.inventory);
+        done();
+        std::string t;
+        for (size_t i = lines_before; i < fe.transcript().size(); ++i)
+            t += fe.transcript()[i] + "\n";
+        EXPECT_EQ(NUMSIBLINGGEARS(pc->INVCOM), 2) << c.what << "\n" << t;
+        EXPECT_EQ(NUMSIBLINGGEARS(hand_of(pc)->INVCOM), 2) << c.what << "\n" << t;
+        EXPECT_EQ(mate->INVCOM, nullptr) << c.what;
+        if (!c.item_opened.empty()) {
+            ASSERT_GT(fe.menus().size(), menus_before + 1) << c.what << "\n" << t;
+            const std::vector<std::string>& action = fe.menus()[menus_before + 1].texts;
+            EXPECT_TRUE(std::any_of(
+                action.begin(), action.end(),
+                [&](const std::string& l) { return l.find(c.item_opened) != std::string::npos; }))
+                << c.what << "\n"
+                << t;
+        }
+        if (!c.question.empty()) {
+            EXPECT_NE(t.find(c.question + "\nMENU ZONE_YESNOMENU"), std::string::npos)
+                << c.what << "\n"
+                << t;
+        }
+        REMOVEGEAR(gb->MEKS, pc);
+        REMOVEGEAR(gb->MEKS, mate);
     }
 }
 

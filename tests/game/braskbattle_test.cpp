@@ -1,4 +1,6 @@
 #include "core/config.h"
+#include "core/messages.h"
+#include "core/texutil.h"
 #include "game/braskbattle.h"
 #include "game/braskhq.h"
 #include "game/savefiles.h"
@@ -10,6 +12,8 @@
 #include "world/board.h"
 #include "world/teams.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace zk {
@@ -269,6 +273,62 @@ TEST_F(Battle, ADrawPaysNothingButTheSurvivorsReturn) {
     EXPECT_EQ(xp("Ann"), 0);
     EXPECT_EQ(member("Other"), nullptr);
     EXPECT_EQ(credits(), 0);
+}
+
+// The end of a battle as the player reads it: the more prompt over the battle's last
+// picture, then at the headquarters every own mecha that did not come home by name, and
+// the pay. Alpha is wrecked where nobody saw it (its engine: most structure left), Beta
+// comes home intact.
+struct BattleEnd {
+    const char* what;
+    int result;
+    bool alpha_lost;
+};
+
+TEST_F(Battle, TheEndTellsWhatWasLostAndThePayAfterThePrompt) {
+    std::filesystem::current_path(old_cwd);
+    i18nmsg_init();
+    std::filesystem::current_path(dir.path);
+    for (const BattleEnd& c :
+         {BattleEnd{"a draw loses every wreck", 0, true},
+          BattleEnd{"a loss loses every wreck", -1, true},
+          BattleEnd{"a win brings a wreck with most of it left home", 1, false}}) {
+        piloted("Alpha", "Ann");
+        piloted("Beta", "Bo");
+        result = c.result;
+        during_battle = [](GAMEBOARD* gb) {
+            for (GEAR* g = gb->MEKS; g; g = g->NEXT)
+                if (GEARNAME(g) == "Alpha") wreck(body_of(g)->SUBCOM);
+        };
+        const size_t from = fe.transcript().size();
+        fe.choose_value(BD_EASY).choose("Alpha (Ann)").choose("Beta (Bo)").key(' ');
+        ENTERCOMBAT(camp);
+        done();
+        const std::vector<std::string> lines(fe.transcript().begin() + from, fe.transcript().end());
+        const auto at = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) - lines.begin();
+        };
+        const std::string t = fe.transcript_text();
+        const auto more = at("MORE");
+        const auto lost = at("MSG Alpha was lost in the battle.");
+        const auto earned =
+            at("MSG The unit earned $" + BSTR(battle_pay(enemy_worth, c.result)) + ".");
+        ASSERT_LT(more, static_cast<long>(lines.size())) << c.what << "\n" << t;
+        ASSERT_LT(earned, static_cast<long>(lines.size())) << c.what << "\n" << t;
+        EXPECT_GT(earned, more) << c.what << ": the pay follows the prompt\n" << t;
+        EXPECT_EQ(member("Alpha") == nullptr, c.alpha_lost) << c.what;
+        if (c.alpha_lost) {
+            EXPECT_GT(lost, more) << c.what << "\n" << t;
+            EXPECT_LT(lost, earned) << c.what << "\n" << t;
+        } else {
+            EXPECT_EQ(lost, static_cast<long>(lines.size())) << c.what << "\n" << t;
+        }
+        EXPECT_EQ(t.find("Beta was lost"), std::string::npos) << c.what;
+        // The next case starts from a unit without these two.
+        DISPOSEGEAR(unit->INVCOM);
+        DISPOSEGEAR(unit->SUBCOM);
+    }
+    i18nmsg_fini();
 }
 
 TEST_F(Battle, AMechaWhosePilotBoardedAnotherStaysHome) {

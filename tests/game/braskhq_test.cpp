@@ -1,4 +1,7 @@
+#include "core/modules.h"
 #include "game/braskhq.h"
+
+#include "core/config.h"
 #include "game/charfile.h"
 #include "game/gamestarts.h"
 #include "game/modes.h"
@@ -11,9 +14,12 @@
 #include "rules/pilots.h"
 #include "rules/ruledefs.h"
 #include "tests/game/modes_fixture.h"
+#include "tests/rules/gear_builder.h"
 #include "world/board.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -43,6 +49,7 @@ class Headquarters : public test::ModesTest {
     BraskServices saved = brask_services();
     GameStartServices saved_starts = game_start_services();
     void TearDown() override {
+        finish_modules(); // those a case started, so their hooks do not reach later tests
         brask_services() = saved;
         game_start_services() = saved_starts;
         ModesTest::TearDown();
@@ -128,6 +135,33 @@ TEST_F(Headquarters, AMechaWhosePilotLeftShowsNoneAndForgetsTheName) {
     DISPOSEGEAR(unit);
 }
 
+// A name too long for the roster's line (60 cells on the scripted screen) is cut so
+// that the mark of a pilot with a mecha stays, also after the letter keys.
+TEST_F(Headquarters, TheRosterCutsALongNameAndKeepsThePilotsMark) {
+    const std::string long_name =
+        "Alexandrina Bartholomew-Quist of the Salt Coast Glassworks and Kilns";
+    ASSERT_GT(long_name.size(), 60u);
+    for (bool letters : {false, true}) {
+        test::Switch keys(CHEAT_BRASKMODE_PILOTSMENU_ADDMENUKEY, letters);
+        GEAR* unit = new_unit("Long", 0);
+        INSERTSUBCOM(unit, named(GG_CHARACTER, long_name));
+        INSERTSUBCOM(unit, named(GG_CHARACTER, "Bea"));
+        GEAR* mek = named(GG_MECHA, "Kestrel");
+        SETSATT(mek, "pilot <" + long_name + ">");
+        INSERTINVCOM(unit, mek);
+        RPGMENU* menu = CREATEHQPILOTMENU(unit);
+        ASSERT_EQ(menu->NUMITEM, 2);
+        const std::string prefix = letters ? "a) " : "";
+        const std::string first = menu->FIRSTITEM->MSG;
+        // One cell stays free, as on a menu's last row.
+        EXPECT_EQ(first.size(), 59u) << first;
+        EXPECT_EQ(first, prefix + long_name.substr(0, 57 - prefix.size()) + " +");
+        EXPECT_EQ(menu->FIRSTITEM->NEXT->MSG, (letters ? "b) " : "") + std::string("Bea"));
+        DISPOSERPGMENU(menu);
+        DISPOSEGEAR(unit);
+    }
+}
+
 TEST_F(Headquarters, BuyingWithoutEnoughCreditsChangesNothing) {
     GEAR* unit = new_unit("Poor", 0);
     GEAR* design = named(GG_SWAG, "Crate");
@@ -197,7 +231,7 @@ TEST_F(Headquarters, ANewCharacterIsToldHowToJoinAndAnEmptyRosterSaysSo) {
     fe.choose_value(-1).cancel();
     // A new character goes to its own file and the player learns how to hire it.
     fe.choose_value(4).choose_value(0).choose_value(NAV_FEMALE).type("Gil");
-    fe.choose_value(3).choose("CHAGil.txt").choose_value(1).choose_value(-1);
+    fe.choose_value(3).choose("Gil").choose_value(1).choose_value(-1);
     // Hired, Gil pilots the mecha; with no mecha the pilot screen tells that too.
     fe.choose_value(1).choose("Alpha").choose_value(1).choose("Gil").choose_value(-1).cancel();
     fe.choose_value(0);
@@ -224,7 +258,7 @@ TEST_F(Headquarters, HiringTakesAGoodFileAndRefusesADamagedOne) {
     DISPOSEGEAR(pc);
     test::write_bytes(saves + "CHABroken.txt", "0 2 0 0 0\r\nStats\r\n");
 
-    fe.choose("CHABroken.txt").choose("CHACy.txt").choose_value(1).choose_value(-1);
+    fe.choose("Broken").choose("Cy").choose_value(1).choose_value(-1);
     ADDPILOTTOUNIT(unit);
     done();
     EXPECT_TRUE(transcript_has("Corrupt File"));
@@ -237,6 +271,36 @@ TEST_F(Headquarters, HiringTakesAGoodFileAndRefusesADamagedOne) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(GEARNAME(back->SUBCOM), "Cy");
     DISPOSEGEAR(back);
+    DISPOSEGEAR(unit);
+}
+
+// The scripted front end, noting each character sheet with the number of menus run
+// before it.
+struct SheetsShown : ScriptedFrontEnd {
+    std::vector<std::pair<std::string, size_t>> sheets;
+    void CHARACTERDISPLAY(GEAR* pc, GAMEBOARD*, const Area&) override {
+        sheets.emplace_back(GEARNAME(pc), menus().size());
+    }
+};
+
+TEST_F(Headquarters, TheHireQuestionShowsTheCharactersSheet) {
+    SheetsShown shown;
+    install_frontend(&shown);
+    GEAR* unit = new_unit("Hirers", 0);
+    GEAR* pc = named(GG_CHARACTER, "Cy");
+    ASSERT_TRUE(SAVECHAR(pc));
+    DISPOSEGEAR(pc);
+    shown.choose("Cy").choose_value(-1).cancel(); // asked, not hired
+    ADDPILOTTOUNIT(unit);
+    EXPECT_FALSE(shown.failed()) << shown.transcript_text();
+    EXPECT_TRUE(shown.script_done()) << shown.transcript_text();
+    ASSERT_GE(shown.menus().size(), 2u);
+    EXPECT_EQ(shown.menus()[1].texts, (std::vector<std::string>{"Hire Character", "Search Again"}));
+    // Drawn after the file list and before the question.
+    EXPECT_EQ(shown.sheets, (std::vector<std::pair<std::string, size_t>>{{"Cy", 1}}));
+    EXPECT_EQ(unit->SUBCOM, nullptr);
+    EXPECT_TRUE(fs::exists(saves + "CHACy.txt"));
+    install_frontend(&fe);
     DISPOSEGEAR(unit);
 }
 
@@ -305,8 +369,8 @@ TEST_F(Headquarters, TheMainMenuCreatesAUnitACharacterAndHiresIt) {
         .choose_value(0)
         .choose_value(NAV_FEMALE)
         .type("Gil");
-    fe.choose_value(MM_LOADUNIT).choose("ZKUFox.txt");                        // back into the HQ
-    fe.choose_value(3).choose("CHAGil.txt").choose_value(1).choose_value(-1); // hire Gil
+    fe.choose_value(MM_LOADUNIT).choose("Fox");                        // back into the HQ
+    fe.choose_value(3).choose("Gil").choose_value(1).choose_value(-1); // hire Gil
     fe.choose_value(0).choose_value(MM_QUIT);
     run_main_menu(setup, default_main_menu_handlers());
     done();

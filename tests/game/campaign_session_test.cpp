@@ -129,7 +129,8 @@ END
 END
 )";
 
-const char* const ENCOUNTER = R"(% The fight of the campaign sessions: a dummy beside the player that never strikes back.
+const char* const ENCOUNTER =
+    R"(% The fight of the campaign sessions: a dummy beside the player that never strikes back.
 Scene 0
 name <Training Yard>
 type <ENCOUNTER>
@@ -166,7 +167,13 @@ class CampaignSession : public ::testing::Test {
     fs::path old_cwd = fs::current_path();
     ScriptedFrontEnd fe;
 
+    const bool saved_autosave = DOAUTOSAVE;
+    const bool saved_trace = CHEAT_AUTOSAVE_TRACE;
+
     void SetUp() override {
+        // The defaults, whatever an earlier run's configuration file left.
+        DOAUTOSAVE = true;
+        CHEAT_AUTOSAVE_TRACE = false;
         const fs::path data = fs::path(ZK_SOURCE_DIR) / "data";
         for (const char* d : {"GameData", "Design", "Image", "Sound", "doc"})
             fs::create_directory_symlink(data / d, work / d);
@@ -186,8 +193,13 @@ class CampaignSession : public ::testing::Test {
         install_frontend(nullptr);
         clear_console_history();
         fs::current_path(old_cwd);
+        DOAUTOSAVE = saved_autosave;
+        CHEAT_AUTOSAVE_TRACE = saved_trace;
     }
+    // Each run is a new program: its settings start from the built-in defaults, not
+    // from what the last run's configuration file said.
     int run() {
+        reset_config_defaults();
         BuildInfo info;
         info.program = "brask-test";
         info.flavour = Flavour::Release;
@@ -196,9 +208,7 @@ class CampaignSession : public ::testing::Test {
         char* argv[] = {const_cast<char*>("brask-test"), dir.data(), nullptr};
         return run_program(info, 2, argv);
     }
-    std::string save_path(const std::string& name) const {
-        return config / ("SaveGame/" + name);
-    }
+    std::string save_path(const std::string& name) const { return config / ("SaveGame/" + name); }
     ScriptedFrontEnd& key(int command) { return fe.key(KEYMAP[command].KCODE); }
     bool said(const std::string& text) const {
         return fe.transcript_text().find(text) != std::string::npos;
@@ -284,7 +294,7 @@ TEST_F(CampaignSession, ANewcomerPlaysTheAdventureAndComesBackToItFromTheSave) {
     EXPECT_NE(campaign.find("\r\nTest Field\r\n"), std::string::npos) << "the field's map is kept";
 
     // Second run: restore and leave at once.
-    fe.choose_value(5).choose("RPGNewcomer.txt");
+    fe.choose_value(5).choose("Newcomer");
     key(KMC_QUITGAME);
     fe.choose_value(-1);
     EXPECT_EQ(run(), 0);
@@ -314,12 +324,14 @@ TEST_F(CampaignSession, ACompressedTraceSaveIsRestoredAndThePlainSaveIsLeftAlone
 
     // Without autosave the quit writes nothing: the plain save must come out as it was.
     test::write_bytes(config / "zkbrask.cfg", "CHEAT_AUTOSAVE_TRACE TRUE\r\nNOAUTOSAVE\r\n");
-    fe.choose_value(5).choose(archive);
+    // The list shows the save by the name it holds: without "RPG" and ".txt".
+    const std::string shown = archive.substr(3, archive.size() - 3 - 7) + ".gz";
+    fe.choose_value(5).choose(shown);
     key(KMC_QUITGAME);
     fe.choose_value(-1);
     EXPECT_EQ(run(), 0);
     done();
-    EXPECT_TRUE(said("-> " + archive));
+    EXPECT_TRUE(said("-> " + shown));
     EXPECT_EQ(test::read_bytes(save_path("RPGTracer.txt")), plain);
     for (const auto& e : fs::directory_iterator(config / "SaveGame"))
         EXPECT_NE(e.path().filename().string().rfind(".restore", 0), 0u) << "a copy was left";

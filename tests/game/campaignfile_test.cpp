@@ -5,6 +5,7 @@
 #include "tests/game/campaign_fixture.h"
 
 #include "core/config.h"
+#include "core/errmsg.h"
 #include "core/textio.h"
 #include "core/version.h"
 #include "game/campaignfile.h"
@@ -13,6 +14,7 @@
 #include "rules/gearfile.h"
 #include "tests/game/modes_fixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -246,7 +248,9 @@ TEST_F(CampaignFile, RefusedAndFailedSavesKeepTheOldFilesAndSayNothingGood) {
         bool ok;
         {
             test::ReportedLines reports;
+            set_alert_hook([this](const std::string& m) { fe.alert(m); });
             ok = PCSAVECAMPAIGN(camp, ada, true);
+            set_alert_hook(nullptr);
         }
         c.mend(*this);
         EXPECT_FALSE(ok) << c.what;
@@ -254,6 +258,13 @@ TEST_F(CampaignFile, RefusedAndFailedSavesKeepTheOldFilesAndSayNothingGood) {
         for (size_t k = before; k < fe.transcript().size(); ++k)
             said += fe.transcript()[k] + "\n";
         EXPECT_NE(said.find(c.says), std::string::npos) << c.what << "\n" << said;
+        // A failed write is told in the player's words at once, before the box with its
+        // reason waits for a key.
+        if (said.find("ALERT ") != std::string::npos) {
+            EXPECT_LT(said.find("MSG " + std::string(c.says)), said.find("ALERT "))
+                << c.what << "\n"
+                << said;
+        }
         EXPECT_EQ(said.find("Game saved."), std::string::npos) << c.what;
         EXPECT_EQ(read_bytes(saves + "RPGAda.txt"), "old campaign") << c.what;
         EXPECT_TRUE(fs::exists(saves + "CHAAda.txt")) << c.what;
@@ -281,7 +292,8 @@ TEST_F(CampaignFile, TheTraceSaveIsCompressedAndDecompressesToTheCampaign) {
     ASSERT_TRUE(PCSAVECAMPAIGN_FOR_TRACE(camp, ada));
     EXPECT_FALSE(fs::exists(saves + "RPGAda.98765.txt"));
     ASSERT_TRUE(fs::exists(saves + "RPGAda.98765.txt.gz"));
-    EXPECT_FALSE(fs::exists(saves + "PHONEAda.txt")) << "no address book with a trace";
+    EXPECT_FALSE(fs::exists(saves + "PHONEAda.txt")) << "the plain save's book is not touched";
+    EXPECT_TRUE(fs::exists(saves + "PHONEAda.98765.txt")) << "the trace save's own book";
     ASSERT_TRUE(DECOMPRESS(saves + "RPGAda.98765.txt.gz", saves + "copy"));
     EXPECT_EQ(read_bytes(saves + "copy"), written());
 
@@ -289,6 +301,39 @@ TEST_F(CampaignFile, TheTraceSaveIsCompressedAndDecompressesToTheCampaign) {
     test::ReportedLines reports;
     EXPECT_FALSE(DECOMPRESS(saves + "nothing.gz", saves + "copy"));
     EXPECT_EQ(read_bytes(saves + "copy"), "kept");
+}
+
+// A pilot whose name came from a file and is longer than a file name allows: every
+// save, the stamped and the trace saves included, is written under a cut name that
+// fits, with its address book beside it.
+TEST_F(CampaignFile, AnOverlongPilotNameIsCutForEverySave) {
+    const std::string e = "\xC3\xA9";
+    std::string name;
+    for (int i = 0; i < 100; ++i)
+        name += e;
+    SETSATT(ada, "name <" + name + ">");
+    STORESATT(PHONE_NAME_LIST, "Mira <the mechanic>");
+    ASSERT_TRUE(PCSAVECAMPAIGN(camp, ada, true));
+    CHEAT_AUTOSAVE_WITH_TIMESTAMP = true;
+    const bool stamped = PCSAVECAMPAIGN(camp, ada, false);
+    CHEAT_AUTOSAVE_WITH_TIMESTAMP = false;
+    EXPECT_TRUE(stamped);
+    EXPECT_TRUE(PCSAVECAMPAIGN_FOR_TRACE(camp, ada));
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(saves))
+        files.push_back(f.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 6u);
+    for (const std::string& f : files)
+        EXPECT_LE(f.size(), 255u) << f;
+    // Each campaign file has its book under the same name.
+    for (const std::string& f : files) {
+        if (f.rfind("RPG", 0) != 0) continue;
+        std::string book = "PHONE" + f.substr(3);
+        if (book.size() > 3 && book.compare(book.size() - 3, 3, ".gz") == 0)
+            book.resize(book.size() - 3);
+        EXPECT_TRUE(std::find(files.begin(), files.end(), book) != files.end()) << f;
+    }
 }
 
 } // namespace

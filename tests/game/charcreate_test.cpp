@@ -1,3 +1,6 @@
+#include "core/colors.h"
+#include "core/random.h"
+#include "core/textlist.h"
 #include "core/version.h"
 #include "game/charcreate.h"
 #include "game/charfile.h"
@@ -7,6 +10,7 @@
 #include "tests/game/modes_fixture.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -132,10 +136,79 @@ TEST_F(CharCreator, CancellingModeGenderOrNameGivesNoCharacter) {
     EXPECT_EQ(CHARACTERCREATOR(), nullptr);
     fe.choose_value(MODE_EASY).choose_value(NAV_NONBINARY).type("  ");
     EXPECT_EQ(CHARACTERCREATOR(), nullptr);
-    fe.choose_value(MODE_EASY).choose_value(NAV_NONBINARY).cancel();
+    // Escape at the name goes back to the gender, whose own cancel gives up.
+    fe.choose_value(MODE_EASY).choose_value(NAV_NONBINARY).cancel().cancel();
     EXPECT_EQ(CHARACTERCREATOR(), nullptr);
     done();
     EXPECT_EQ(RCPC, nullptr);
+}
+
+// A character made where no sprite is drawn still gets its clothing, skin and hair
+// colours from the colour list, each of its own set, so the graphical build shows it in
+// its own colours; and the pick leaves the gameplay sequence where it was.
+TEST_F(CharCreator, ATextBuildCharacterGetsColoursOfItsSets) {
+    fs::create_directories(dir / "GameData");
+    test::write_bytes(dir / "GameData/sdl_colors.txt",
+                      "Colour list\r\n+----- Coat <1 2 3>\r\n-+---- Skin <4 5 6>\r\n"
+                      "--+--- Hair <7 8 9>\r\n---+++ Hull <10 11 12>\r\n");
+    fe.choose_value(MODE_EASY).choose_value(NAV_MALE).type("Ida");
+    GEAR* pc = CHARACTERCREATOR();
+    done();
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(GEARSATTVALUE(pc, "SDL_COLORS"), "1 2 3 4 5 6 7 8 9");
+    DISPOSEGEAR(pc);
+
+    SATT* list = LOADSTRINGLIST(dir / "GameData/sdl_colors.txt");
+    STORESATT(list, "+----- Cape <20 21 22>");
+    seed_general_source(5);
+    const int undisturbed = Random(1000000);
+    seed_general_source(5);
+    for (int i = 0; i < 20; ++i)
+        random_colour_of_set(list, 1);
+    EXPECT_EQ(Random(1000000), undisturbed);
+    DISPOSESATT(list);
+}
+
+// Escape at the name steps back to the last step the player answered, which is then
+// answered anew, and the name is asked again: nothing of the character is lost.
+TEST_F(CharCreator, EscapeAtTheNameStepsBackToTheStepBefore) {
+    struct Case {
+        const char* what;
+        std::function<void()> script;
+        const char* again; // the first line of the menu shown again
+        int16_t gender;
+        int64_t sociable; // trait 3 (slot -3)
+    } cases[] = {
+        {"quick start: the gender",
+         [this] {
+             fe.choose_value(MODE_EASY).choose_value(NAV_MALE).cancel();
+             fe.choose_value(NAV_FEMALE).type("Ida");
+         },
+         "Male", NAV_FEMALE, 0},
+        {"full creation: the personality traits, taken back",
+         [this] {
+             fe.choose_value(MODE_REGULAR).choose_value(NAV_MALE).choose_value(-4);
+             fe.choose_value(1).choose_value(2).choose_value(3).choose_value(-2).choose_value(3);
+             fe.choose_value(3).choose_value(3).choose_value(3).cancel(); // sociable thrice
+             fe.choose_value(3).choose_value(-1).type("Ida");             // once
+         },
+         nullptr, NAV_MALE, 25},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fe.menus().size();
+        c.script();
+        GEAR* pc = CHARACTERCREATOR();
+        done();
+        ASSERT_NE(pc, nullptr) << c.what << "\n" << fe.transcript_text();
+        EXPECT_EQ(GEARNAME(pc), "Ida") << c.what;
+        EXPECT_EQ(NATTVALUE(pc, NAG_CHARDESCRIPTION, NAS_GENDER), c.gender) << c.what;
+        EXPECT_EQ(NATTVALUE(pc, NAG_CHARDESCRIPTION, -3), c.sociable) << c.what;
+        if (c.again) {
+            ASSERT_GE(fe.menus().size(), before + 3) << c.what;
+            EXPECT_EQ(fe.menus().back().texts.front(), c.again) << c.what;
+        }
+        DISPOSEGEAR(pc);
+    }
 }
 
 TEST_F(CharCreator, GeneratingACharacterSavesItUnderItsEscapedName) {

@@ -11,6 +11,7 @@
 #include "tests/game/modes_fixture.h"
 #include "world/board.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -95,7 +96,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
              test::write_bytes(saves + "ZKUCut.txt", text.substr(0, text.size() / 2));
          },
          [this] {
-             fe.choose("ZKUCut.txt");
+             fe.choose("Cut");
              LOADUNIT();
          },
          "is cut short; it was not loaded."},
@@ -108,7 +109,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
              test::write_bytes(saves + "ZKUCredits.txt", text);
          },
          [this] {
-             fe.choose("ZKUCredits.txt");
+             fe.choose("Credits");
              LOADUNIT();
          },
          "holds a number out of range; it was not loaded."},
@@ -116,7 +117,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
          [this] { saved_unit("CHABrokers.txt"); },
          [this] {
              GEAR* unit = named(GG_UNIT, "Hirers");
-             fe.choose("CHABrokers.txt").choose_value(-1);
+             fe.choose("Brokers").choose_value(-1);
              ADDPILOTTOUNIT(unit);
              EXPECT_EQ(unit->SUBCOM, nullptr);
              EXPECT_EQ(unit->INVCOM, nullptr);
@@ -126,7 +127,7 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
         {"a unit file under a character's name, for a campaign", "CHABrokers.txt",
          [this] { saved_unit("CHABrokers.txt"); },
          [this] {
-             fe.choose("CHABrokers.txt");
+             fe.choose("Brokers");
              STARTRPGCAMPAIGN({});
          },
          "holds no character; it was not loaded."},
@@ -137,9 +138,13 @@ TEST_F(Failures, BadFilesAreRefusedWithTheReasonAndKept) {
         const size_t mark = fe.transcript().size();
         c.make();
         const std::string before = test::read_bytes(saves + c.file);
+        test::ReportedLines log;
         c.open();
         done();
-        EXPECT_TRUE(told_since(mark, "ALERT Saved file \"" + saves + c.file + "\" " + c.told))
+        const std::string line = "Saved file \"" + saves + c.file + "\" " + c.told;
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
+        // The box names the file and keeps the reason in view; the line has the path.
+        EXPECT_TRUE(told_since(mark, "ALERT Saved file \"" + std::string(c.file) + "\" " + c.told))
             << fe.transcript_text();
         EXPECT_TRUE(in_hq.empty());
         EXPECT_EQ(test::read_bytes(saves + c.file), before);
@@ -175,7 +180,7 @@ TEST_F(Failures, AFullDiskAtTheNewUnitsSaveIsToldAndOfferedAgain) {
             }
         }
         done();
-        EXPECT_TRUE(told_since(mark, "ALERT Can not write file \"" + saves + "ZKUFoxes.txt\""))
+        EXPECT_TRUE(told_since(mark, "ALERT Can not write file \"ZKUFoxes.txt\": "))
             << fe.transcript_text();
         EXPECT_EQ(told_since(mark, "ALERT Not saved"), c.give_up); // the untranslated key
         EXPECT_EQ(fs::exists(saves + "ZKUFoxes.txt"), !c.give_up);

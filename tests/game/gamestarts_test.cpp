@@ -1,3 +1,5 @@
+#include "core/designfile.h"
+#include "core/errmsg.h"
 #include "core/gears_base.h"
 #include "frontend/scripted.h"
 #include "game/campaignfile.h"
@@ -34,6 +36,7 @@ class GameStarts : public ::testing::Test {
     std::vector<std::string> played; // "adventure:character" per navigator run
     std::vector<std::string> hq;     // names of the units in the headquarters
     std::vector<std::string> saved_units;
+    int created = 0;       // characters the creator made
     bool autosaves = true; // the played campaign's first scene saves it
     std::string old_dir, old_cha, old_rpg, old_zku;
     fs::path old_cwd = fs::current_path();
@@ -66,7 +69,10 @@ class GameStarts : public ::testing::Test {
             INSERTSUBCOM(adv, named_gear(GG_SCENE, "first scene"));
             return adv;
         };
-        s.CHARACTERCREATOR = [] { return named_gear(GG_CHARACTER, "Fresh"); };
+        s.CHARACTERCREATOR = [this] {
+            ++created;
+            return named_gear(GG_CHARACTER, "Fresh");
+        };
         s.NAVIGATOR = [this](CAMPAIGN* camp, GEAR* scene, GEAR*& pc) {
             EXPECT_EQ(scene, camp->SOURCE->SUBCOM);
             played.push_back(SATTVALUE(camp->SOURCE->SA, "name") + ":" + SATTVALUE(pc->SA, "name"));
@@ -109,7 +115,7 @@ TEST_F(GameStarts, WithoutCharacterFilesTheCreatorRunsAndASingleAdventureStartsA
 TEST_F(GameStarts, TheNewCharacterLineIsKnownByItsValueNotItsText) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
-    fe.set_message("STARTRPG_NewChar", "CHAAnna.txt"); // the same text as the file
+    fe.set_message("STARTRPG_NewChar", "Anna"); // the same text as the file
     fe.choose_value(-2);
     STARTRPGCAMPAIGN({});
     done();
@@ -122,7 +128,7 @@ TEST_F(GameStarts, TheNewCharacterLineIsKnownByItsValueNotItsText) {
 TEST_F(GameStarts, ASavedCharacterWithoutCampaignIsPlayedAndItsFileErased) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
-    fe.choose("CHAAnna.txt");
+    fe.choose("Anna");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -134,7 +140,7 @@ TEST_F(GameStarts, ACampaignThatNeverSavedKeepsTheCharacterFile) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
     autosaves = false;
-    fe.choose("CHAAnna.txt");
+    fe.choose("Anna");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -147,18 +153,18 @@ TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {
     adventure("ADV_Only.txt", "Only");
     test::write_bytes(saves + "CHAAnna.txt", "Anna");
     test::write_bytes(saves + "RPGAnna.txt", "campaign");
-    fe.choose("CHAAnna.txt").choose("Cancel");
+    fe.choose("Anna").choose("Cancel");
     STARTRPGCAMPAIGN({});
     EXPECT_TRUE(played.empty());
     EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
     EXPECT_TRUE(fs::exists(saves + "RPGAnna.txt"));
 
-    fe.choose("CHAAnna.txt").key(27); // escape is a cancel too
+    fe.choose("Anna").key(27); // escape is a cancel too
     STARTRPGCAMPAIGN({});
     EXPECT_TRUE(played.empty());
     EXPECT_TRUE(fs::exists(saves + "CHAAnna.txt"));
 
-    fe.choose("CHAAnna.txt").choose("Overwrite");
+    fe.choose("Anna").choose("Overwrite");
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_EQ(played, (std::vector<std::string>{"Only:Anna"}));
@@ -166,13 +172,13 @@ TEST_F(GameStarts, AnExistingCampaignAsksBeforeOverwriting) {
     EXPECT_NE(fe.transcript_text().find("MSG Do you overwrite?"), std::string::npos);
 }
 
-// Without an adventure the player is told so and waits on it; the character, saved
-// or just created, keeps its file.
+// Without an adventure the player is told so and waits on it; a saved character keeps
+// its file, and no new character is made for a campaign that cannot start.
 TEST_F(GameStarts, ACampaignThatCannotStartTellsThePlayerAndKeepsTheCharacter) {
     fe.set_message("ENTERCAMPAIGN_NoAdventure", "No adventure is installed");
     fe.set_message("ENTERCAMPAIGN_BadAdventure", "That adventure could not be read");
     test::write_bytes(saves + "CHAAnna.txt", "Anna"); // and no adventure at all
-    fe.choose("CHAAnna.txt").key(' ');
+    fe.choose("Anna").key(' ');
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_TRUE(played.empty());
@@ -184,7 +190,7 @@ TEST_F(GameStarts, ACampaignThatCannotStartTellsThePlayerAndKeepsTheCharacter) {
     STARTRPGCAMPAIGN({});
     done();
     EXPECT_TRUE(played.empty());
-    EXPECT_TRUE(fs::exists(saves + "CHAFresh.txt"));
+    EXPECT_EQ(created, 0) << "the creator opened for a campaign that cannot start";
 
     // An adventure file the reader refuses.
     game_start_services().LOADFILE = [](const std::string&, const std::string&) -> GEAR* {
@@ -196,6 +202,53 @@ TEST_F(GameStarts, ACampaignThatCannotStartTellsThePlayerAndKeepsTheCharacter) {
     done();
     EXPECT_TRUE(played.empty());
     EXPECT_NE(fe.transcript_text().find("MSG That adventure could not be read"), std::string::npos);
+}
+
+// A damaged adventure is read, with the real design reader, before the character
+// creator opens: the player is told the file and the line, and no character is made.
+TEST_F(GameStarts, ABadAdventureIsToldBeforeTheCharacterCreatorOpens) {
+    fe.set_message("ENTERCAMPAIGN_BadAdventure", "That adventure could not be read");
+    game_start_services().LOADFILE = saved_services.LOADFILE;
+    set_alert_hook([this](const std::string& m) { fe.alert(m); });
+    const std::string macros =
+        std::string(std::getenv("ZK_SOURCE_DIR")) + "/data/GameData/zkpmacro.txt";
+    ASSERT_TRUE(load_parser_macros(macros));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string told;
+    } cases[] = {
+        {"cut inside its first scene", "Adventure\nname <Cut>\nSUB\nScene 1\nname <Start>\n",
+         "ALERT Design file \"ADV_Bad.txt\" is cut short at line 5; it was not loaded."},
+        {"cut in the middle of a word", "Adventure\nname <Cut>\nSUB\nScene 1\nEN",
+         "ALERT Design file \"ADV_Bad.txt\" is cut short at line 5; it was not loaded."},
+        {"bytes overwritten", "Adventure\nname <Hit>\nSUB\nSc\x07\xfe\x01 1\nEND\n",
+         "ALERT Design file \"ADV_Bad.txt\" cannot be read at line 4; it was not loaded."},
+        {"no scene to begin in", "Adventure\nname <Empty>\n",
+         "ALERT EnterCampaign: the adventure \"ADV_Bad.txt\" has no scene to begin in."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        adventure("ADV_Bad.txt", c.file);
+        fe.key(' ');
+        const size_t mark = fe.transcript().size();
+        STARTRPGCAMPAIGN({}); // no character files: a new character
+        done();
+        std::string said;
+        for (size_t i = mark; i < fe.transcript().size(); ++i)
+            said += fe.transcript()[i] + "\n";
+        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        EXPECT_NE(said.find("MSG That adventure could not be read"), std::string::npos) << said;
+        EXPECT_EQ(created, 0);
+        EXPECT_TRUE(played.empty());
+    }
+    // The same file whole starts the campaign.
+    adventure("ADV_Bad.txt", "Adventure\nname <Whole>\nSUB\nScene 1\nname <Start>\nEND\n");
+    STARTRPGCAMPAIGN({});
+    done();
+    EXPECT_EQ(played, (std::vector<std::string>{"Whole:Fresh"}));
+    dispose_parser_macros();
+    set_alert_hook(nullptr);
 }
 
 TEST_F(GameStarts, SeveralAdventuresAreOfferedSorted) {
@@ -232,7 +285,7 @@ TEST_F(GameStarts, LoadUnitOpensTheChosenFileOrCreatesAUnitWhenThereIsNone) {
     GEAR* unit = named_gear(GG_UNIT, "Old Guard");
     ASSERT_TRUE(save_gear_file(saves + "ZKUOld%20Guard.txt", unit));
     DISPOSEGEAR(unit);
-    fe.choose("ZKUOld Guard.txt");
+    fe.choose("Old Guard");
     LOADUNIT();
     done();
     EXPECT_EQ(hq, (std::vector<std::string>{"First", "Old Guard"}));

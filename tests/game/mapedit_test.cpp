@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -152,6 +153,43 @@ TEST_F(MapEditor, AMapIsLoadedFromTheListing) {
     EXPECT_EQ(copy(10, 20).TERR, 6);
     EXPECT_EQ(copy(50, 1).TERR, 30);
     EXPECT_EQ(copy(11, 20).TERR, 1);
+}
+
+TEST_F(MapEditor, EscapeAndLowerQLeaveWhenNoPaintingWouldBeLost) {
+    const std::string unsaved = I18N_MSGSTRING("EditMap", "Unsaved");
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedFrontEnd&)> script;
+        int warnings;
+    } cases[] = {
+        {"Escape on a fresh board", [](ScriptedFrontEnd& f) { f.key(27); }, 0},
+        {"q on a fresh board", [](ScriptedFrontEnd& f) { f.key('q'); }, 0},
+        // Painting not saved: both keys say so and the editor stays; once saved, it
+        // leaves.
+        {"a painted board",
+         [](ScriptedFrontEnd& f) {
+             f.key(']').key(' ').key(27).key('q').key('S').type("kept").key(27);
+         },
+         2},
+        // A board painted back to what it was loses nothing.
+        {"a board painted back",
+         [](ScriptedFrontEnd& f) { f.key(']').key(' ').key('[').key(' ').key(27); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedFrontEnd f;
+        install_frontend(&f);
+        c.script(f);
+        EDITMAP();
+        install_frontend(&fe);
+        EXPECT_FALSE(f.failed()) << f.transcript_text();
+        EXPECT_TRUE(f.script_done()) << f.transcript_text();
+        int told = 0;
+        for (const std::string& l : f.transcript())
+            told += l.find(unsaved) != std::string::npos;
+        EXPECT_EQ(told, c.warnings) << f.transcript_text();
+    }
+    EXPECT_EQ(read_map("MAP_kept.txt")(1, 1).TERR, 2);
 }
 
 TEST_F(MapEditor, RefusedNamesAndEmptyListingsAreToldAndWriteNothing) {

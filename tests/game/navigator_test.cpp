@@ -6,12 +6,14 @@
 
 #include "core/buildinfo.h"
 #include "core/config.h"
+#include "core/textio.h"
 #include "game/campaignfile.h"
 #include "game/navigator.h"
 #include "game/talk.h"
 #include "rules/gearfile.h"
 #include "story/grab.h"
 #include "story/interpreter.h"
+#include "story/scenecmds.h"
 #include "tests/rules/rules_fixtures.h"
 #include "world/playservices.h"
 
@@ -132,6 +134,51 @@ TEST_F(Navigator, AnEncounterWaitsForAZeroAndGoesAtTheNextNumberedScene) {
     EXPECT_EQ(SCRIPT_DYNAMICENCOUNTER, nullptr);
 }
 
+// Nameless encounters made by NEWD all answer to the generic name of their scene
+// number; none may keep its map, or the next one would be played on the old terrain.
+TEST_F(Navigator, NamelessEncountersOfOneSceneEachGetAFreshMap) {
+    int harbour_visits = 0;
+    turns["Harbour"] = [&](GAMEBOARD* gb) {
+        if (++harbour_visits == 1)
+            BUILDGENERICENCOUNTER(gb, 0); // ends the scene with 0: the encounter is next
+        else
+            exit_to(gb, 0);
+    };
+    const int8_t marker = 5;
+    int encounters = 0;
+    int marked_tiles_seen = -1;
+    turns["Scene 1"] = [&](GAMEBOARD* gb) {
+        if (++encounters == 1) {
+            for (int x = 1; x <= XMAX; ++x)
+                for (int y = 1; y <= YMAX; ++y)
+                    gb->MAP(x, y).TERR = marker;
+            BUILDGENERICENCOUNTER(gb, 0); // a second one from the same scene
+            return;
+        }
+        marked_tiles_seen = 0;
+        for (int x = 1; x <= XMAX; ++x)
+            for (int y = 1; y <= YMAX; ++y)
+                marked_tiles_seen += gb->MAP(x, y).TERR == marker;
+        exit_to(gb, 1); // back to the harbour, which saves on arrival
+    };
+    NAVIGATOR(camp, harbour, forces);
+    ASSERT_EQ(played, (std::vector<std::string>{"Harbour", "Scene 1", "Scene 1", "Harbour"}));
+    EXPECT_LT(marked_tiles_seen, XMAX * YMAX) << "the second encounter got the first one's map";
+    auto frozen_names = [](const FROZENLOCATION* maps) {
+        std::vector<std::string> names;
+        for (const FROZENLOCATION* m = maps; m; m = m->NEXT)
+            names.push_back(m->NAME);
+        return names;
+    };
+    EXPECT_EQ(frozen_names(camp->MAPS), std::vector<std::string>{"Harbour"});
+    // The autosave on the return to the harbour, whose own map was in play then.
+    TextReader in(read_bytes(saves + "RPGAda.txt"));
+    CAMPAIGN* back = READCAMPAIGN(in);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(frozen_names(back->MAPS), std::vector<std::string>{});
+    DISPOSECAMPAIGN(back);
+}
+
 TEST_F(Navigator, QuittingLeavesAPendingEncounterUnplayed) {
     turns["Harbour"] = [](GAMEBOARD* gb) {
         set_up_ambush();
@@ -203,7 +250,7 @@ TEST_F(Restore, ARestoredCampaignGoesOnInItsScene) {
             NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
         QUIT_CAMPAIGN(gb);
     };
-    fe.choose("RPGAda.txt");
+    fe.choose("Ada");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
     EXPECT_GE(clock_on_return, 4321);
@@ -212,32 +259,41 @@ TEST_F(Restore, ARestoredCampaignGoesOnInItsScene) {
 }
 
 TEST_F(Restore, ACompressedSaveIsReadThroughACopyThatLeavesThePlainSaveAlone) {
+    STORESATT(PHONE_NAME_LIST, "Mira <the mechanic>");
     save_in_harbour(true);
     ASSERT_TRUE(fs::exists(saves + "RPGAda.4321.txt.gz"));
     write_bytes(saves + "RPGAda.txt", "the plain save");
-    turns["Harbour"] = [](GAMEBOARD* gb) { QUIT_CAMPAIGN(gb); };
-    fe.choose("RPGAda.4321.txt.gz");
+    STORESATT(PHONE_NAME_LIST, "someone of another campaign <x>");
+    bool book_restored = false;
+    turns["Harbour"] = [&](GAMEBOARD* gb) {
+        book_restored =
+            NUMSATTS(PHONE_NAME_LIST) == 1 && PHONE_NAME_LIST->INFO == "Mira <the mechanic>";
+        QUIT_CAMPAIGN(gb);
+    };
+    fe.choose("Ada.4321.gz");
     RESTORECAMPAIGN({});
     EXPECT_EQ(played, (std::vector<std::string>{"Harbour"}));
+    EXPECT_TRUE(book_restored) << "the trace save's address book comes back with it";
     EXPECT_EQ(read_bytes(saves + "RPGAda.txt"), "the plain save");
     size_t scratch = 0;
     for (const auto& e : fs::directory_iterator(saves))
         scratch += e.path().filename().string().rfind(".restore", 0) == 0;
     EXPECT_EQ(scratch, 0u) << "the copy is removed";
     ASSERT_FALSE(fe.menus().empty());
-    EXPECT_EQ(fe.menus().back().texts,
-              (std::vector<std::string>{"RPGAda.4321.txt.gz", "RPGAda.txt"}));
+    EXPECT_EQ(fe.menus().back().texts, (std::vector<std::string>{"Ada", "Ada.4321.gz"}));
 }
 
 TEST_F(Restore, DamagedOrMissingSavesGoBackToTheMenu) {
+    // With no save at all the player is told so, and reads it before the main menu.
     fe.set_message("NEWRPGCAMP_NoCamps", "There are no saved campaigns.");
+    fe.key(' ');
     RESTORECAMPAIGN({});
-    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns."));
+    EXPECT_TRUE(transcript_has("MSG There are no saved campaigns.\nMORE")) << fe.transcript_text();
 
     fe.set_message("RESTORE_Failed", "That save could not be loaded.");
     write_bytes(saves + "RPGAda.txt", "12\r\n2\r\n*** Zonderak Location Record ***\r\n");
     write_bytes(saves + "RPGBea.txt.gz", "not a gzip file");
-    for (const char* name : {"RPGAda.txt", "RPGBea.txt.gz"}) {
+    for (const char* name : {"Ada", "Bea.gz"}) {
         fe.choose(name).key(' ');
         test::ReportedLines reports;
         RESTORECAMPAIGN({});
@@ -262,7 +318,7 @@ TEST_F(Restore, AWonCampaignSavesTheCharacterWithoutCampaignStateOrLanceMates) {
         FINDROOT(gb->SCENE)->S = 1; // the victory command's mark
         exit_to(gb, 0);
     };
-    fe.choose("RPGAda.txt");
+    fe.choose("Ada");
     RESTORECAMPAIGN({});
     ASSERT_TRUE(fs::exists(saves + "CHAAda.txt"));
     const std::string file = read_bytes(saves + "CHAAda.txt");

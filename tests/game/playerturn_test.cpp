@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
     CAMPAIGN camp;
     uint8_t old_control = CONTROLMETHOD;
     bool old_autosave = DOAUTOSAVE;
+    bool old_trace = CHEAT_AUTOSAVE_TRACE;
     bool old_run = PC_SHOULD_RUN;
 
     PlayerTurn() {
@@ -50,6 +52,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
         camp.GB = gb;
         CONTROLMETHOD = RLBASEDINPUT;
         DOAUTOSAVE = false;
+        CHEAT_AUTOSAVE_TRACE = false; // whatever an earlier test's configuration file left
         PC_SHOULD_RUN = false;
         playerturn_init();
         lookcursor_init();
@@ -60,6 +63,7 @@ struct PlayerTurn : ::testing::Test, CombatBoard {
         playerturn_fini();
         CONTROLMETHOD = old_control;
         DOAUTOSAVE = old_autosave;
+        CHEAT_AUTOSAVE_TRACE = old_trace;
         PC_SHOULD_RUN = old_run;
         camp.GB = nullptr;
         install_frontend(nullptr);
@@ -141,6 +145,19 @@ TEST_F(PlayerTurn, QuitSavesFirstUnderThePlayerCharacterWhenAutosaveIsOn) {
     done();
     EXPECT_TRUE(gb->QUITTHEGAME);
     EXPECT_TRUE(std::filesystem::exists(dir / "RPGQuitter.txt"));
+}
+
+TEST_F(PlayerTurn, QuittingABattleOfTheHeadquartersOnlyEndsIt) {
+    fe.load_messages(STANDARD_MESSAGE_FILE);
+    gb->BRASKMODE = true;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    DOAUTOSAVE = true;
+    fe.key(key_of(KMC_QUITGAME));
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_TRUE(gb->QUITTHEGAME);
+    EXPECT_EQ(fe.transcript_text().find("MSG "), std::string::npos) << "nothing is said of saving\n"
+                                                                    << fe.transcript_text();
 }
 
 TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {
@@ -613,6 +630,109 @@ TEST_F(PlayerTurn, SmartAttackTurnsTowardATargetBehindAndGivesUp) {
     EXPECT_EQ(at(me.mek, NAS_SMARTACTION), 0);
     EXPECT_TRUE(said("gave up")) << fe.transcript_text();
 }
+
+// What the attack commands tell when they cannot attack as asked: an empty gun, no
+// enemy in sight. None of them spends time. The player's mecha carries a rifle (loaded
+// or empty) besides its arms and legs; an enemy stands in sight far beyond its reach.
+struct RefusedAttack {
+    const char* what;
+    bool enemy_in_sight;
+    int shots;      // in the rifle's magazine
+    bool by_menu;   // the weapons menu, choosing the rifle; else the quick attack key
+    bool pick_self; // the cursor is confirmed where it starts; else it is cancelled
+    bool cursor;    // the target cursor opens
+    std::vector<std::string> said;
+    std::vector<std::string> not_said;
+};
+
+void PrintTo(const RefusedAttack& c, std::ostream* os) {
+    *os << c.what;
+}
+
+struct RefusedAttacks : PlayerTurn, ::testing::WithParamInterface<RefusedAttack> {};
+
+TEST_P(RefusedAttacks, SayWhyAndSpendNoTime) {
+    const RefusedAttack& c = GetParam();
+    fe.load_messages(STANDARD_MESSAGE_FILE);
+    Mecha me = unit(10, 10, 1, 1, 0);
+    GEAR* rifle = weapon(me.body, GS_BALLISTIC, 5, 5);
+    SETSATT(rifle, "name <Carbine>");
+    GEAR* clip = magazine(rifle, 4);
+    SETNATT(clip, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, 4 - c.shots);
+    Mecha foe = unit(30, 10, 2, 2, 4);
+    if (c.enemy_in_sight) seen_by_both(me.mek, foe.mek);
+    if (c.by_menu) fe.choose_value(FINDGEARINDEX(me.mek, rifle));
+    if (c.cursor) fe.key(c.pick_self ? KBD_RET : KBD_ESC);
+    if (c.by_menu)
+        DOPLAYERATTACK(me.mek, gb);
+    else
+        RLQUICKATTACK(gb, me.mek);
+    done();
+    const std::string t = fe.transcript_text();
+    for (const std::string& line : c.said)
+        EXPECT_TRUE(said("MSG " + line)) << c.what << "\n" << t;
+    for (const std::string& line : c.not_said)
+        EXPECT_FALSE(said(line)) << c.what << "\n" << t;
+    EXPECT_EQ(NATTVALUE(me.mek, NAG_ACTION, NAS_CALLTIME), 100) << c.what;
+    if (c.by_menu) {
+        ASSERT_FALSE(fe.menus().empty());
+        const std::vector<std::string>& texts = fe.menus()[0].texts;
+        const bool marked = std::any_of(texts.begin(), texts.end(), [](const std::string& s) {
+            return s.find("Carbine (empty)") != std::string::npos;
+        });
+        EXPECT_EQ(marked, c.shots == 0) << c.what << "\n" << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerTurn, RefusedAttacks,
+    ::testing::Values(
+        RefusedAttack{"the quick attack passes over an empty gun and says so",
+                      true,
+                      0,
+                      false,
+                      false,
+                      true,
+                      {"Carbine is out of ammunition."},
+                      {}},
+        RefusedAttack{"a loaded gun aims without a word",
+                      true,
+                      4,
+                      false,
+                      false,
+                      true,
+                      {},
+                      {"out of ammunition"}},
+        RefusedAttack{"the weapons menu keeps an empty gun, marked, and tells it is empty",
+                      true,
+                      0,
+                      true,
+                      false,
+                      false,
+                      {"Carbine is out of ammunition."},
+                      {}},
+        RefusedAttack{"the quick attack with no enemy in sight",
+                      false,
+                      4,
+                      false,
+                      false,
+                      false,
+                      {"No target in sight."},
+                      {"attack yourself"}},
+        RefusedAttack{"an aimed weapon with no enemy in sight confirmed on the attacker",
+                      false,
+                      4,
+                      true,
+                      true,
+                      true,
+                      {"No target in sight."},
+                      {"attack yourself"}}),
+    [](const ::testing::TestParamInfo<RefusedAttack>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
 
 // The same turn on a text screen, which has no redraws: what the graphical screens
 // repaint each frame is cleared or drawn once here.

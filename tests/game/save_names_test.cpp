@@ -3,7 +3,10 @@
 #include "core/encoding.h"
 #include "core/gears_base.h"
 #include "core/texutil.h"
+#include "game/braskhq.h"
+#include "game/charfile.h"
 #include "game/gamestarts.h"
+#include "game/navigator.h"
 #include "game/savefiles.h"
 #include "game/unitfile.h"
 #include "rules/gearkinds.h"
@@ -11,6 +14,8 @@
 #include "world/board.h"
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -88,6 +93,94 @@ TEST_F(SaveNames, ANewUnitWithAnOverlongNameIsSavedUnderTheCutName) {
     EXPECT_EQ(saved, cut);
     EXPECT_TRUE(fs::exists(saves + "ZKU" + cut + ".txt"));
     EXPECT_FALSE(transcript_has("Try Again"));
+}
+
+// A name that comes from a file (a unit or character saved by another program, or
+// edited by hand) is cut for its file name exactly as a typed one, and stays whole in
+// the file: the save that failed for ever now succeeds.
+TEST_F(SaveNames, NamesReadFromFilesAreCutForTheirFileAndKeptWhole) {
+    const std::string e = "\xC3\xA9"; // 2 bytes, 6 escaped
+    struct Case {
+        const char* what;
+        std::string name, file_part;
+    } cases[] = {
+        {"100 accented letters", times(e, 100), times(e, 41)},
+        {"200 letters and 20 accented ones", std::string(200, 'a') + times(e, 20),
+         std::string(200, 'a') + times(e, 7)},
+        {"a short name stays", "Foxes", "Foxes"},
+    };
+    GameStartServices saved_starts = game_start_services();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A unit file under a short name of its own, holding the long name.
+        GEAR* unit = NEWGEAR(nullptr);
+        unit->G = GG_UNIT;
+        SETSATT(unit, "name <" + c.name + ">");
+        ASSERT_TRUE(save_gear_file(saves + "ZKUFromElsewhere.txt", unit));
+        DISPOSEGEAR(unit);
+
+        // Loaded and left: the headquarters' exit saves it under its own name.
+        bool saved = false;
+        game_start_services().READCGEARS = load_saved_gears;
+        game_start_services().HQMAIN = [&](CAMPAIGN* camp) { saved = SAVEUNIT(camp->SOURCE); };
+        fe.choose("FromElsewhere");
+        LOADUNIT();
+        game_start_services() = saved_starts;
+        done();
+        EXPECT_TRUE(saved);
+        const std::string file = "ZKU" + TEXTENCODE(c.file_part + ".txt");
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_LE(longest_file_name(c.file_part).size(), 255u);
+        GEAR* back = load_saved_gears(saves + file);
+        ASSERT_NE(back, nullptr) << file;
+        EXPECT_EQ(GEARNAME(back), c.name) << "the name in the file stays whole";
+        DISPOSEGEAR(back);
+
+        // A character of that name is saved under the same cut name.
+        GEAR* pc = NEWGEAR(nullptr);
+        pc->G = GG_CHARACTER;
+        SETSATT(pc, "name <" + c.name + ">");
+        EXPECT_TRUE(SAVECHAR(pc));
+        DISPOSEGEAR(pc);
+        EXPECT_TRUE(fs::exists(saves + "CHA" + TEXTENCODE(c.file_part + ".txt")));
+        fs::remove(saves + file);
+        fs::remove(saves + "ZKUFromElsewhere.txt");
+    }
+}
+
+// The lists of saved units, characters and campaigns show the names the files were
+// saved under, not the file names; each list is left with a cancel.
+TEST_F(SaveNames, SaveListsShowTheNamesTheFilesWereSavedUnder) {
+    const std::string old_rpg = SAVE_CAMPAIGN_BASE;
+    SAVE_CAMPAIGN_BASE = saves + "RPG";
+    for (const char* file : {"ZKUIron%20Wolves.txt", "CHAMara%20Quill.txt", "RPGTavin%20Roe.txt",
+                             "RPGTavin%20Roe.5.txt.gz"})
+        test::write_bytes(saves + file, "not read");
+    fe.set_message("STARTRPG_NewChar", "Create a new character");
+    GEAR* unit = NEWGEAR(nullptr);
+    unit->G = GG_UNIT;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"Load Brask Unit", [] { LOADUNIT(); }, {"Iron Wolves"}},
+        {"Start RPG Campaign",
+         [] { STARTRPGCAMPAIGN({}); },
+         {"Mara Quill", "Create a new character"}},
+        {"Hire Character", [unit] { ADDPILOTTOUNIT(unit); }, {"Mara Quill", "Exit"}},
+        {"Load RPG Campaign", [] { RESTORECAMPAIGN({}); }, {"Tavin Roe", "Tavin Roe.5.gz"}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fe.menus().size();
+        fe.cancel();
+        c.open();
+        ASSERT_EQ(fe.menus().size(), before + 1) << c.what << "\n" << fe.transcript_text();
+        EXPECT_EQ(fe.menus().back().texts, c.shown) << c.what;
+    }
+    done();
+    DISPOSEGEAR(unit);
+    SAVE_CAMPAIGN_BASE = old_rpg;
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "frontend/scripted.h"
 #include "game/shop.h"
 #include "game/shopservices.h"
+#include "rules/characters.h"
 #include "rules/damage.h"
 #include "rules/mass.h"
 #include "rules/pilots.h"
+#include "rules/search.h"
 #include "rules/startup.h"
 #include "story/interpreter.h"
 #include "story/reaction.h"
@@ -196,14 +198,21 @@ TEST_F(Shop, TheWaresStringChoosesTheKindsSold) {
 }
 
 // A text menu cuts its lines at the zone's edge (60 cells on the scripted screen): a
-// name too long for the line gives way to the price.
+// name too long for the line gives way to its figures and the price.
 TEST_F(Shop, EveryWaresLineOfTheTextScreensEndsInItsPrice) {
     GEAR* wares = nullptr;
-    for (const char* name :
-         {"Glass Bauble",
-          "Glass Bauble of the Salt Coast Glassworks, Kilns and Wind Chime Makers"}) {
+    struct Ware {
+        int kind;
+        const char* name;
+    } kinds[] = {
+        {GG_SWAG, "Glass Bauble"},
+        {GG_SWAG, "Salt Coast Glass Bauble of the Glassworks, Kilns and Wind Chime Makers"},
+        {GG_EXARMOR, "Applique Plate of the Salt Coast Glassworks, Kilns and Wind Chime Makers"},
+    };
+    for (const Ware& w : kinds) {
         GEAR* g = item(10);
-        SETSATT(g, std::string("name <") + name + ">");
+        g->G = static_cast<int16_t>(w.kind);
+        SETSATT(g, std::string("name <") + w.name + ">");
         APPENDGEAR(wares, g);
     }
     fe.cancel();
@@ -211,13 +220,27 @@ TEST_F(Shop, EveryWaresLineOfTheTextScreensEndsInItsPrice) {
     done();
     ASSERT_FALSE(fe.menus().empty());
     const std::vector<std::string>& lines = fe.menus().back().texts;
-    ASSERT_EQ(lines.size(), 2u);
-    const std::string price = " $" + BSTR(PURCHASEPRICE(pc, keeper, wares));
-    for (const std::string& line : lines) {
-        EXPECT_LE(line.size() + 3, 60u) << line; // room for a letter key too
-        EXPECT_EQ(line.substr(line.size() - price.size()), price) << line;
+    ASSERT_EQ(lines.size(), 3u);
+    // The list may be sorted: each ware's line is found by the start of its name.
+    int i = 0;
+    for (GEAR* g = wares; g; g = g->NEXT, ++i) {
+        const std::string head = std::string(kinds[i].name).substr(0, 20);
+        const std::string price = " $" + BSTR(PURCHASEPRICE(pc, keeper, g));
+        int found = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind(head, 0) != 0) continue;
+            ++found;
+            EXPECT_LE(line.size() + 3, 60u) << line; // room for a letter key too
+            EXPECT_EQ(line.substr(line.size() - price.size()), price) << line;
+            if (g->G == GG_EXARMOR) {
+                const std::string figures = "  [AC:" + BSTR(GEARMAXARMOR(g)) + "]";
+                EXPECT_EQ(line.substr(line.size() - price.size() - figures.size(), figures.size()),
+                          figures)
+                    << line;
+            }
+        }
+        EXPECT_EQ(found, 1) << head;
     }
-    EXPECT_EQ(lines[1].rfind("Glass Bauble of the Salt", 0), 0u) << lines[1];
     DISPOSEGEAR(wares);
 }
 
@@ -305,6 +328,56 @@ TEST_F(Shop, ServiceRules) {
         EXPECT_EQ(r.rating, t.rating) << t.rolls;
     }
     EXPECT_EQ(TRAUMA_AFTER_SURGERY(40, -20, 0).trauma, 50) << "a spiritual patient heals worse";
+}
+
+// A lesson says what it taught: the experience and what the next rank still takes, or
+// the new rank when the skill rose; for a lance mate the same with the mate's name.
+TEST_F(Shop, ASchoolLessonSaysWhatItTaught) {
+    constexpr int SKILL = 10;
+    fe.set_message("SCHOOL_Lesson", "#1 +#2, #3 more for #4");
+    fe.set_message("SCHOOL_NPCLesson", "#4: #1 +#2, #3 more");
+    fe.set_message("SCHOOL_NewRank", "#1 rank #2");
+    for (int d = 1; d <= 5; ++d) {
+        fe.set_message("SCHOOL_Learn" + BSTR(d), "Learnt.");
+        fe.set_message("SCHOOL_NPCLearn" + BSTR(d), "# learnt.");
+    }
+    GEAR* mate = character(12, 10, NAV_LANCEMATETEAM);
+    SETSATT(mate, "name <Kit>");
+    SETNATT(mate, NAG_PERSONAL, NAS_CID, 150); // a person, not a pet
+    const std::string skill = I18N_NAME("SkillMan", SKILLMAN[SKILL].NAME);
+    struct Case {
+        const char* what;
+        bool mate;
+        int32_t short_of; // experience the learner still lacks for the next rank
+    };
+    for (const Case c : {Case{"a lesson short of the rank", false, 1000},
+                         Case{"a lesson that makes the rank", false, 1},
+                         Case{"a mate's lesson short of the rank", true, 1000},
+                         Case{"a mate's lesson that makes the rank", true, 1}}) {
+        GEAR* learner = c.mate ? mate : pc;
+        SETNATT(learner, NAG_SKILL, SKILL, 3);
+        const int32_t cost = SKILLADVCOST(nullptr, 3);
+        SETNATT(learner, NAG_EXPERIENCE, NAS_SKILL_XP_BASE + SKILL, cost - c.short_of);
+        SETNATT(pc, NAG_EXPERIENCE, NAS_CREDITS, 1000);
+        const int32_t xp =
+            SCHOOL_XP(1, REACTIONSCORE(gb->SCENE, pc, keeper), CSTAT(learner, STAT_KNOWLEDGE));
+        ASSERT_LT(xp, 1000) << c.what;
+        if (c.mate) fe.key('6'); // the next learner
+        fe.choose_value(SKILL).choose_value(1).cancel();
+        OPENSCHOOL(gb, pc, keeper, BSTR(SKILL));
+        const bool rose = xp >= c.short_of;
+        ASSERT_EQ(NATTVALUE(learner, NAG_SKILL, SKILL), rose ? 4 : 3) << c.what;
+        std::string said;
+        if (rose)
+            said = std::string(c.mate ? "Kit learnt." : "Learnt.") + " " + skill + " rank 4";
+        else if (c.mate)
+            said = "Kit: " + skill + " +" + BSTR(xp) + ", " + BSTR(c.short_of - xp) + " more";
+        else
+            said = skill + " +" + BSTR(xp) + ", " + BSTR(c.short_of - xp) + " more for 4";
+        EXPECT_EQ(CHAT_MESSAGE, said) << c.what;
+        EXPECT_NE(fe.transcript_text().find(said), std::string::npos) << c.what;
+    }
+    done();
 }
 
 TEST_F(Shop, TheShuttleFliesToDestinationsWithinRangeForItsFare) {

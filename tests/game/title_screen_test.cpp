@@ -16,7 +16,11 @@ class GfxScripted : public ScriptedFrontEnd, public GfxFrontEnd {
     Sprite* logo = reinterpret_cast<Sprite*>(this); // any distinct non-nil handle
 
     GfxFrontEnd* gfx() override { return this; }
-    Rect GETRECT(Zone zone) override { return Rect{int(zone), 0, 100, 20}; }
+    // The logo's zone as a 1024 by 768 window scales it; the others tell their name.
+    static constexpr Rect LOGO_ZONE{192, 141, 640, 275};
+    Rect GETRECT(Zone zone) override {
+        return zone == ZONE_TITLESCREENLOGO ? LOGO_ZONE : Rect{int(zone), 0, 100, 20};
+    }
     void INFOBOX(Rect r) override { drawn.push_back("INFOBOX " + std::to_string(r.x)); }
     bool ISMOUSEONMAP() override { return false; }
     TilePos MOUSEMAPPOS() override { return {}; }
@@ -33,7 +37,8 @@ class GfxScripted : public ScriptedFrontEnd, public GfxFrontEnd {
     }
     void DRAWSPRITE(Sprite* s, Rect at, int frame) override {
         drawn.push_back(std::string("DRAW ") + (s == logo ? "logo" : "?") + " " +
-                        std::to_string(at.x) + " " + std::to_string(frame));
+                        std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+                        std::to_string(frame));
     }
     void CLEANSPRITELIST() override {}
     std::string RANDOMCOLORSTRING(int) override { return "100 100 100"; }
@@ -77,7 +82,8 @@ TEST(TitleScreen, GraphicalMainMenuDrawsTheTitleBehindAndCannotBeCancelled) {
                              " BRIGHTYELLOW Zonderak Brask v9.9 BIN: I18N 2023060501, MSG: st";
     const std::vector<std::string> frame = {
         "OPENING", "INFOBOX " + std::to_string(int(ZONE_TITLESCREENMENU)),
-        "DRAW logo " + std::to_string(int(ZONE_TITLESCREENLOGO)) + " 0", tiny};
+        // The 500 by 218 picture centred in its zone, which grows with the window.
+        "DRAW logo 262,169 0", tiny};
     std::vector<std::string> want = {"SPRITE sys_logo.png [] 500x218"};
     for (int round = 0; round < 2; ++round) {
         want.push_back("PREPOPENING");

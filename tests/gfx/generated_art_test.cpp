@@ -1,6 +1,8 @@
 // The generated pictures and sounds are what the graphical front end loads: every sheet
 // it names exists in the build tree, has whole cells of the size it draws with, enough
 // frames for the highest frame it uses, and the pixel format its drawing path expects.
+#include "world/board.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -67,6 +69,15 @@ const Expect kSheets[] = {
     {"statusfx.png", 10, 12, 50, false},
     {"otherfx.png", 10, 12, 14, false},
     {"mecha_noimage.png", 160, 160, 1, false},
+    {"mecha_battroid.png", 160, 160, 1, false},
+    {"mecha_zoanoid.png", 160, 160, 1, false},
+    {"mecha_groundhugger.png", 160, 160, 1, false},
+    {"mecha_arachnoid.png", 160, 160, 1, false},
+    {"mecha_aerofighter.png", 160, 160, 1, false},
+    {"mecha_ornithoid.png", 160, 160, 1, false},
+    {"mecha_gerwalk.png", 160, 160, 1, false},
+    {"mecha_hoverfighter.png", 160, 160, 1, false},
+    {"mecha_groundcar.png", 160, 160, 1, false},
     {"scene_default.png", 250, 150, 1, false},
     {"btr_buruburu.png", 64, 64, 8, false},
     {"zoa_scylla.png", 64, 64, 8, false},
@@ -166,6 +177,55 @@ TEST_F(GeneratedArt, RecolouredSheetsPaintOnlyKeysAndGreys) {
         SDL_FreeSurface(c);
         SDL_FreeSurface(s);
     }
+}
+
+// Every kind of terrain that blocks movement stands up from its tile in the ground sheet
+// (the frame the map draws for a low wall, and the map editor's pen for every kind):
+// the frame reaches well above the ground diamond, which fills the cell's lower third.
+TEST_F(GeneratedArt, EveryBlockingTerrainKindIsRaisedAboveTheGround) {
+    SDL_Surface* s = IMG_Load((generated() / "Image" / "big_terrain.png").string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(c, nullptr);
+    const int columns = c->w / 64;
+    int blocking = 0;
+    for (int kind = 1; kind <= zk::NUMTERR; ++kind) {
+        if (zk::terrain(kind).PASS > -100) continue;
+        SCOPED_TRACE(zk::terrain(kind).NAME);
+        ++blocking;
+        const int f = kind - 1, x0 = (f % columns) * 64, y0 = (f / columns) * 96;
+        int above = 0;
+        for (int y = y0; y < y0 + 64; ++y)
+            for (int x = x0; x < x0 + 64; ++x)
+                above += static_cast<uint8_t*>(c->pixels)[y * c->pitch + 4 * x + 3] > 0;
+        EXPECT_GT(above, 300);
+    }
+    EXPECT_GT(blocking, 0);
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(GeneratedArt, TheLogosSubtitleHasADarkRim) {
+    // The title field's machines and walls pass behind the logo; the thin subtitle
+    // letters read over them only with a rim of their own.
+    SDL_Surface* s = IMG_Load((generated() / "Image" / "sys_logo.png").string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [c](int x, int y) { return static_cast<uint8_t*>(c->pixels) + y * c->pitch + 4 * x; };
+    long letters = 0, bare = 0;
+    for (int y = 1; y + 1 < c->h; ++y)
+        for (int x = 1; x + 1 < c->w; ++x) {
+            const uint8_t* p = at(x, y);
+            if (p[0] != 170 || p[1] != 200 || p[2] != 230 || p[3] != 255) continue;
+            ++letters;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    bare += at(x + dx, y + dy)[3] != 255;
+        }
+    EXPECT_GT(letters, 50) << "no subtitle";
+    EXPECT_EQ(bare, 0) << "letter pixels beside see-through ones";
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
 }
 
 // Every picture the data files name by "SDL_SPRITE" and every sample the sound labels name

@@ -106,6 +106,22 @@ class GfxWindow : public ::testing::Test {
         SDL_strlcpy(e.text.text, t, sizeof e.text.text);
         push(e);
     }
+    // A printable key as the system sends it: the press (with shift for a capital), its
+    // text and the release. A text alone would be taken for the text of a special key
+    // pressed before it and dropped.
+    static void push_printable(char c) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = capital ? SDL_Keycode(c - 'A' + 'a') : SDL_Keycode(c);
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        e.key.keysym.mod = capital ? KMOD_LSHIFT : 0;
+        push(e);
+        const char text[2] = {c, 0};
+        push_text(text);
+        e.type = SDL_KEYUP;
+        push(e);
+    }
     bool logged(const std::string& line) const {
         for (const auto& l : log)
             if (l == line) return true;

@@ -298,6 +298,44 @@ TEST_F(Panels, LongFormPagesAndSheetsStayInTheirZones) {
         ADD_FAILURE() << l;
 }
 
+// A design without a portrait of its own is pictured by its form on its page (the design
+// and part browsers): the six-wheeled car as a car, the aircraft as an aircraft; the
+// page is the one it would be with the form's picture named as its portrait.
+TEST_F(Panels, AMechaPageShowsThePictureOfItsForm) {
+    const Rect z = sdl::GETRECT(ZONE_FHQINFO);
+    auto page = [&](GEAR* mek, const char* portrait) {
+        if (portrait) SETSATT(mek, std::string("SDL_PORTRAIT <") + portrait + ">");
+        clear();
+        sdl::LONGFORMGEARINFO(mek, gb, z);
+        std::vector<uint32_t> p;
+        for (int y = z.y; y < z.y + z.h && y < sdl::screen_h(); ++y)
+            for (int x = z.x; x < z.x + z.w && x < sdl::screen_w(); ++x) {
+                const SDL_Color c = pixel(x, y);
+                p.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return p;
+    };
+    const struct {
+        const char* design;
+        const char* picture;
+    } cases[] = {
+        {"Drover.txt", "mecha_groundcar.png"},      {"Kestrel.txt", "mecha_aerofighter.png"},
+        {"Ironside.txt", "mecha_groundhugger.png"}, {"Loomspider.txt", "mecha_arachnoid.png"},
+        {"Tallowcat.txt", "mecha_zoanoid.png"},     {"Skimmer.txt", "mecha_hoverfighter.png"},
+        {"Bastion.txt", "mecha_battroid.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        GEAR* mek = place(mecha(c.design, gb->MEKS), 10, 10, NAV_DEFPLAYERTEAM);
+        ASSERT_NE(mek, nullptr);
+        const auto shown = page(mek, nullptr);
+        EXPECT_TRUE(shown != page(mek, "mecha_noimage.png"));
+        EXPECT_TRUE(shown == page(mek, c.picture));
+    }
+    shot("page_mecha_form");
+    for (const auto& l : missing_messages())
+        ADD_FAILURE() << l;
+}
+
 TEST_F(Panels, TheCharacterViewWithoutABoardClearsWhatWasBehindIt) {
     // Training from the headquarters has no board to show behind the view: the
     // headquarters' last frame must not show around it.

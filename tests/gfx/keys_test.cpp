@@ -51,6 +51,8 @@ class Keys : public ::testing::Test {
         reset_keymap_defaults(true);
         reset_config_defaults();
     }
+    // The settings a case changed (SDL_NOTIMEEVENT, say) must not reach later tests.
+    void TearDown() override { reset_config_defaults(); }
 };
 
 TEST_F(Keys, KeyPressesByTable) {
@@ -150,7 +152,10 @@ class Reader : public Keys {
             if (on_wait) on_wait();
         };
     }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        Keys::TearDown();
+    }
     void push(SDL_Event e) { SDL_PushEvent(&e); }
     uint32_t clock = 1000;
     int waits = 0;

@@ -5,8 +5,10 @@
 
 #include "core/config.h"
 #include "core/gears.h"
+#include "gfx/sdlgfx.h"
 #include "gfx/sdlmap.h"
 #include "rules/damage.h"
+#include "rules/gearkinds.h"
 #include "world/board.h"
 
 #include <SDL_image.h>
@@ -72,6 +74,10 @@ TEST_F(Painter, MapSheetsWaitForTheFirstMap) {
 
 bool same(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 TEST_F(Painter, SeenAndUnseenTilesAndTheMiniMap) {
@@ -195,7 +201,7 @@ TEST_F(Painter, RendersTheBoardByRegion) {
     // Seen tiles of one kind look alike, other kinds and unseen tiles differ.
     EXPECT_TRUE(same(ground(9, 10), ground(11, 10)));
     EXPECT_FALSE(same(ground(9, 10), ground(9, 12)));
-    EXPECT_FALSE(same(ground(9, 12), ground(21, 21)));
+    EXPECT_FALSE(same(ground(9, 12), ground(21, 12))); // unseen, and on the screen
     EXPECT_FALSE(same(ground(9, 12), {0, 0, 0, 255}));
     // The whole lower half of a seen ground cell is painted.
     const Rect cell{sdl::SCREENX(9, 12) + 24, sdl::SCREENY(9, 12) + 44, 16, 8};
@@ -340,6 +346,151 @@ TEST_F(Painter, AGearBelowTheWaterShowsThroughIt) {
     ASSERT_GT(dry, 0);
     for (const int16_t kind : {4, 21, 22})
         EXPECT_GT(contrast(kind) / dry, 0.38) << "terrain " << kind;
+}
+
+// A person just up-screen of a building wall stands behind it: the wall's face and cap
+// are see-through near the view's centre in wall mode 1 and everywhere in mode 2, so the
+// parts of the person the wall covers still show; in mode 0, and in mode 1 away from
+// the centre, the wall hides them.
+TEST_F(Painter, APersonBehindAThinWallShowsThroughIt) {
+    DEBUG_CANSEEALL = true;
+    USE_ALPHA_BLENDING = true;
+    const Rect cell{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10), 64, 64};
+    auto picture = [&](int16_t wall, bool person, int centre) {
+        for (int x = 4; x <= 16; ++x)
+            gb_->MAP(x, 11).TERR = wall;
+        DISPOSEGEAR(gb_->MEKS);
+        if (person) {
+            GEAR* m = add(GG_PROP, 0, 10, 10);
+            m->V = 5;
+            SETSATT(m, "SDL_SPRITE <cha_m_soldier.png>");
+        }
+        sdl::RECENTERDISPLAY(centre, centre);
+        sdl::NFDISPLAYMAP(gb_);
+        std::vector<SDL_Color> p;
+        const Rect at{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10), cell.w, cell.h};
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                p.push_back(pixel(x, y));
+        return p;
+    };
+    struct Case {
+        int16_t wall; // a tall and a short style of building wall
+        int mode, centre;
+        bool shows;
+    } cases[] = {{33, 0, 10, false}, {33, 1, 10, true}, {33, 2, 10, true}, {33, 1, 4, false},
+                 {33, 2, 4, true},   {18, 1, 10, true}, {18, 0, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wall " + std::to_string(c.wall) + " mode " + std::to_string(c.mode) +
+                     " centre " + std::to_string(c.centre));
+        DRAWWALLMODE = int16_t(c.mode);
+        const auto ground = picture(1, false, c.centre), alone = picture(1, true, c.centre);
+        const auto wall = picture(c.wall, false, c.centre),
+                   behind = picture(c.wall, true, c.centre);
+        // The person's pixels that the wall covers, and how many of them still show.
+        int covered = 0, shown = 0;
+        for (size_t i = 0; i < ground.size(); ++i)
+            if (!same(alone[i], ground[i]) && !same(wall[i], ground[i])) {
+                ++covered;
+                shown += !same(behind[i], wall[i]);
+            }
+        ASSERT_GT(covered, 40);
+        if (c.shows)
+            EXPECT_GT(shown, covered * 3 / 4) << shown << " of " << covered;
+        else
+            EXPECT_EQ(shown, 0) << shown << " of " << covered;
+    }
+}
+
+// What blocks the way looks like it: a tile of any kind that blocks movement, alone in
+// open ground, is drawn standing up over the tiles behind it, not as flat floor.
+TEST_F(Painter, EveryBlockingTerrainKindStandsUpOnTheMap) {
+    DEBUG_CANSEEALL = true;
+    DRAWWALLMODE = 0;
+    sdl::RECENTERDISPLAY(10, 10);
+    // The cell above the tile's ground diamond, where only something raised is drawn.
+    const Rect above{sdl::SCREENX(10, 10), sdl::SCREENY(10, 10) - 32, 64, 64};
+    auto picture = [&] {
+        sdl::NFDISPLAYMAP(gb_);
+        std::vector<SDL_Color> p;
+        for (int y = above.y; y < above.y + above.h; ++y)
+            for (int x = above.x; x < above.x + above.w; ++x)
+                p.push_back(pixel(x, y));
+        return p;
+    };
+    const std::vector<SDL_Color> open = picture();
+    for (int16_t kind = 1; kind <= NUMTERR; ++kind) {
+        if (terrain(kind).PASS > -100) continue;
+        SCOPED_TRACE(terrain(kind).NAME);
+        gb_->MAP(10, 10).TERR = kind;
+        const std::vector<SDL_Color> shown = picture();
+        int raised = 0;
+        for (size_t i = 0; i < open.size(); ++i)
+            raised += !same(shown[i], open[i]);
+        EXPECT_GT(raised, 200);
+    }
+}
+
+// Names over heads of gears standing close would pile up: a label that would overlap one
+// drawn before it is left out, and the label of the gear in play is always drawn.
+TEST_F(Painter, NamesOverHeadsDoNotPileUp) {
+    DEBUG_CANSEEALL = true;
+    sdl::RECENTERDISPLAY(10, 10);
+    auto prop = [&](const char* name, int x, int y) {
+        GEAR* m = add(GG_PROP, 0, x, y);
+        m->V = 5;
+        SETSATT(m, std::string("NAME <") + name + ">");
+        SETSATT(m, "SDL_SPRITE <cha_m_soldier.png>");
+        return m;
+    };
+    // Where a gear's label stands: centred over its tile, above the sprite cell.
+    auto label = [](GEAR* m) {
+        const int x = NATTVALUE(m, NAG_LOCATION, NAS_X), y = NATTVALUE(m, NAG_LOCATION, NAS_Y);
+        const int w = sdl::TEXTLENGTH(sdl::INFO_FONT, GEARNAME(m));
+        return Rect{sdl::SCREENX(x, y) + 32 - w / 2, sdl::SCREENY(x, y) - 10, w,
+                    TTF_FontHeight(sdl::INFO_FONT)};
+    };
+    auto inside = [](const Rect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    // How many pixels the names change in the part of A's label that B's does not cover.
+    auto names_in = [&](const Rect& a, const Rect& b) {
+        std::vector<SDL_Color> off;
+        NAMES_ABOVE_HEADS = false;
+        sdl::NFDISPLAYMAP(gb_);
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x)
+                off.push_back(pixel(x, y));
+        NAMES_ABOVE_HEADS = true;
+        sdl::NFDISPLAYMAP(gb_);
+        NAMES_ABOVE_HEADS = false;
+        int n = 0;
+        size_t i = 0;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x, ++i)
+                n += !inside(b, x, y) && !same(pixel(x, y), off[i]);
+        return n;
+    };
+    struct Case {
+        int bx, by;   // where the second gear stands
+        bool b_plays; // whether it is the gear in play
+        bool a_shown, b_shown;
+    } cases[] = {{11, 9, false, true, false}, // side by side: the first drawn is kept
+                 {11, 9, true, false, true},  // the gear in play keeps its name
+                 {14, 6, false, true, true}}; // far enough apart: both
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bx) + "," + std::to_string(c.by) +
+                     (c.b_plays ? " in play" : ""));
+        DISPOSEGEAR(gb_->MEKS);
+        GEAR* a = prop("Sergeant Kerrow", 10, 10);
+        GEAR* b = prop("Watchman Ado Pell", c.bx, c.by);
+        sdl::COMDISPLAY_PC = c.b_plays ? b : nullptr;
+        const Rect ra = label(a), rb = label(b);
+        ASSERT_EQ(overlaps(ra, rb), c.bx == 11);
+        EXPECT_EQ(names_in(ra, rb) > 20, c.a_shown);
+        EXPECT_EQ(names_in(rb, ra) > 20, c.b_shown);
+    }
+    sdl::COMDISPLAY_PC = nullptr;
 }
 
 TEST_F(Painter, MarkersAtTheEdgeForGearsOutOfView) {

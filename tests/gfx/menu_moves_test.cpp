@@ -1,11 +1,15 @@
 // Cursor movements of the graphical menu loop on a page of ten rows, the scroll bar
-// drawn beside a long menu, and rows too wide for their zone.
+// drawn beside a long menu, and rows too wide for their zone, which turn the whole list
+// to the small font.
 #include "gfx_fixture.h"
 
 #include "core/colors.h"
 #include "core/config.h"
 #include "frontend/menus.h"
 #include "gfx/sdlmenus.h"
+
+#include <string>
+#include <vector>
 
 namespace zk::testing_gfx {
 namespace {
@@ -104,6 +108,56 @@ TEST_F(MenuMoves, ARowTooWideForItsZoneIsShownWhole) {
     EXPECT_EQ(non_black({r.x + r.w - 4, row.y, 4, row.h}), 0) << "the line runs into the edge";
     EXPECT_GT(non_black({r.x, r.y, r.w, skip}), 0) << "the short line is still drawn";
     DISPOSERPGMENU(wide);
+}
+
+TEST_F(MenuMoves, EveryRowOfAListTakesOneFont) {
+    // A list with one line too wide for its zone, on the page shown or on a later one:
+    // every row is in the same font, so the fitting lines are as tall as the wide one.
+    const Rect r{100, 50, 220, 4 * skip};
+    const std::string wide = "Mecha Weapons +3(300 XP)", narrow = "Dodge +1(100 XP)";
+    // The height of the ink in a row: both texts have parentheses, which span the font.
+    auto ink_height = [&](int row) {
+        int top = -1, bottom = -1;
+        for (int y = r.y + row * skip; y < r.y + (row + 1) * skip; ++y)
+            if (non_black({r.x, y, r.w, 1}) > 0) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> items;
+        int wide_row; // -1: the wide line is not on the page
+    } cases[] = {
+        {"on the page", {narrow, wide, narrow}, 1},
+        {"below the page", {narrow, narrow, narrow, narrow, narrow, wide}, -1},
+    };
+    int narrow_alone = 0;
+    {
+        RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(r));
+        ADDRPGMENUITEM(m, narrow, 1);
+        sdl::CLRSCREEN();
+        sdl::DISPLAYMENU(*m, {});
+        narrow_alone = ink_height(0);
+        DISPOSERPGMENU(m);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RPGMENU* m = CREATERPGMENU(ColourName::MENUITEM, ColourName::MENUSELECT, Area(r));
+        for (const std::string& t : c.items)
+            ADDRPGMENUITEM(m, t, 1);
+        sdl::CLRSCREEN();
+        sdl::DISPLAYMENU(*m, {});
+        const int first = ink_height(0);
+        EXPECT_GT(first, 0);
+        EXPECT_LT(first, narrow_alone) << "the fitting lines keep the large font";
+        if (c.wide_row >= 0) {
+            EXPECT_EQ(ink_height(c.wide_row), first);
+        }
+        EXPECT_EQ(ink_height(2), first);
+        DISPOSERPGMENU(m);
+    }
 }
 
 } // namespace

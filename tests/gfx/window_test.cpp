@@ -6,8 +6,10 @@
 #include "core/colors.h"
 #include "core/config.h"
 #include "frontend/menus.h"
+#include "game/main_program.h"
 #include "gfx/sdlmenus.h"
 #include "gfx/zones.h"
+#include "tests/support/debug_lines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -232,6 +234,20 @@ TEST(GfxStartUp, NoFontEndsWithExitCode1AndNoWindowWith255) {
             gfx_frontend_init();
         },
         ::testing::ExitedWithCode(255), "");
+}
+
+// The debug log names the modules of the graphical front end as they start, after the
+// design parser, and again in reverse as they finish.
+TEST(GfxStartUp, DebugLogNamesEveryModuleOfTheFrontEnd) {
+    set_frontend_module({"sdlgfx", gfx_frontend_init, gfx_frontend_fini});
+    const auto lines = zk::testing::debug_module_lines(Screen::Graphics);
+    set_frontend_module({"frontend", nullptr, nullptr});
+    const auto started = zk::testing::started_modules(lines);
+    auto finished = zk::testing::finished_modules(lines);
+    std::reverse(finished.begin(), finished.end());
+    EXPECT_EQ(finished, started);
+    EXPECT_TRUE(zk::testing::in_order(started, {"zkparser", "sdlgfx", "sdlmap", "sdlinfo",
+                                                "colormenu", "cosplay", "w32eb", "ability"}));
 }
 
 } // namespace

@@ -41,9 +41,11 @@ keys Q
 wait_for "Load RPG Campaign"
 
 keys Down Enter
-wait_for "RPGAda Test.txt"
-keys Enter
+# The save is listed by the name it holds.
 wait_for "Ada Test"
+screen | grep -qF "RPGAda" && fail "the save list shows the file name"
+keys Enter
+wait_for "Day "
 after=$(clock)
 [ "$after" = "$before" ] || fail "restored at $after, saved at $before"
 

@@ -90,9 +90,9 @@ cp "$work/config-alert/SaveGame/ZKUBroken.txt" "$work/broken-before"
 alert_case damaged ""
 wait_for "Start RPG Campaign"
 tmux -L "$sock" send-keys -t "$session" Down Down Down Enter
-wait_for "ZKUBroken.txt"
+wait_for "Broken"
 tmux -L "$sock" send-keys -t "$session" Enter
-wait_for "is cut short"
+wait_for "cut short; it was not loaded."
 wait_for "Press a key to go on."
 tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "ERROR" || fail "the box has no ERROR caption"
 tmux -L "$sock" send-keys -t "$session" x
@@ -100,9 +100,10 @@ wait_for "Start RPG Campaign"
 tmux -L "$sock" capture-pane -t "$session" -p | grep -qF "Press a key" && fail "the box stayed"
 cmp -s "$work/broken-before" "$work/config-alert/SaveGame/ZKUBroken.txt" || fail "the damaged file was changed"
 tmux -L "$sock" kill-session -t "$session"
-# Writes fail as on a full disk (the signal a file-size limit sends is ignored).
+# Under a file-size limit writes fail as on a full disk: the program ignores the signal
+# the limit would send, so it is not ended by it.
 rm -f "$work/config-alert/SaveGame/ZKUBroken.txt"
-alert_case full "ulimit -f 0; trap \"\" XFSZ;"
+alert_case full "ulimit -f 0;"
 wait_for "Start RPG Campaign"
 tmux -L "$sock" send-keys -t "$session" Down Down Enter
 wait_for "Enter a name for the new unit"
@@ -117,13 +118,37 @@ tmux -L "$sock" send-keys -t "$session" x
 wait_for "Examine Characters"
 tmux -L "$sock" kill-session -t "$session"
 
-# A terminating signal restores the terminal too.
+# Settings that cannot be written at Quit are told in the box while the screen is open,
+# and the program ends with exit code 1.
 rm -f "$work/exit"
-start signal 80 25
+rm -rf "$work/config-quit"
+session=quitfull
+tmux -L "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+  "cd '$work/run' && TERM=xterm-256color bash -c 'ulimit -f 0; exec \"$build/brask-legacy\" \"$work/config-quit\"' 2>/dev/null; echo \"EXIT=\$?\" > '$work/exit'; sleep 60"
 wait_for "Start RPG Campaign"
-kill -TERM "$(cat "$work/pid")"
+keys Up Enter
+wait_for "File too large"
+screen | grep -qF "zkbrask.cfg" || fail "the box does not name the settings file"
+[ ! -f "$work/exit" ] || fail "the program ended before the box was read"
+keys x
 for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
-grep -qx "EXIT=143" "$work/exit" 2>/dev/null || fail "SIGTERM did not end the program: $(cat "$work/exit" 2>/dev/null)"
-sleep 0.3
-tmux -L "$sock" capture-pane -t "$session" -p | grep -q "Start RPG Campaign" && fail "screen not restored after SIGTERM"
+grep -qx "EXIT=1" "$work/exit" 2>/dev/null || fail "exit code after a failed settings save: $(cat "$work/exit" 2>/dev/null)"
+
+# Every signal that ends the program restores the terminal. Under the sanitizers a
+# fault signal is the sanitizer's to report, and it ends the program with its own code.
+sanitized=false
+grep -q '^ZK_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && sanitized=true
+for sig in TERM HUP INT QUIT ABRT SEGV BUS USR1 ALRM; do
+  rm -f "$work/exit"
+  start "signal$sig" 80 25
+  wait_for "Start RPG Campaign"
+  kill -"$sig" "$(cat "$work/pid")"
+  for _ in $(seq 100); do [ -f "$work/exit" ] && break; sleep 0.1; done
+  code=$((128 + $(kill -l "$sig")))
+  if $sanitized && { [ "$sig" = SEGV ] || [ "$sig" = BUS ]; }; then code=1; fi
+  grep -qx "EXIT=$code" "$work/exit" 2>/dev/null || fail "SIG$sig did not end the program: $(cat "$work/exit" 2>/dev/null)"
+  sleep 0.3
+  screen | grep -q "Start RPG Campaign" && fail "screen not restored after SIG$sig"
+  tmux -L "$sock" kill-session -t "$session"
+done
 echo PASS

@@ -23,8 +23,12 @@ choose "Male"
 wait_for "What is your name?"
 keys Vera Enter
 choose "Hire Character"
-choose "CHAVera.txt"
+choose "Vera"
+# The hire question stands beside the character's sheet, which goes once she is hired.
+wait_for "year old"
 choose "Hire Character"
+for _ in $(seq 100); do screen | grep -qF "year old" || break; sleep 0.1; done
+screen | grep -qF "year old" && fail "the sheet stays after the hire"
 wait_for "Vera"
 keys Escape
 choose "Purchase Hardware"

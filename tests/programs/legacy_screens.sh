@@ -30,7 +30,7 @@ keys Escape
 wait_for "Start RPG Campaign"
 
 choose "Load Brask Unit"
-choose "ZKUTester.txt"
+choose "Tester"
 # The headquarters' credits stand on the row above the console's first one, which they
 # leave whole.
 choose "Create New Character"

@@ -87,8 +87,9 @@ gfx_part() {
   shot "$shots/map_editor_saved.png"
   key Q
   sleep 1
-  # Back on the main menu, "Edit Map" is still highlighted: Quit Game is six down.
-  key Down Down Down Down Down Down Return
+  # Back on the main menu, "Edit Map" is still highlighted: Quit Game is seven down (the
+  # last version line goes on in a second line of the narrow menu).
+  key Down Down Down Down Down Down Down Return
   wait_exit
   [ "$exit_code" = 0 ] || fail "graphical program: exit code $exit_code"
   local map=$work/run/Series/MAP_harbour.txt

@@ -233,6 +233,25 @@ TEST_F(NameRegistry, UpperCasedEntriesWithoutDuplicates) {
     EXPECT_EQ(NUMSATTS(CHECK_DUPLICATENAMES_LIST), 2);
 }
 
+// Names come and go with every battle's pilots: only the most recent are kept.
+TEST_F(NameRegistry, KeepsTheMostRecentNamesOnly) {
+    for (size_t i = 0; i <= MAX_REGISTERED_NAMES; ++i)
+        SET_CHECK_DUPLICATENAMES("N" + std::to_string(i));
+    EXPECT_EQ(size_t(NUMSATTS(CHECK_DUPLICATENAMES_LIST)), MAX_REGISTERED_NAMES);
+    EXPECT_FALSE(CHECK_DUPLICATENAMES("N0")) << "the oldest went";
+    EXPECT_TRUE(CHECK_DUPLICATENAMES("N1"));
+    EXPECT_TRUE(CHECK_DUPLICATENAMES("N" + std::to_string(MAX_REGISTERED_NAMES)));
+    // A rename frees a place, so the next name drops nothing.
+    REMOVE_CHECK_DUPLICATENAMES("N5");
+    SET_CHECK_DUPLICATENAMES("Fresh");
+    EXPECT_TRUE(CHECK_DUPLICATENAMES("N1"));
+    SET_CHECK_DUPLICATENAMES("Later");
+    EXPECT_FALSE(CHECK_DUPLICATENAMES("N1"));
+    EXPECT_TRUE(CHECK_DUPLICATENAMES("Fresh"));
+    EXPECT_EQ(size_t(NUMSATTS(CHECK_DUPLICATENAMES_LIST)), MAX_REGISTERED_NAMES);
+    EXPECT_EQ(LASTSATT(CHECK_DUPLICATENAMES_LIST)->INFO, "LATER");
+}
+
 TEST_F(NameRegistry, RandomNamesAreNewAndRegistered) {
     std::set<std::string> seen;
     for (int i = 0; i < 300; ++i) {

@@ -175,9 +175,21 @@ TEST_F(Commands, BondsFormOnlyOnce) {
     EXPECT_EQ(NATTVALUE(pc, NAG_REACTIONSCORE, 5), 30000);
     SETNATT(npc, NAG_RELATIONSHIP, 0, 0);
     fe.set_message("BONDING_ALLY", "# will stand by you.");
+    fe.set_message("BONDING_LOVE", "# loves you.");
+    // At reaction 100 the two rolls bond more often than not; each failed try only
+    // warms the reaction, and once bonded nothing more changes.
+    int tries = 0;
+    while (NATTVALUE(npc, NAG_RELATIONSHIP, 0) == 0 && tries < 100) {
+        run(src, "BONDWITH 5");
+        ++tries;
+    }
+    const int32_t bond = NATTVALUE(npc, NAG_RELATIONSHIP, 0);
+    ASSERT_TRUE(bond == NAV_ARCHALLY || bond == NAV_LOVER) << tries << " tries";
+    EXPECT_TRUE(shown(bond == NAV_LOVER ? "Friend loves you." : "Friend will stand by you."));
+    const int32_t reaction = NATTVALUE(pc, NAG_REACTIONSCORE, 5);
     run(src, "BONDWITH 5");
-    EXPECT_EQ(NATTVALUE(npc, NAG_RELATIONSHIP, 0), NAV_ARCHALLY) << "reaction 100 always bonds";
-    EXPECT_TRUE(shown("Friend will stand by you."));
+    EXPECT_EQ(NATTVALUE(npc, NAG_RELATIONSHIP, 0), bond);
+    EXPECT_EQ(NATTVALUE(pc, NAG_REACTIONSCORE, 5), reaction);
 }
 
 TEST_F(Commands, MapTiles) {

@@ -203,7 +203,7 @@ class Decisions : public testing::StoryTest {
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(FINDRANDOMMEKID(t.gb, 2), 7);
     }
-    static void storyline_caps_global_arcs(Decisions& t) {
+    static void storyline_places_global_arcs_beyond_the_plot_setting(Decisions& t) {
         for (int i = 0; i <= MAX_PLOTS_PER_ADVENTURE; ++i)
             make(t.adv->INVCOM, t.adv, GG_PLOT, 0);
         t.series("PLOT_Count.txt", "Plot\nname <Count>\n");
@@ -211,8 +211,8 @@ class Decisions : public testing::StoryTest {
         SETSATT(t.adv->SA, "Full <GRABADVENTURE GSETNATT 0 5 1>");
         const int before = t.count_in(t.adv->INVCOM, GG_PLOT);
         t.run(t.adv, "STORYLINE Next ELSE Full");
-        EXPECT_EQ(NATTVALUE(t.adv, 0, 5), 1);
-        EXPECT_EQ(t.count_in(t.adv->INVCOM, GG_PLOT), before);
+        EXPECT_EQ(NATTVALUE(t.adv, 0, 5), 0) << "not refused";
+        EXPECT_EQ(t.count_in(t.adv->INVCOM, GG_PLOT), before + 1);
     }
     static void relationship_slot_zero(Decisions& t) {
         GEAR* pc = character(t.gb->MEKS, NAV_DEFPLAYERTEAM, 0, "Hero");
@@ -297,7 +297,8 @@ const Row ROWS[] = {
     {"Init_Start runs once", Decisions::init_start_once},
     {"a walk whose gear moved away stops", Decisions::moved_gear_ends_the_walk},
     {"FINDRANDOMMEKID counts and picks alike", Decisions::random_mecha_same_test},
-    {"STORYLINE caps global arcs", Decisions::storyline_caps_global_arcs},
+    {"STORYLINE places a global arc however many plots the adventure holds",
+     Decisions::storyline_places_global_arcs_beyond_the_plot_setting},
     {"the relationship is read from slot 0", Decisions::relationship_slot_zero},
     {"the mecha offer waits for the end of the line", Decisions::mecha_offer_after_the_line},
     {"missing boards, scenes and teams are reported", Decisions::missing_guards},

@@ -65,7 +65,10 @@ TEST_F(Identifiers, CounterIsTrustedOnceSet) {
     EXPECT_EQ(NEWNID(gb, adv), 9);
 }
 
+// Told in the log only: play goes on without a box to dismiss.
 TEST_F(Identifiers, BadAdventures) {
+    int alerts = 0;
+    set_alert_hook([&](const std::string&) { ++alerts; });
     EXPECT_EQ(NEWCID(gb, nullptr), 0);
     EXPECT_TRUE(reported("ERROR: NewCID(): Adventure is NIL."));
     EXPECT_EQ(NEWNID(gb, nullptr), 0);
@@ -74,9 +77,11 @@ TEST_F(Identifiers, BadAdventures) {
     MARK_GG_DISPOSEGEAR(a);
     EXPECT_EQ(NEWCID(nullptr, a), 2) << "the work goes on";
     EXPECT_TRUE(reported("ERROR: NewCID(): Adventure is GG_DisposeGear."));
+    EXPECT_EQ(alerts, 0);
     SETNATT(a, NAG_NARRATIVE, NAS_MAXNID, V_MAX);
     EXPECT_EQ(NEWNID(nullptr, a), 0) << "an exhausted counter never wraps";
     DISPOSEGEAR(a);
+    set_alert_hook(nullptr);
 }
 
 TEST_F(Identifiers, PersonaLookupOrder) {
@@ -99,7 +104,8 @@ TEST_F(Identifiers, PersonaLookupOrder) {
 }
 
 // The debug flavour cross-checks every new identifier against what the trees already
-// hold, naming the place (scene root, board list, adventure) and raising an alert.
+// hold, naming the place (scene root, board list, adventure) and raising an alert; its
+// trace of the counter goes to the log alone.
 TEST_F(Identifiers, DebugCrossCheckReportsIdentifiersAtOrAboveTheNewOne) {
     const BuildInfo saved = build_info();
     int alerts = 0;
@@ -143,8 +149,10 @@ TEST_F(Identifiers, DebugCrossCheckReportsIdentifiersAtOrAboveTheNewOne) {
         for (const std::string& r : reports)
             if (r.rfind("ERROR: Max", 0) == 0) got.push_back(r);
         EXPECT_EQ(got, c.want) << int(c.flavour) << c.cid_check << c.nid_check;
-        // Each line of the check alerts; the debug trace lines alert too.
-        EXPECT_GE(alerts, int(c.want.size()));
+        EXPECT_EQ(alerts, int(c.want.size())) << "only the lines of the check alert";
+        if (c.flavour == Flavour::Debug) {
+            EXPECT_TRUE(reported("NewCID: counter 40"));
+        }
     }
     DEBUG_MAXCID = DEBUG_MAXNID = true;
     set_build_info(saved);

@@ -83,11 +83,12 @@ TEST(CellSheets, CharacterSheetRanksAndPilot) {
     rig.fe->CHARACTERDISPLAY(m.mek, rig.board.gb, ZONE_MAP);
     const std::string sheet = rig.block();
     EXPECT_NE(sheet.find("Ann"), std::string::npos) << sheet;
-    EXPECT_NE(sheet.find(" Reflexes   16 superb   Experience:       120\n"), std::string::npos)
+    // The second column keeps a blank clear of the widest rank word.
+    EXPECT_NE(sheet.find(" Reflexes   16 superb    Experience:      120\n"), std::string::npos)
         << sheet;
-    EXPECT_NE(sheet.find(" Body       19 legendaryUnspent:          100\n"), std::string::npos)
+    EXPECT_NE(sheet.find(" Body       19 legendary Unspent:         100\n"), std::string::npos)
         << sheet;
-    EXPECT_NE(sheet.find(" Speed      10 good     Credits:        $5000\n"), std::string::npos)
+    EXPECT_NE(sheet.find(" Speed      10 good      Credits:       $5000\n"), std::string::npos)
         << sheet;
     EXPECT_EQ(sheet.find("Faction:"), std::string::npos) << sheet;
     EXPECT_EQ(rig.at(2, 2).fg, CellColour(CI_LIGHTBLUE)); // the frame over the map

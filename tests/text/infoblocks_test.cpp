@@ -80,7 +80,7 @@ TEST(CellInfo, MechaBlock) {
     EXPECT_EQ(body.fg, CellColour(CI_LIGHTGREEN));
 }
 
-// A long pilot name is cut before the hit points, and a three-digit speed leaves a
+// A long pilot name is cut before the hit points, and a three-digit speed keeps a
 // blank before the load: neither figure is run into.
 TEST(CellInfo, LongNamesAndFastSpeedsKeepTheFiguresApart) {
     InfoRig rig;
@@ -95,7 +95,39 @@ TEST(CellInfo, LongNamesAndFastSpeedsKeepTheFiguresApart) {
     ASSERT_NE(at, std::string::npos) << rows[4];
     EXPECT_EQ(rows[4].substr(0, 8), " Alexand");
     EXPECT_NE(rows[4][at - 1], ' ') << rows[4]; // the name runs up to the blank
-    EXPECT_EQ(rows[6].substr(0, 16), " Walk (123) Enc:") << rows[6];
+    EXPECT_EQ(rows[6].substr(0, 19), " Walk (123dpr) Enc:") << rows[6];
+}
+
+// The speed keeps its unit whenever the line has room for it and the whole load after
+// a blank; the load's label moves right for it. Only a speed that would push the load
+// out of the block loses its unit.
+TEST(CellInfo, TheSpeedKeepsItsUnitWhileTheLineHasRoom) {
+    struct Case {
+        int mode;
+        bool speedometer;
+        int speed;
+        const char* line;
+    } cases[] = {
+        {MM_FLY, true, 7, " Fly (7dpr) Enc:"}, // the label at its own column
+        {MM_WALK, false, 0, " Walk (0dpr) Enc:"},
+        {MM_WALK, true, 12, " Walk (12dpr) Enc:"},
+        {MM_WALK, true, 12345, " Walk (12345) Enc:"},
+    };
+    for (const Case& c : cases) {
+        InfoRig rig;
+        Switch speedometer(CHEAT_DISPLAY_SPEEDOMETER, c.speedometer);
+        testing::Mecha m = rig.board.mecha(5, 5, NAV_DEFPLAYERTEAM, 2);
+        SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, c.mode);
+        SETNATT(m.mek, NAG_ACTION, NAS_SPEEDOMETER, c.speed);
+        rig.fe->DISPLAYGEARINFO(m.mek, rig.board.gb, ZONE_INFO, false);
+        const std::string row = rig.inside()[6];
+        const std::string line = c.line;
+        EXPECT_EQ(row.substr(0, line.size()), line) << row;
+        // The load stands whole after its label.
+        const std::string load = row.substr(line.size());
+        EXPECT_NE(load.find("t"), std::string::npos) << row;
+        EXPECT_EQ(load.find("t"), load.find_last_not_of(' ')) << row;
+    }
 }
 
 TEST(CellInfo, PilotNameColourTellsExhaustion) {

@@ -2,6 +2,7 @@
 #include "core/encoding.h"
 #include "core/keymap.h"
 #include "game/lookcursor.h"
+#include "rules/movement.h"
 #include "rules/pilots.h"
 #include "tests/rules/gear_builder.h"
 #include "tests/text/fake_screen.h"
@@ -195,6 +196,70 @@ TEST(CellMap, PlayerGearNearTheEdgeScrollsTheView) {
     rig.fe->FOCUSONMEK(gb, foe);
     EXPECT_EQ(rig.map().ORIGINX, 4);
     EXPECT_EQ(rig.map().ORIGINY, 3);
+}
+
+// The player's gear walks or flies from the middle of the board to each of its edges,
+// one tile a step as a move order takes it or several at once, and after every step
+// the view shows it, whether the world reports the step for the gear or for its pilot.
+TEST(CellMap, ThePlayersGearStaysInViewOnEveryStep) {
+    enum class Way { Walk, Fly, Stride, PilotReported };
+    struct Case {
+        const char* what;
+        Way way;
+        int tiles;
+    } cases[] = {
+        {"walking one tile a step", Way::Walk, 1},
+        {"flying one tile a step", Way::Fly, 1},
+        {"three tiles a step", Way::Stride, 3},
+        {"nine tiles a step", Way::Stride, 9},
+        {"the step told for the pilot", Way::PilotReported, 1},
+    };
+    for (const Case& c : cases)
+        for (int d = 0; d < 8; ++d) {
+            MapRig rig;
+            GAMEBOARD* gb = rig.board.gb;
+            for (int y = 1; y <= YMAX; ++y)
+                rig.see(1, XMAX, y);
+            testing::Mecha m = rig.board.mecha(25, 25, NAV_DEFPLAYERTEAM, d);
+            if (c.way == Way::Fly) {
+                testing::weightless(m.mek);
+                SETNATT(m.mek, NAG_GEAROPS, NAS_MASSADJUST, 30);
+                GEAR* jets = testing::sub(m.legs[0], GG_MOVESYS, GS_FLIGHTJETS, 20);
+                RESCALE(jets, m.mek->SCALE);
+                SETNATT(jets, NAG_GEAROPS, NAS_MASSADJUST, -30000);
+                SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+                ASSERT_GT(BASEMOVERATE(m.mek, MM_FLY), 0);
+            }
+            rig.fe->FOCUSONMEK(gb, m.mek);
+            const int dx = (d == 7 || d == 0 || d == 1) - (d >= 3 && d <= 5);
+            const int dy = (d >= 1 && d <= 3) - (d >= 5);
+            for (int step = 1;; ++step) {
+                const POINT at = GEARCURRENTLOCATION(m.mek);
+                const int nx = at.X + c.tiles * dx, ny = at.Y + c.tiles * dy;
+                if (!ONTHEMAP(nx, ny)) break;
+                if (c.way == Way::Walk || c.way == Way::Fly) {
+                    PREPACTION(gb, m.mek, NAV_FULLSPEED);
+                    gb->COMTIME = std::max(gb->COMTIME, NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEETA));
+                    carry_out_move(gb, m.mek);
+                } else {
+                    CombatBoard::place(m.mek, nx, ny, d);
+                    MoveReport report;
+                    report.result = 1;
+                    report.from = TilePos{at.X, at.Y, 0};
+                    rig.fe->PROCESSMOVEMENT(gb, c.way == Way::PilotReported ? m.pilot : m.mek,
+                                            report);
+                }
+                const POINT now = GEARCURRENTLOCATION(m.mek);
+                ASSERT_EQ(now.X, nx) << c.what << ", direction " << d << ", step " << step;
+                ASSERT_EQ(now.Y, ny) << c.what << ", direction " << d << ", step " << step;
+                ASSERT_TRUE(rig.map().ONTHESCREEN(nx, ny))
+                    << c.what << ", direction " << d << ", step " << step << " at " << nx << ","
+                    << ny << " with the view from " << rig.map().ORIGINX << ","
+                    << rig.map().ORIGINY;
+                EXPECT_EQ(rig.tile(nx, ny).text(), "@")
+                    << c.what << ", direction " << d << ", step " << step;
+            }
+        }
 }
 
 TEST(CellMap, IndicatedTileIsReversed) {

@@ -1,13 +1,21 @@
 #include "core/config.h"
 #include "core/encoding.h"
+#include "core/errmsg.h"
 #include "core/gears.h"
 #include "core/keymap.h"
+#include "core/safe_write.h"
+#include "game/playerturn.h"
 #include "tests/text/fake_screen.h"
 #include "text/text_frontend.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -199,8 +207,12 @@ TEST(TextMessages, LogKeepsTheNewestLines) {
     // Two lines in the five-row dialog zone stand on its first two rows.
     EXPECT_EQ(rig.text(21), "> first");
     EXPECT_EQ(rig.text(22), "> second");
-    rig.fe->DIALOGMSG("  ");
-    EXPECT_EQ(rig.text(23), ">");
+    // An empty or all-blank message leaves the log as it was.
+    for (const char* empty : {"", "  ", " \t "}) {
+        rig.fe->DIALOGMSG(empty);
+        EXPECT_EQ(NUMSATTS(CONSOLE_HISTORY), 2) << '"' << empty << '"';
+        EXPECT_EQ(rig.text(23), "") << '"' << empty << '"';
+    }
     for (int i = 0; i < 240; ++i)
         rig.fe->DIALOGMSG("line " + std::to_string(i));
     EXPECT_EQ(NUMSATTS(CONSOLE_HISTORY), 240);
@@ -304,6 +316,44 @@ TEST(TextMenus, AMenuOverTheLogHidesItWholeAndGivesItBack) {
     clear_console_history();
 }
 
+// The key list stands in a 30-cell menu: every line keeps its key and the whole name
+// in brackets, a long command word giving up its end instead.
+TEST(TextMenus, TheKeyListKeepsEveryNameWhole) {
+    struct Pages : FakeScreen {
+        Pages() : FakeScreen(ScreenKind::Console) {}
+        std::set<std::string> lines;
+        void present() override {
+            for (int y = 15; y <= 19; ++y) {
+                std::string row = grid().row_text(y - 1).substr(49, 30);
+                while (!row.empty() && row.back() == ' ')
+                    row.pop_back();
+                if (!row.empty()) lines.insert(row);
+            }
+        }
+    } screen;
+    use_utf8();
+    reset_keymap_defaults(false);
+    load_keymap_help_tables();
+    clear_console_history();
+    CellFrontEnd fe(screen);
+    fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+    fe.load_messages();
+    install_frontend(&fe);
+    for (int i = 0; i < 100; ++i)
+        screen.keys.push_back('2');
+    screen.keys.push_back(27);
+    KEYMAPDISPLAY();
+    install_frontend(nullptr);
+    clear_console_history();
+    free_keymap_help_tables();
+    ASSERT_GT(screen.lines.size(), 40u);
+    for (const std::string& line : screen.lines) {
+        EXPECT_NE(line.find(" - "), std::string::npos) << line;
+        EXPECT_EQ(line.back(), ')') << line;
+    }
+    EXPECT_EQ(screen.lines.count("F9 - ToggleSki(Quick Effects)"), 1u);
+}
+
 TEST(TextMenus, PageIsDrawnAndCleanedUp) {
     Rig rig(ScreenKind::Console);
     RPGMENU* m = three_item_menu();
@@ -336,6 +386,38 @@ TEST(TextMenus, DescriptionFollowsTheSelection) {
     EXPECT_EQ(SELECTMENU(m), 2);
     EXPECT_EQ(rig.text(1, 50), "second letter");
     DISPOSERPGMENU(m);
+}
+
+// A redraw given to a menu paints what goes with the highlighted item: once before the
+// page, again after each move of the highlight (not for keys that move nothing), and the
+// page stays on top of whatever it painted.
+TEST(TextMenus, AGivenRedrawFollowsTheHighlight) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"down twice", {'2', '2', ' '}, {"Alpha", "Beta", "Gamma"}},
+        {"up wraps", {'8', ' '}, {"Alpha", "Gamma"}},
+        {"a key that moves nothing", {'x', ' '}, {"Alpha"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig(ScreenKind::Console);
+        RPGMENU* m = three_item_menu();
+        m->MODE = RPMNOCLEANUP;
+        std::vector<std::string> seen;
+        const CellBox box = rig.fe->box_of(m->MENU_ZONE);
+        const Redraw redraw = [&] {
+            seen.push_back(RPMLOCATEBYPOSITION(m, m->SELECTITEM)->MSG);
+            rig.screen.grid().gotoxy(box.X1, box.Y1);
+            rig.screen.grid().write("XXXXXXXX");
+        };
+        rig.screen.keys.assign(c.keys.begin(), c.keys.end());
+        SELECTMENU(m, redraw);
+        EXPECT_EQ(seen, c.seen) << c.what;
+        EXPECT_EQ(rig.text(11, 50), "Alpha") << c.what;
+        DISPOSERPGMENU(m);
+    }
 }
 
 TEST(TextMenus, EmptyMenuAnswersCancel) {
@@ -449,6 +531,50 @@ TEST(TextPager, MenuStyleListsContinuationLines) {
     DISPOSESATT(list);
 }
 
+// A tree written with leading blanks (the victory history's belongings) keeps its
+// indents in both styles of the pager, also on the lines a long entry wraps into.
+TEST(TextPager, IndentedLinesKeepTheirIndent) {
+    for (bool menu_style : {false, true}) {
+        struct Recorder : FakeScreen {
+            Recorder() : FakeScreen(ScreenKind::Console) {}
+            std::vector<std::string> first_page;
+            void present() override {
+                if (!first_page.empty()) return;
+                for (int y = 0; y < 6; ++y)
+                    first_page.push_back(trim_right(grid().row_text(y)));
+            }
+        } screen;
+        use_utf8();
+        reset_keymap_defaults(false);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        install_frontend(&fe);
+        SHOW_MENUSCROLLBAR = menu_style;
+        std::string words;
+        for (int i = 0; i < 16; ++i)
+            words += "plate" + std::to_string(i) + " ";
+        SATT* list = nullptr;
+        for (const std::string& line :
+             {std::string("Lena Voss"), std::string("  +Kestrel"), std::string("    >Body"),
+              "     " + words, std::string("  +Carbine")})
+            STORESATT(list, line);
+        screen.keys = {27};
+        fe.MORETEXT(list, 1, {});
+        SHOW_MENUSCROLLBAR = false;
+        install_frontend(nullptr);
+        DISPOSESATT(list);
+        const std::vector<std::string>& page = screen.first_page;
+        ASSERT_EQ(page.size(), 6u);
+        EXPECT_EQ(page[0], "Lena Voss") << menu_style;
+        EXPECT_EQ(page[1], "  +Kestrel") << menu_style;
+        EXPECT_EQ(page[2], "    >Body") << menu_style;
+        EXPECT_EQ(page[3].rfind("     plate0 plate1 ", 0), 0u) << menu_style << page[3];
+        EXPECT_EQ(page[4].rfind("     plate", 0), 0u) << menu_style << page[4];
+        EXPECT_NE(page[4][5], ' ') << menu_style << page[4];
+        EXPECT_EQ(page[5], "  +Carbine") << menu_style;
+    }
+}
+
 TEST(TextLineInput, InitialTextIsCutAndEscapeCancels) {
     Rig rig(ScreenKind::Console);
     bool cancelled = false;
@@ -516,6 +642,37 @@ TEST(TextAlert, BoxWaitsForAKeyAndLeavesTheScreenAsItWas) {
             EXPECT_EQ(screen.grid().row_text(y), before[size_t(y)]) << "row " << y + 1;
         EXPECT_GT(screen.presents, 0);
     }
+}
+
+// A save that fails under a long file name tells its reason in the box on every screen
+// kind: the box names the file shortened, and the reason stays in view.
+TEST(TextAlert, AFailedSaveUnderALongNameKeepsItsReasonInTheBox) {
+    struct Peek : FakeScreen {
+        explicit Peek(ScreenKind k) : FakeScreen(k) {}
+        std::string box;
+        int read_key() override {
+            box.clear();
+            for (int y = 0; y < grid().rows(); ++y)
+                box += grid().row_text(y) + "\n";
+            return 'x';
+        }
+    };
+    // The folder is there; the file's name is longer than a file name may be.
+    const std::string folder = ::testing::TempDir() + "zk-long-name-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/ZKU" + std::string(260, 'a') + ".txt";
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::Window, ScreenKind::SdlGrid}) {
+        use_utf8();
+        Peek screen(kind);
+        CellFrontEnd fe(screen);
+        fe.set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
+        set_alert_hook([&](const std::string& m) { fe.show_alert(m); });
+        EXPECT_FALSE(safe_write_file(path, "unit"));
+        set_alert_hook(nullptr);
+        for (const char* part : {"ZKUaaaa", "(File", "long)."})
+            EXPECT_NE(screen.box.find(part), std::string::npos) << part << "\n" << screen.box;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TextFrames, PlainGlyphsOutsideLatin1) {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -155,6 +158,31 @@ TEST(WindowLineEditor, EditsOneLine) {
     utf.keys.push_back({8, true});
     EXPECT_EQ(utf.run("", cancelled), "ca"); // backspace takes the whole character
     EXPECT_GT(utf.shows, 3);
+}
+
+// The line stays on its row with its caret however long it grows: up to the last
+// character it takes, and after the characters it refuses.
+TEST(WindowLineEditor, TheLineStaysShownAtEveryLength) {
+    for (int length : {58, 59, 60, 80}) {
+        Editor e;
+        e.grid.window(1, 1, 62, 1);
+        std::vector<std::string> shown;
+        int typed = 0;
+        bool cancelled = false;
+        window_getline(
+            e.grid, "", cancelled,
+            [&](bool& t) {
+                t = true;
+                return uint8_t(typed++ < length ? 'x' : 13);
+            },
+            [&] { shown.push_back(e.grid.row_text(0).substr(0, 62)); });
+        ASSERT_EQ(shown.size(), size_t(length) + 1) << length;
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const size_t kept = std::min<size_t>(k, 59);
+            EXPECT_EQ(shown[k], std::string(kept, 'x') + "_" + std::string(61 - kept, ' '))
+                << length << " keys, frame " << k;
+        }
+    }
 }
 
 } // namespace

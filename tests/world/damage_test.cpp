@@ -18,19 +18,31 @@ namespace {
 using namespace zk::testing;
 
 struct DamageTest : ::testing::Test, BoardFixture {
+    // As the game starts them: the attack report's gear variables are watched, so a
+    // board freed by an earlier test leaves none of them dangling.
     DamageTest() {
         install_world_services();
+        effects_init();
         se_init();
     }
-    ~DamageTest() override { se_fini(); }
+    ~DamageTest() override {
+        se_fini();
+        effects_fini();
+    }
     bool queued(const std::string& t) const {
         auto q = triggers();
         return std::find(q.begin(), q.end(), t) != q.end();
     }
     // Hits the part with the gear's whole capacity until it breaks (armour ignored).
-    static void break_part(GAMEBOARD* gb, GEAR* part) {
-        for (int i = 0; i < 200 && NOTDESTROYED(part); ++i)
+    // Returns whether `inside` (a pilot in it) still lived when the part broke: a hit
+    // can pass into the part's components and kill the pilot before that.
+    static bool break_part(GAMEBOARD* gb, GEAR* part, GEAR* inside = nullptr) {
+        bool inside_lived = true;
+        for (int i = 0; i < 200 && NOTDESTROYED(part); ++i) {
             DAMAGEGEAR(gb, part, nullptr, 30, 0, 1, "ARMORIGNORE");
+            if (inside && NOTDESTROYED(part) && !NOTDESTROYED(inside)) inside_lived = false;
+        }
+        return inside_lived;
     }
 };
 
@@ -78,22 +90,25 @@ TEST_F(DamageTest, DestroyedHeadEjectsOrKillsItsPilotAndSparesTheBystander) {
                  " ";
         return s;
     }();
-    break_part(gb, m.head);
+    const bool pilot_lived = break_part(gb, m.head, m.pilot);
     ASSERT_FALSE(NOTDESTROYED(m.head));
-    EXPECT_TRUE(DAMAGE_EJECTROLL);
-    // The pilot either sits beside the mecha on the board now, or died in its seat.
+    EXPECT_EQ(DAMAGE_EJECTROLL, pilot_lived) << "only a living pilot rolls to eject";
+    // The pilot either sits beside the mecha on the board now, alive, or died in its seat
+    // (the ejection's own damage included).
     const bool ejected = m.pilot->PARENT == nullptr;
     if (ejected) {
         EXPECT_EQ(m.mek->NEXT, m.pilot);
         EXPECT_EQ(m.pilot->NEXT, bystander.mek);
         EXPECT_TRUE(NOTDESTROYED(m.pilot));
+        EXPECT_TRUE(DAMAGE_EJECTOK);
     } else {
         EXPECT_EQ(m.pilot->PARENT, m.cockpit);
         EXPECT_FALSE(NOTDESTROYED(m.pilot));
         EXPECT_EQ(m.mek->NEXT, bystander.mek);
+        EXPECT_FALSE(DAMAGE_EJECTOK);
     }
     EXPECT_TRUE(queued("NU2"));
-    EXPECT_TRUE(queued("TD7")) << "the mecha lost its pilot";
+    EXPECT_TRUE(queued("TD7")) << "the mecha lost its pilot, dead or ejected";
     EXPECT_EQ(bystander.mek->NEXT, nullptr);
     std::string after;
     for (NATT* n = bystander.mek->NA; n; n = n->NEXT)
@@ -103,17 +118,37 @@ TEST_F(DamageTest, DestroyedHeadEjectsOrKillsItsPilotAndSparesTheBystander) {
     EXPECT_FALSE(queued("NU3"));
 }
 
+// Over many rolls: whoever leaves the cockpit leaves it alive, and the mecha it leaves
+// behind is reported out of the fight.
+TEST_F(DamageTest, EjectedPilotsLiveAndLeaveTheirMechaOutOfTheFight) {
+    int ejections = 0;
+    for (int round = 0; round < 100; ++round) {
+        DISPOSESATT(gb->TRIG);
+        Mecha m = mecha(5 + round % 40, 5 + round / 40, 2);
+        SETNATT(m.mek, NAG_EPISODEDATA, NAS_UID, 100 + round);
+        DELINKGEAR(m.body->SUBCOM, m.cockpit);
+        INSERTSUBCOM(m.head, m.cockpit);
+        break_part(gb, m.head, m.pilot);
+        if (m.pilot->PARENT == nullptr) {
+            ++ejections;
+            EXPECT_TRUE(NOTDESTROYED(m.pilot)) << "round " << round;
+        }
+        EXPECT_TRUE(queued("TD" + std::to_string(100 + round))) << "round " << round;
+    }
+    EXPECT_GT(ejections, 0);
+}
+
 TEST_F(DamageTest, IntegralPilotsNeverEject) {
     for (int round = 0; round < 10; ++round) {
         Mecha m = mecha(10 + round, 10, 2);
         SETNATT(m.pilot, NAG_INTRINSIC, NAS_INTEGRAL, 1);
         DELINKGEAR(m.body->SUBCOM, m.cockpit);
         INSERTSUBCOM(m.head, m.cockpit);
-        break_part(gb, m.head);
+        const bool pilot_lived = break_part(gb, m.head, m.pilot);
         EXPECT_EQ(m.pilot->PARENT, m.cockpit);
         EXPECT_FALSE(NOTDESTROYED(m.pilot));
-        EXPECT_TRUE(DAMAGE_EJECTROLL);
-        EXPECT_TRUE(DAMAGE_PILOTDIED);
+        EXPECT_EQ(DAMAGE_EJECTROLL, pilot_lived);
+        EXPECT_EQ(DAMAGE_PILOTDIED, pilot_lived);
         EXPECT_FALSE(DAMAGE_EJECTOK);
     }
 }

@@ -373,6 +373,22 @@ TEST_F(StepTest, ARunnerOutOfBreathSlowsDownWithoutMoving) {
     EXPECT_EQ(NATTVALUE(pc, NAG_LOCATION, NAS_X), 10);
 }
 
+// A walker switched to flying, with no flight gear, has no speed at all: its step still
+// takes the shortest time, and when it falls due the gear crashes and is not due again
+// on the next tick.
+TEST_F(StepTest, AGearWithoutSpeedInItsModeTakesNoZeroTimeStep) {
+    Mecha m = mecha(10, 10, 1);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+    ASSERT_EQ(CPHMOVERATE(m.mek, gb->SCALE), 0);
+    EXPECT_GE(CALCMOVETIME(m.mek, gb), MINMOVETIME);
+    SETNATT(m.mek, NAG_ACTION, NAS_MOVEETA, 10);
+    gb->COMTIME = 10;
+    EXPECT_EQ(ENACTMOVEMENT(gb, m.mek), EMR_CRASH);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_STOP);
+    EXPECT_GT(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEETA), gb->COMTIME + 1);
+}
+
 TEST_F(StepTest, AJumpThatRanOutCrashes) {
     Mecha m = mecha(10, 10, 1);
     weightless(m.mek);

@@ -236,5 +236,36 @@ TEST_F(ScenePlay, FallenHeroIsRescued) {
     EXPECT_NE(fe.transcript_text().find("Testhero"), std::string::npos) << fe.transcript_text();
 }
 
+// A mecha keeps its bond to a pilot who comes out of it alive, whatever name the pilot
+// is shown under; a fallen or missing pilot frees it.
+TEST_F(ScenePlay, AMechaKeepsItsLivingPilotByStoredName) {
+    struct Case {
+        const char* what;
+        const char* bond;
+        bool pilot_falls, kept;
+    };
+    const Case cases[] = {
+        {"translated name", "Testhero", false, true},
+        {"other case", "TESTHERO", false, true},
+        {"fallen pilot", "Testhero", true, false},
+        {"someone else", "Nobody", false, false},
+    };
+    for (const Case& c : cases) {
+        gb->SCENE = scene;
+        Mecha m = mecha(10, 10, NAV_DEFPLAYERTEAM);
+        SETSATT(m.pilot, "NAME <Testhero>");
+        SETSATT(m.pilot, "NAME_I18N <Held>");
+        ASSERT_EQ(GEARNAME(m.pilot), "Held");
+        SETSATT(m.mek, std::string("PILOT <") + c.bond + ">");
+        // The pilot has no team of its own here, so nobody patches it up.
+        if (c.pilot_falls) SETNATT(m.pilot, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+        PREPAREPCFORDELINK(gb);
+        EXPECT_EQ(m.pilot->PARENT, nullptr) << c.what << ": the pilot has left the mecha";
+        EXPECT_EQ(GEARSATTVALUE(m.mek, "PILOT"), c.kept ? c.bond : "") << c.what;
+        gb->SCENE = nullptr;
+        DISPOSEGEAR(gb->MEKS);
+    }
+}
+
 } // namespace
 } // namespace zk

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <ncursesw/curses.h>
+#include <signal.h>
 
 namespace zk {
 
@@ -34,10 +35,48 @@ constexpr short CURSES_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 std::vector<std::string> g_held_lines;
 volatile std::sig_atomic_t g_screen_open = 0;
 
-void restore_on_signal(int sig) {
+// Every signal whose default action ends the program. A file-size limit's signal is not
+// among them: the program ignores it, so that such a write fails as on a full disk.
+constexpr int FATAL_SIGNALS[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGSEGV,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGPWR,  SIGSTKFLT};
+struct sigaction g_before[NSIG];
+bool g_taken[NSIG];
+
+void restore_on_signal(int sig, siginfo_t* info, void*) {
     if (g_screen_open) endwin();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    g_screen_open = 0;
+    // What was there before (the default, or a sanitizer's report) then takes the
+    // signal: a fault raised by the processor comes again as the instruction is retried,
+    // any other signal is sent once more.
+    sigaction(sig, &g_before[sig], nullptr);
+    if (info && info->si_code > 0 &&
+        (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL))
+        return;
+    raise(sig);
+}
+
+// Takes over the fatal signals that are in their default state or caught by another
+// handler; a signal the program was started with ignored stays ignored.
+void take_fatal_signals() {
+    for (int sig : FATAL_SIGNALS) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        struct sigaction ours {};
+        ours.sa_sigaction = restore_on_signal;
+        ours.sa_flags = SA_SIGINFO;
+        sigemptyset(&ours.sa_mask);
+        g_before[sig] = before;
+        g_taken[sig] = sigaction(sig, &ours, nullptr) == 0;
+    }
+}
+
+void give_back_fatal_signals() {
+    for (int sig : FATAL_SIGNALS)
+        if (g_taken[sig]) {
+            sigaction(sig, &g_before[sig], nullptr);
+            g_taken[sig] = false;
+        }
 }
 
 void print_held_lines() {
@@ -81,10 +120,14 @@ class ConsoleScreen : public TextScreen {
     bool open() {
         std::setlocale(LC_CTYPE, "");
         set_report_sink([](const std::string& line) { g_held_lines.push_back(line); });
-        if (!newterm(nullptr, stdout, stdin)) return false;
+        // Before curses starts: it then leaves these signals to us, and what takes them
+        // after us is what the program had, not curses' own exit.
+        take_fatal_signals();
+        if (!newterm(nullptr, stdout, stdin)) {
+            give_back_fatal_signals();
+            return false;
+        }
         g_screen_open = 1;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT})
-            std::signal(sig, restore_on_signal);
         cbreak();
         noecho();
         nonl();
@@ -104,8 +147,7 @@ class ConsoleScreen : public TextScreen {
             curs_set(1);
             endwin();
             g_screen_open = 0;
-            for (int sig : {SIGTERM, SIGHUP, SIGINT})
-                std::signal(sig, SIG_DFL);
+            give_back_fatal_signals();
         }
         print_held_lines();
     }

@@ -131,7 +131,10 @@ std::string window_getline(CellGrid& grid, const std::string& initial, bool& can
     const int max_bytes = (grid.clip().x2 - grid.cursor_col() + 1) - 3;
     auto draw = [&] {
         grid.gotoxy(x0, y0);
-        grid.write(s + "_  ");
+        // The caret and the cleared rest of the row: blanks written after it would
+        // fill the row's last cell at full length, and the write would wrap the
+        // cursor back to the row's start, where the clear then wipes the line.
+        grid.write(s + "_");
         grid.clreol();
         show();
     };
