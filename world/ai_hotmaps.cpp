@@ -432,6 +432,14 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
     auto gear_up_maybe = [&] {
         if (Random(2) == 1) GEARUP(MEK);
     };
+    // Backing off goes at full speed where the gear may, else at normal speed: a gear
+    // that may never go at full speed (a jumper) was ordered it, stood, and stayed too
+    // close for ever, its guns facing away from the enemy beside it.
+    auto back_off = [&](bool full) {
+        PREPACTION(GB, MEK,
+                   full && MOVELEGAL(MEK, NAV_FULLSPEED, GB->COMTIME) ? NAV_FULLSPEED
+                                                                      : NAV_NORMSPEED);
+    };
 
     if (H < OPTMIN) {
         const Step b = angdir(((p.CD % 8) + 12) % 8);
@@ -442,7 +450,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         }
         if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) > H &&
             move_is_okay(NAV_NORMSPEED, ahead.X, ahead.Y)) {
-            PREPACTION(GB, MEK, MEK->G == GG_CHARACTER ? NAV_NORMSPEED : NAV_FULLSPEED);
+            back_off(MEK->G != GG_CHARACTER);
             return true;
         }
         int best = H, D = -1;
@@ -461,7 +469,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         if (D != p.CD)
             turn_towards(GB, MEK, p.CD, D);
         else
-            PREPACTION(GB, MEK, NAV_FULLSPEED);
+            back_off(true);
         return true;
     }
 

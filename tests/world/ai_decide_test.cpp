@@ -199,6 +199,32 @@ TEST_F(AiTest, JumpersLandBeforeTheirJumpRunsOutAndWanderWithoutAGoal) {
     EXPECT_TRUE(moved);
 }
 
+// Too close to the enemy for its band, a gear that may never go at full speed backs off
+// at normal speed (it was ordered full speed, stood, and stayed beside the enemy for
+// ever, the gun it holds back with facing away).
+TEST_F(AiTest, AJumperTooCloseForItsBandBacksOff) {
+    for (int facing : {0, 4}) { // towards the enemy, away from it
+        SCOPED_TRACE("facing " + std::to_string(facing));
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha m = jumper(*this, 20, 20, 2, facing);
+        ASSERT_FALSE(MOVELEGAL(m.mek, NAV_FULLSPEED, gb->COMTIME));
+        weapon(m.body, GS_BEAMGUN, 10, 5);
+        SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMAX, 10);
+        SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+        Mecha prey = mecha(21, 20, 1);
+        spot(prey.mek, 2);
+        seed_general_source(3);
+        int farthest = 0;
+        run(m.mek, 300, [&] {
+            farthest = std::max<int>(farthest, RANGE(gb, m.mek, prey.mek));
+            repair(prey.mek);
+        });
+        EXPECT_GE(farthest, 2);
+    }
+}
+
 TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
     Mecha m = mecha(10, 10, 2);
     const OptimumRange bare = GETOPTIMUMRANGE(gb, m.mek);
