@@ -233,8 +233,9 @@ void SEEK_AND_DESTROY(GEAR* MEK, GAMEBOARD* GB) {
     OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
     // Keeping the distance of its guns only pays while one of them reaches an enemy:
     // out of reach, the gear closes in (it stood still for ever where no shot could
-    // reach and none came).
-    if (!shot_at_hand(GB, MEK)) band.OPTMAX = 0;
+    // reach and none came; and nearer than its band, it backed off, came back and backed
+    // off again for hours behind a wall).
+    if (!shot_at_hand(GB, MEK)) band = {0, 0};
     // A Brask battle is fought to the end on a board both sides know: with nobody in
     // sight, the gear makes for the other side's mecha, instead of wandering at random
     // through corridors where the two sides never met.

@@ -259,26 +259,30 @@ TEST_F(AiTest, SeekAndDestroyHoldsBackOnlyWithinReachOfAGun) {
     EXPECT_LE(range, reach) << "closed in to the reach of its gun";
     EXPECT_GT(range, 2) << "and held there";
 
-    // Within range, but behind a wall: no shot reaches, so it comes round.
-    DISPOSEGEAR(gb->MEKS);
-    CLEARHOTMAPS();
-    gb->COMTIME = 0;
-    for (int y = 1; y <= 20; ++y)
-        gb->MAP(20, y).TERR = 15;
-    hunter = mecha(12, 10, 2);
-    weapon(hunter.body, GS_BEAMGUN, 10, 5);
-    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100);
-    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
-    prey = mecha(24, 10, 1);
-    spot(prey.mek, 2);
-    ASSERT_LE(RANGE(gb, hunter.mek, prey.mek), reach);
-    ASSERT_EQ(CALCOBSCUREMENT(hunter.mek, prey.mek, gb), -1);
-    bool line_of_fire = false;
-    run(hunter.mek, 1800, [&] {
-        line_of_fire = line_of_fire || (CALCOBSCUREMENT(hunter.mek, prey.mek, gb) != -1 &&
-                                        RANGE(gb, hunter.mek, prey.mek) <= reach);
-    });
-    EXPECT_TRUE(line_of_fire) << "it came round to a line of fire within reach";
+    // Within range, but behind a wall: no shot reaches, so it comes round, also when it
+    // stands nearer than its band wants (it backed off and came back for ever).
+    for (int optmin : {4, 30}) {
+        DISPOSEGEAR(gb->MEKS);
+        CLEARHOTMAPS();
+        gb->COMTIME = 0;
+        for (int y = 1; y <= 20; ++y)
+            gb->MAP(20, y).TERR = 15;
+        hunter = mecha(12, 10, 2);
+        weapon(hunter.body, GS_BEAMGUN, 10, 5);
+        SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100);
+        SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, optmin);
+        prey = mecha(24, 10, 1);
+        spot(prey.mek, 2);
+        ASSERT_LE(RANGE(gb, hunter.mek, prey.mek), reach);
+        ASSERT_EQ(CALCOBSCUREMENT(hunter.mek, prey.mek, gb), -1);
+        bool line_of_fire = false;
+        run(hunter.mek, 1800, [&] {
+            line_of_fire = line_of_fire || (CALCOBSCUREMENT(hunter.mek, prey.mek, gb) != -1 &&
+                                            RANGE(gb, hunter.mek, prey.mek) <= reach);
+        });
+        EXPECT_TRUE(line_of_fire) << "band from " << optmin
+                                  << ": it came round to a line of fire within reach";
+    }
 }
 
 // Next to the enemy it seeks, a gear stays to fight: it turns its weapon on it and stands
