@@ -142,7 +142,9 @@ int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
     while (pc && (!is_live(pc) || pc->G != GG_CHARACTER))
         pc = pc->NEXT;
     if (!pc) return run_hq_menu(confirm);
+    const std::string question = REPLACEHASH(text("AddPilotToUnit", "Hire Question"), GEARNAME(pc));
     if (GfxFrontEnd* gfx = gfx_frontend()) {
+        DIALOGMSG(question);
         // The sheet takes the place of the rosters and the main menu, none of which
         // shows through it.
         const Rect pilots = gfx->GETRECT(ZONE_HQPILOTS), menu = gfx->GETRECT(ZONE_HQMENU);
@@ -159,6 +161,7 @@ int32_t ask_to_hire(GEAR* unit, RPGMENU* confirm, GEAR* list) {
     UPDATEHQDISPLAY(unit);
     CLRZONE(Area(ZONE_MAP));
     CHARACTERDISPLAY(pc, nullptr, Area(ZONE_MAP));
+    DIALOGMSG(question);
     const int32_t n = SELECTMENU(confirm);
     // The rosters come back where the sheet stood.
     CLRZONE(Area(ZONE_MAP));
@@ -404,7 +407,9 @@ void DETACHMEKCHAR(GEAR* UNIT, GEAR*& LIST) {
 
 void ADDPILOTTOUNIT(GEAR* UNIT) {
     if (!is_unit(UNIT)) return;
-    RPGMENU* confirm = hq_menu(ZONE_HQMENU2);
+    // The text builds' second menu zone runs across the sheet's last row: the question
+    // stands where the file list was, beside the sheet and above the messages.
+    RPGMENU* confirm = hq_menu(gfx_frontend() ? ZONE_HQMENU2 : ZONE_HQMENU);
     ADDRPGMENUITEM(confirm, text("AddPilotToUnit", "Hire Character"), 1);
     ADDRPGMENUITEM(confirm, text("AddPilotToUnit", "Search Again"), -1);
     DIALOGMSG(text("AddPilotToUnit", "Select Character"));

@@ -65,7 +65,9 @@ void draw_chargen(bool skills) {
     }
     // The text screens' prompt zone is one row and there is no caption zone: the caption
     // (points or picks left) takes the prompt's place while there is one. The key hint
-    // rides in the menu's description box (with_hint).
+    // rides in the menu's description box (with_hint). A step's menu draws itself over
+    // a clear zone; the name, which has none, shows no menu of the step before.
+    CLRZONE(ZONE_CHARGENMENU);
     CMESSAGE(caption ? RCCAPTION : RCPROMPTMESSAGE, ZONE_CHARGENPROMPT,
              penalty ? ColourName::ENEMYRED : ColourName::INFOGREEN);
 }

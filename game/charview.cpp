@@ -352,7 +352,7 @@ void FHQ_THISLANCEMATEWASSELECTED(GAMEBOARD* GB, GEAR* PC, GEAR* NPC, bool ALLOW
             leave = true; // the companion is gone
             break;
         case 8:
-            MECHAPARTBROWSER(NPC, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+            MECHAPARTBROWSER(NPC, pc_redraw(page_redraw));
             break;
         case 9:
             INJURYVIEWER(NPC, pc_redraw(CHARVIEWREDRAW));

@@ -387,7 +387,8 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
             Y = 1;
         }
     }
-    int tx = X, ty = Y;
+    // In mouse mode the cursor follows the pointer, so that the marker and the panel
+    // show the same tile; the view then stays put under the pointer.
     bool mouse_mode = false;
     // While the cursor is open its marks are the only ones on the map: the turn's mouse
     // marker goes (a marker off the board clears them all) and comes back with the
@@ -398,16 +399,27 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
     LOOKER_GEAR = nullptr;
     LOOKER_LASTGEARSELECTED = nullptr;
     enum class End { None, Confirm, Cancel } end = End::None;
+    const auto follow_the_mouse = [&] {
+        GfxFrontEnd* g = gfx_frontend();
+        if (!g || !mouse_on_map()) return;
+        mouse_mode = true;
+        const TilePos m = g->MOUSEMAPPOS();
+        if (!ONTHEMAP(m.X, m.Y)) return;
+        REDRAWTILE(GB, X, Y);
+        X = m.X;
+        Y = m.Y;
+    };
     while (end == End::None) {
-        MAKE_LOOKER_DESC(tx, ty);
+        MAKE_LOOKER_DESC(X, Y);
+        // The marks go on before the frame that shows them.
+        if (is_live(LOOKER_ORIGIN)) INDICATETILE(GB, LOOKER_ORIGIN, false);
+        INDICATETILE(GB, X, Y, tile_altitude(GB, X, Y), !mouse_mode);
         if (mouse_mode) {
             GFLREDRAW();
-            DISPLAYTILEINFO(GB, tx, ty, true);
+            DISPLAYTILEINFO(GB, X, Y, true);
             ZKFLIP();
         }
         if (!gfx_frontend()) draw_cell_panels(GB, X, Y);
-        if (is_live(LOOKER_ORIGIN)) INDICATETILE(GB, LOOKER_ORIGIN, false);
-        INDICATETILE(GB, X, Y, tile_altitude(GB, X, Y), true);
         const int key = RPGKEY();
         const bool armed = is_live(LOOKER_WEAPON) && is_live(LOOKER_ORIGIN);
         const int d = cursor_direction(key);
@@ -420,8 +432,6 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
                 X += s.X;
                 Y += s.Y;
             }
-            tx = X;
-            ty = Y;
             mouse_mode = false;
         } else if (armed && key_is(key, KMC_SWITCHWEAPON)) {
             // The weapon keys only count while targeting; in a plain look the same keys
@@ -432,8 +442,8 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
             const POINT p = GEARCURRENTLOCATION(FINDNEXTTARGET(GB, LOOKER_ORIGIN));
             if (ONTHEMAP(p.X, p.Y)) {
                 REDRAWTILE(GB, X, Y);
-                X = tx = p.X;
-                Y = ty = p.Y;
+                X = p.X;
+                Y = p.Y;
             }
             mouse_mode = false;
         } else if (armed && key_is(key, KMC_SWITCHBV)) {
@@ -455,30 +465,15 @@ bool TRUELOOKER(GAMEBOARD* GB, int X, int Y) {
         } else if (edit_looked_at_gear(GB, key)) {
             // the editing screen has run; the cursor stays where it is
         } else if (key == RPK_MOUSEBUTTON) {
-            if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
-                mouse_mode = true;
-                const TilePos m = g->MOUSEMAPPOS();
-                if (ONTHEMAP(m.X, m.Y)) {
-                    X = tx = m.X;
-                    Y = ty = m.Y;
-                }
-            }
+            follow_the_mouse();
             end = End::Confirm;
         } else if (key == RPK_RIGHTBUTTON || key == KBD_ESC) {
             end = End::Cancel;
         } else if (key == RPK_MOUSEMOTION) {
-            if (GfxFrontEnd* g = gfx_frontend(); g && mouse_on_map()) {
-                mouse_mode = true;
-                const TilePos m = g->MOUSEMAPPOS();
-                if (ONTHEMAP(m.X, m.Y)) {
-                    tx = m.X;
-                    ty = m.Y;
-                }
-            }
+            follow_the_mouse();
         }
     }
     REDRAWTILE(GB, X, Y);
-    REDRAWTILE(GB, tx, ty);
     if (is_live(LOOKER_ORIGIN)) REDRAWTILE(GB, LOOKER_ORIGIN);
     LOOKER_X = X;
     LOOKER_Y = Y;

@@ -13,6 +13,7 @@
 #include "game/charfile.h"
 #include "game/savefiles.h"
 #include "game/talk.h"
+#include "game/zkbrask.h"
 #include "rules/damage.h"
 #include "rules/gearkinds.h"
 #include "rules/ruledefs.h"
@@ -188,9 +189,10 @@ void RESTORECAMPAIGN(const Redraw& REDRAWER) {
     build_saves_menu(menu, SAVE_CAMPAIGN_BASE, ARCHIVE_SEARCH_PATTERN, next);
     if (menu->NUMITEM < 1) {
         DISPOSERPGMENU(menu);
-        // Read before the main menu comes back, which starts with an empty console.
+        // Read before the main menu comes back, which starts with an empty console; over
+        // the title alone, since the box behind would stand empty without the file list.
         DIALOGMSG(MSGSTRING("NEWRPGCAMP_NoCamps"));
-        ENDOFGAMEMOREKEY(REDRAWER);
+        ENDOFGAMEMOREKEY(graphics ? Redraw(title_screen_redraw) : REDRAWER);
         return;
     }
     RPMSORTALPHA(menu);

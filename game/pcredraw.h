@@ -43,8 +43,9 @@ void FIELDHQREDRAW();
 void TRANSFORMATIONREDRAW();
 // The memo browser's menu: the combat display with the memo frame.
 void PCSREDRAW();
-// Behind a page that covers the screen (the manuals, the personal history): the combat
-// display alone, since a panel would show around the page's edges.
+// Behind a page that covers the screen (the manuals, the personal history) or most of it
+// (the part browser): the combat display alone, since a panel would show around the
+// page's edges.
 void page_redraw();
 
 // Clears the state above (module start-up and shut-down).

@@ -51,6 +51,9 @@ namespace zk {
 GEAR* PCACTIONRD_PC = nullptr;
 GAMEBOARD* PCACTIONRD_GB = nullptr;
 
+// The action menu's "Wait" has a value of its own: -1 is what a cancelled menu returns.
+constexpr int32_t MENU_WAIT = -4;
+
 const int ROGUELIKE_D[10] = {0, 3, 2, 1, 4, 0, 0, 5, 6, 7};
 const int REVERSE_RL_D[8] = {6, 3, 2, 1, 4, 7, 8, 9};
 
@@ -194,8 +197,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_INVENTORY)) return PCBACKPACKMENU(gb, mek, true), false;
     if (key_is(key, KMC_EQUIPMENT)) return PCBACKPACKMENU(gb, mek, false), false;
     if (key_is(key, KMC_ENTER) || key_is(key, KMC_ENTER2)) return PCENTER(gb, mek), false;
-    if (key_is(key, KMC_PARTBROWSER))
-        return MECHAPARTBROWSER(mek, pc_redraw(PCACTIONREDRAW_WO_FLIP)), false;
+    if (key_is(key, KMC_PARTBROWSER)) return MECHAPARTBROWSER(mek, pc_redraw(page_redraw)), false;
     if (key_is(key, KMC_LEARNSKILLS)) return DOTRAINING(gb, mek), false;
     if (key_is(key, KMC_SAVEGAME)) return save_campaign(camp), false;
     if (key_is(key, KMC_CHARINFO)) return character_info(gb, mek), false;
@@ -229,8 +231,7 @@ bool dispatch_key(CAMPAIGN* camp, GEAR* mek, int key) {
     if (key_is(key, KMC_FORCEPLOT)) return FORCEPLOT(gb, gb->SCENE), false;
     if (key_is(key, KMC_MECHAPARTBROWSER)) {
         // The whole tree the scene belongs to, every gear shown.
-        if (gb->SCENE)
-            MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+        if (gb->SCENE) MECHAPARTBROWSER(FINDROOT(gb->SCENE), true, pc_redraw(page_redraw));
         return false;
     }
     if (key_is(key, KMC_SHOWREP)) return SHOWREP(mek), false;
@@ -332,14 +333,14 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
         ADDRPGMENUITEM(menu, name, 100 + mm);
     }
     ADDRPGMENUITEM(menu, msg(NATTVALUE(MEK, NAG_ACTION, NAS_MOVEACTION) == 0 ? "Wait" : "Stop"),
-                   -1);
+                   MENU_WAIT);
     ADDRPGMENUITEM(menu, msg("Weapons Menu"), -3);
     ADDRPGMENUITEM(menu, msg("Info Menu"), -2);
     ADDRPGMENUITEM(menu, msg("Options Menu"), -5);
     ADDRPGMENUITEM(menu, msg("Search"), -6);
     SETITEMBYVALUE(menu, static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM)));
     menu->MODE = RPMNOCLEANUP;
-    int32_t n = 0;
+    int32_t last = static_cast<int32_t>(NATTVALUE(MEK, NAG_LOCATION, NAS_LASTMENUITEM));
     while (is_live(MEK) && NATTVALUE(MEK, NAG_ACTION, NAS_CALLTIME) <= GB->COMTIME &&
            !GB->QUITTHEGAME && GEARACTIVE(MEK)) {
         if (TextFrontEnd* text = text_frontend()) {
@@ -347,14 +348,17 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
             CLRZONE(Area(ZONE_MENU));
         }
         INDICATETILE(GB, MEK, true);
-        n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
+        const int32_t n = SELECTMENU(menu, pc_redraw(GAMEOPTIONMENUCONTROLREDRAW));
+        // Backing out of the menu orders nothing and spends no time; the menu stays.
+        if (n == -1) continue;
+        last = n;
         if (n >= 0 && n < 100) {
             PREPACTION(GB, MEK, n);
         } else if (n / 100 == 1) {
             SETNATT(MEK, NAG_ACTION, NAS_MOVEMODE, n % 100);
             PREPACTION(GB, MEK, NAV_STOP);
             SETNATT(MEK, NAG_ACTION, NAS_CALLTIME, GB->COMTIME + 1);
-        } else if (n == -1) {
+        } else if (n == MENU_WAIT) {
             PREPACTION(GB, MEK, NAV_STOP);
         } else if (n == -2) {
             INFOMENU(MEK, GB);
@@ -367,7 +371,7 @@ void MENUPLAYERINPUT(GEAR* MEK, GAMEBOARD* GB) {
         }
     }
     if (is_live(MEK)) {
-        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, n);
+        SETNATT(MEK, NAG_LOCATION, NAS_LASTMENUITEM, last);
         REDRAWTILE(GB, MEK);
     }
     DISPOSERPGMENU(menu);
@@ -428,7 +432,7 @@ void INFOMENU(GEAR* MEK, GAMEBOARD* GB) {
         if (n == 1)
             LOOKAROUND(GB, MEK);
         else if (n == 3)
-            MECHAPARTBROWSER(MEK, pc_redraw(PCACTIONREDRAW_WO_FLIP));
+            MECHAPARTBROWSER(MEK, pc_redraw(page_redraw));
     } while (n >= 0);
     DISPOSERPGMENU(menu);
 }
@@ -518,7 +522,15 @@ void RLSMARTGO(GAMEBOARD* GB, GEAR* MEK) {
     SETNATT(MEK, NAG_LOCATION, NAS_SMARTCOUNT, count);
     const int gx = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTX));
     const int gy = static_cast<int>(NATTVALUE(MEK, NAG_LOCATION, NAS_SMARTY));
-    if (count < 1 || !MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) clear_order(MEK);
+    const POINT p = GEARCURRENTLOCATION(MEK);
+    const bool arrived = p.X == gx && p.Y == gy;
+    if (count < 1 || arrived) {
+        clear_order(MEK);
+    } else if (!MOVE_MODEL_TOWARDS_SPOT(MEK, GB, gx, gy)) {
+        // The spot cannot be reached from here: say so, or the click seems ignored.
+        clear_order(MEK);
+        DIALOGMSG(I18N_MSGSTRING("RLSmartAction", "Blocked"));
+    }
 }
 
 void CHECKHIDDENMETATERRAIN(GAMEBOARD* GB, GEAR* MEK) {

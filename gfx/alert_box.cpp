@@ -1,6 +1,7 @@
 #include "gfx/alert_box.h"
 
 #include "core/colors.h"
+#include "core/messages.h"
 #include "gfx/sdlgfx.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ struct Box {
     int skip = 0;
     int w = 0, h = 0;
 
-    Box(TTF_Font* font, const std::string& message, int width)
-        : caption(I18N_TTF_RENDERTEXT(font, CAPTION, CAPTION_COLOUR)),
+    Box(TTF_Font* font, const std::string& title, const std::string& message, int width)
+        : caption(I18N_TTF_RENDERTEXT(font, title, CAPTION_COLOUR)),
           body(PRETTYPRINT(message, width - 2 * MARGIN, TEXT_COLOUR, false, font)),
           button(I18N_TTF_RENDERTEXT(font, BUTTON, TEXT_COLOUR)), skip(line_skip(font)), w(width),
           h(2 * MARGIN + 3 * skip + (body ? body->h : skip)) {}
@@ -109,20 +110,20 @@ void wait_for_dismissal(SDL_Window* window, const Box& box, bool game_window) {
         SDL_PushEvent(&kept);
 }
 
-bool over_the_game(const std::string& message) {
-    TTF_Font* font = INFO_FONT ? INFO_FONT : GAME_FONT;
-    if (!font) return false;
-    Box box(font, message, std::min(MAX_WIDTH, GAME_SCREEN->w - 2 * MARGIN));
+bool over_the_window(SDL_Window* window, TTF_Font* font, const std::string& title,
+                     const std::string& message) {
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!font || !screen) return false;
+    Box box(font, title, message, std::min(MAX_WIDTH, screen->w - 2 * MARGIN));
     if (!box.complete()) return false;
-    SDL_Surface* behind = SDL_ConvertSurface(GAME_SCREEN, GAME_SCREEN->format, 0);
-    box.paint(GAME_SCREEN);
-    SDL_UpdateWindowSurface(GAME_WINDOW);
-    SDL_Surface* before = GAME_SCREEN;
-    wait_for_dismissal(GAME_WINDOW, box, true);
-    // A resized window is painted anew by the game; the old picture no longer fits.
-    if (behind && GAME_SCREEN == before) {
-        SDL_BlitSurface(behind, nullptr, GAME_SCREEN, nullptr);
-        SDL_UpdateWindowSurface(GAME_WINDOW);
+    SDL_Surface* behind = SDL_ConvertSurface(screen, screen->format, 0);
+    box.paint(screen);
+    SDL_UpdateWindowSurface(window);
+    wait_for_dismissal(window, box, window == GAME_WINDOW);
+    // A resized window is painted anew by its owner; the old picture no longer fits.
+    if (behind && SDL_GetWindowSurface(window) == screen) {
+        SDL_BlitSurface(behind, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(window);
     }
     SDL_FreeSurface(behind);
     return true;
@@ -141,7 +142,7 @@ bool in_a_window_of_its_own(const std::string& message) {
         }
         if (font) {
             {
-                Box box(font, message, MAX_WIDTH);
+                Box box(font, CAPTION, message, MAX_WIDTH);
                 SDL_Window* window = box.complete()
                                          ? SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_CENTERED,
                                                             SDL_WINDOWPOS_CENTERED, box.w, box.h, 0)
@@ -165,8 +166,21 @@ bool in_a_window_of_its_own(const std::string& message) {
 } // namespace
 
 bool show_own_alert_box(const std::string& message) {
-    if (GAME_WINDOW && GAME_SCREEN) return over_the_game(message);
+    if (GAME_WINDOW && GAME_SCREEN)
+        return over_the_window(GAME_WINDOW, INFO_FONT ? INFO_FONT : GAME_FONT, CAPTION, message);
     return in_a_window_of_its_own(message);
+}
+
+bool is_close_request(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
+}
+
+void refuse_window_close(SDL_Window* window, TTF_Font* font) {
+    // Closing the last window also asks the program to quit; that is the same request.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_QUIT);
+    over_the_window(window, font, I18N_MSGSTRING("CloseWindow", "Sorry"),
+                    I18N_MSGSTRING("CloseWindow", "Please Quit from a game menu"));
 }
 
 } // namespace zk::sdl

@@ -119,6 +119,8 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
         k.held = ev.key.keysym.scancode;
         break;
     case SDL_MOUSEBUTTONDOWN:
+        k.has_pointer = true;
+        k.x = ev.button.x, k.y = ev.button.y;
         if (ev.button.button == SDL_BUTTON_LEFT)
             k.code = RPK_MOUSEBUTTON;
         else if (ev.button.button == SDL_BUTTON_MIDDLE)
@@ -127,6 +129,8 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
             k.code = RPK_RIGHTBUTTON;
         break;
     case SDL_MOUSEBUTTONUP:
+        k.has_pointer = true;
+        k.x = ev.button.x, k.y = ev.button.y;
         if (ev.button.button == SDL_BUTTON_LEFT) k.code = RPK_MOUSEBUTTONRELEASE;
         break;
     case SDL_MOUSEWHEEL: {
@@ -143,10 +147,12 @@ KeyEvent KeyTranslator::translate(const SDL_Event& ev) {
         break;
     }
     case SDL_MOUSEMOTION:
-        k.mouse_moved = true;
+        k.mouse_moved = k.has_pointer = true;
+        k.x = ev.motion.x, k.y = ev.motion.y;
         break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) k.repaint = true;
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) k.close_requested = true;
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             k.resized = k.mouse_moved = true;
             k.width = std::max(int(ev.window.data1), 800);
@@ -199,6 +205,13 @@ int KeyReader::raw_code() {
     if (SDL_PollEvent(&ev)) {
         KeyEvent k = translator_.translate(ev);
         if (k.resized && on_resize) on_resize(k.width, k.height);
+        // A click answers for where it was made, not for where the last frame saw the
+        // pointer.
+        if (k.has_pointer) MOUSE_X = k.x, MOUSE_Y = k.y;
+        if (k.close_requested && on_close) {
+            on_close();
+            frame_wanted_ = true;
+        }
         if (k.mouse_moved) {
             mouse_moved_ = true;
             if (MOUSE_ACTIVE) frame_wanted_ = true;
@@ -229,7 +242,6 @@ int KeyReader::raw_code() {
 }
 
 int KeyReader::RPGKEY() {
-    mouse_moved_ = false; // a movement counts only within this call
     // Nothing is drawn while the caller waits here: without frame skipping the clock
     // may tick once in this call whether or not the caller painted on its last tick,
     // else a caller that ignores ticks would stop it for good.
@@ -237,13 +249,13 @@ int KeyReader::RPGKEY() {
     for (;;) {
         int a = raw_code();
         if (a < 0) continue;
-        if (a != RPGKEY_LASTEVENT) {
-            RPGKEY_LASTEVENT = a;
-        } else if (a == RPK_TIMEEVENT) {
+        const bool repeated = a == RPGKEY_LASTEVENT;
+        RPGKEY_LASTEVENT = a;
+        if (a == RPK_TIMEEVENT) {
             if (mouse_moved_) {
                 mouse_moved_ = false;
                 a = RPK_MOUSEMOTION;
-            } else if (SDL_NOTIMEEVENT) {
+            } else if (repeated && SDL_NOTIMEEVENT) {
                 continue;
             }
         }

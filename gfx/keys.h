@@ -19,7 +19,10 @@ constexpr uint32_t ZK_IDLE_WAIT = 500;
 struct KeyEvent {
     int code = -1;            // the key code, -1 for none
     bool mouse_moved = false; // motion (or a resize)
+    bool has_pointer = false; // the event tells where the pointer is: at x, y
+    int x = 0, y = 0;
     bool resized = false;
+    bool close_requested = false;             // the window's close button
     bool repaint = false;                     // the window must be shown again (it was uncovered)
     int width = 0, height = 0;                // the new window size, raised to 800 by 600
     SDL_Scancode held = SDL_SCANCODE_UNKNOWN; // the key that stays down, for the repeat
@@ -51,6 +54,10 @@ int special_key_code(SDL_Keycode sym, uint16_t mod);
 // screen asked for it) or an animation that the last paint showed has reached its next
 // step. Otherwise the wait goes on, asleep on the event queue, so an idle screen is
 // neither repainted nor polled.
+//
+// A movement of the mouse is reported as RPK_MOUSEMOTION in place of the next tick,
+// whatever code came before it: at most once a frame, and never lost to an idle clock
+// that hands out no second tick.
 class KeyReader {
   public:
     std::function<uint32_t()> now = [] { return SDL_GetTicks(); };
@@ -61,6 +68,8 @@ class KeyReader {
     };
     // Called on a resize with the new (raised) size.
     std::function<void(int, int)> on_resize;
+    // Called when the window's close button is pressed.
+    std::function<void()> on_close;
 
     // Waits for the next code: a key, a mouse code or a timer key; aliases applied.
     int RPGKEY();
@@ -83,6 +92,7 @@ class KeyReader {
     int64_t LAST_CLOCK_UPDATE = 0;
     bool FRAMEDRAWDONE = false;
     int RPGKEY_LASTEVENT = -1; // none yet
+    // Where the pointer is: set by every event that tells it, and by ZKFLIP.
     int MOUSE_X = 0, MOUSE_Y = 0;
 
   private:
@@ -94,7 +104,7 @@ class KeyReader {
     SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
     int held_code_ = -1;
     uint32_t next_repeat_ = 0;
-    bool mouse_moved_ = false;
+    bool mouse_moved_ = false; // a movement not yet reported
     bool frame_wanted_ = true;
     int anim_period_ = 0;    // the shortest animation step of the last paint, 0 for none
     int16_t anim_phase_ = 0; // the phase that paint showed

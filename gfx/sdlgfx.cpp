@@ -241,6 +241,7 @@ void sdlgfx_init() {
     }
     SDL_StartTextInput();
     KEYS.on_resize = on_resize;
+    KEYS.on_close = [] { refuse_window_close(GAME_WINDOW, INFO_FONT ? INFO_FONT : GAME_FONT); };
 
     GAME_SPRITES = nullptr;
     TTF_Init();

@@ -261,7 +261,9 @@ void INDICATETILE(GAMEBOARD*, int x, int y, int z, bool primary) {
     if (!ONTHEMAP(x, y)) return;
     if (z < LOWALT || z > HIALT) z = 0;
     OVERLAY_DESCRIPTION* s = overlay(x, y, z, OVERLAY_IMAGE);
-    s->SPRITE = TARGETING_SPRITE;
+    // A tile may be marked before the first map is painted (the unit that acts first
+    // in a battle): the marker's sheet is loaded then, or the slot would stay empty.
+    s->SPRITE = map_sheet(TARGETING_SPRITE);
     s->F = 0;
     if (primary) RECENTERDISPLAY(x, y);
 }
@@ -281,7 +283,7 @@ void INDICATETILE(GAMEBOARD* gb, int x, int y) {
 void MOUSEATTILE(GAMEBOARD*, int x, int y) {
     CLEAROVERLAYLAYER(OVERLAY_IMAGE);
     if (OVERLAY_DESCRIPTION* s = overlay(x, y, 0, OVERLAY_IMAGE)) {
-        s->SPRITE = TARGETING_SPRITE;
+        s->SPRITE = map_sheet(TARGETING_SPRITE);
         s->F = 1;
     }
 }

@@ -190,9 +190,11 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
     bool drag = false;
     RPMREPOSITION_CENTER(&m);
     m.ACTIVE = true;
+    // A pointer that rests where it was when the menu opened leaves the highlight to the
+    // keys; a movement since, even one made while the first frame was drawn, takes it.
+    int old_x = KEYS.MOUSE_X, old_y = KEYS.MOUSE_Y;
     DISPLAYMENU(m, redraw);
     ZKFLIP();
-    int old_x = KEYS.MOUSE_X, old_y = KEYS.MOUSE_Y;
     ISMENUACTIVE = true;
     enum { Going, Select, Cancel, HotKey } outcome = Going;
     int32_t hot = -1;
@@ -202,6 +204,11 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
             m.SELECTITEM = int16_t((y - (r.y + s)) * m.NUMITEM / (r.h - 2 * s) + 1);
             RPMREPOSITION(m);
         }
+    };
+    // The item on the row under the pointer becomes the selected one.
+    auto point_at_row = [&](int y) {
+        int n = (y - r.y) / line_skip(GAME_FONT);
+        if (n >= 0 && n < MENUHEIGHT(m)) SETITEMBYPOSITION(&m, m.TOPITEM + n);
     };
     while (outcome == Going) {
         int a = RPGKEY();
@@ -236,8 +243,7 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
             DISPLAYMENU(m, redraw);
             ZKFLIP();
         } else if (a == RPK_MOUSEMOTION && mouse) {
-            DISPLAYMENU(m, redraw);
-            ZKFLIP();
+            // The frame shows the item under the pointer, so it is chosen first.
             if (drag && bar) {
                 follow_pointer();
             } else if (r.x <= mx && mx <= r.x + r.w && (mx != old_x || my != old_y)) {
@@ -248,11 +254,12 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
                     if (SELECTMENU_SCROLL_BY_EDGE && visible(m) && m.SELECTITEM < m.NUMITEM)
                         RPMDOWNKEY(m, false);
                 } else {
-                    int n = (my - r.y) / line_skip(GAME_FONT);
-                    if (n >= 0 && n < MENUHEIGHT(m)) SETITEMBYPOSITION(&m, m.TOPITEM + n);
+                    point_at_row(my);
                     old_x = mx, old_y = my;
                 }
             }
+            DISPLAYMENU(m, redraw);
+            ZKFLIP();
         } else if (a == RPK_MOUSEBUTTON && mouse) {
             bool inside = r.x <= mx && mx <= r.x + r.w && r.y <= my && my <= r.y + r.h;
             if (inside && bar && mx >= r.x + r.w - s) {
@@ -268,6 +275,9 @@ int32_t SELECTMENU(RPGMENU& m, const Redraw& redraw) {
                 else
                     drag = true;
             } else if (inside) {
+                // The click chooses the item it was made on, even before a frame has
+                // shown the pointer there.
+                point_at_row(my);
                 outcome = Select;
             } else if (ENABLE_MOUSECLICK_OUTSIDETHEMENUAREA) {
                 outcome = m.MODE == RPMNOCANCEL ? Select : Cancel;

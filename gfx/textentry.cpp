@@ -5,6 +5,7 @@
 #include "core/errmsg.h"
 #include "core/mbcs.h"
 
+#include "gfx/alert_box.h"
 #include "gfx/sdlgfx.h"
 #include "gfx/textfield.h"
 
@@ -64,6 +65,7 @@ std::string EDITBOX(int x, int y, int w, int h, const std::string& title, const 
         SDL_Event e;
         bool changed = false;
         if (SDL_WaitEventTimeout(&e, 250)) {
+            if (is_close_request(e)) refuse_window_close(GAME_WINDOW, GAME_FONT);
             outcome = field.handle(e);
             changed = e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING ||
                       e.type == SDL_KEYDOWN || e.type == SDL_WINDOWEVENT;

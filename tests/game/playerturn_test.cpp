@@ -174,6 +174,26 @@ TEST_F(PlayerTurn, MenuInputOrdersAMoveAndRemembersTheChoice) {
     EXPECT_EQ(texts.back(), "Search");
 }
 
+// Escape in the action menu backs out: no order, no time; the menu comes back. "Wait"
+// still waits.
+TEST_F(PlayerTurn, MenuInputEscapeSpendsNoTimeAndWaitWaits) {
+    CONTROLMETHOD = MENUBASEDINPUT;
+    Mecha m = unit(10, 10, 1, 1, 0);
+    fe.cancel().choose_value(-5).choose_value(-2);
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100) << "no time spent";
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), 0);
+    ASSERT_GE(fe.menus().size(), 2u);
+    EXPECT_EQ(fe.menus()[1].texts, fe.menus()[0].texts) << "the action menu again";
+
+    gb->QUITTHEGAME = false;
+    fe.choose("Wait");
+    GETPLAYERINPUT(m.mek, &camp);
+    done();
+    EXPECT_GT(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
+}
+
 TEST_F(PlayerTurn, OptionsMenuQuitsWithoutSaving) {
     CONTROLMETHOD = MENUBASEDINPUT;
     DOAUTOSAVE = true;

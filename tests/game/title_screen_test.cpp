@@ -1,8 +1,12 @@
+#include "core/gears_base.h"
 #include "frontend/scripted.h"
+#include "game/navigator.h"
 #include "game/zkbrask.h"
+#include "tests/core/files_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,28 @@ TEST(TitleScreen, AScreenOverTheTitleShowsTheConsoleInPlaceOfTheVersionLine) {
     EXPECT_EQ(fe.drawn.back(), "INFOBOX " + std::to_string(int(ZONE_DIALOG)));
     for (const std::string& d : fe.drawn)
         EXPECT_NE(d.rfind("TINY", 0), 0u) << d;
+}
+
+TEST(TitleScreen, LoadingWithNoSavesToldOverTheTitleWithoutAnEmptyMenuBox) {
+    GfxScripted fe;
+    install_frontend(&fe);
+    test::TempFolder saves;
+    const std::string kept = SAVE_CAMPAIGN_BASE;
+    SAVE_CAMPAIGN_BASE = saves / "RPG";
+    fe.set_message("NEWRPGCAMP_NoCamps", "There are no saved campaigns.");
+    fe.key(' ');
+    RESTORECAMPAIGN(Redraw(MAINMENUREDRAW));
+    SAVE_CAMPAIGN_BASE = kept;
+    install_frontend(nullptr);
+    clear_console_history();
+
+    EXPECT_FALSE(fe.failed()) << fe.transcript_text();
+    const std::string menu_box = "INFOBOX " + std::to_string(int(ZONE_TITLESCREENMENU));
+    const std::string console_box = "INFOBOX " + std::to_string(int(ZONE_DIALOG));
+    for (const std::string& d : fe.drawn)
+        EXPECT_NE(d, menu_box) << "the main menu's box stands empty behind the message";
+    EXPECT_NE(std::find(fe.drawn.begin(), fe.drawn.end(), console_box), fe.drawn.end())
+        << "the message is not on screen";
 }
 
 } // namespace

@@ -210,6 +210,57 @@ TEST_F(Reader, TicksAndMouseMotion) {
     EXPECT_EQ(r.RPGKEY(), 13); // the second tick was swallowed, the key comes
 }
 
+SDL_Event pointer(SDL_EventType type, int x, int y, uint8_t b = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.button = b;
+        e.button.x = x, e.button.y = y;
+    }
+    return e;
+}
+
+// One movement of the mouse after a key is reported at the next frame, where it went;
+// a click tells where it was made before any frame has shown the pointer there.
+TEST_F(Reader, OneMoveAfterAKeyIsReportedAndAClickCarriesItsPlace) {
+    EXPECT_EQ(r.RPGKEY(), RPK_TIMEEVENT);
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    push(key(SDL_KEYUP, SDLK_TAB));
+    EXPECT_EQ(r.RPGKEY(), 9);
+    push(pointer(SDL_MOUSEMOTION, 120, 45));
+    EXPECT_EQ(r.RPGKEY(), RPK_MOUSEMOTION);
+    EXPECT_EQ(r.MOUSE_X, 120);
+    EXPECT_EQ(r.MOUSE_Y, 45);
+    push(pointer(SDL_MOUSEBUTTONDOWN, 300, 200));
+    EXPECT_EQ(r.RPGKEY(), RPK_MOUSEBUTTON);
+    EXPECT_EQ(r.MOUSE_X, 300);
+    EXPECT_EQ(r.MOUSE_Y, 200);
+    // A movement during a key's call waits for the next frame; the key comes first.
+    push(pointer(SDL_MOUSEMOTION, 10, 20));
+    push(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(r.RPGKEY(), 13);
+    EXPECT_EQ(r.RPGKEY(), RPK_MOUSEMOTION);
+    EXPECT_EQ(r.MOUSE_X, 10);
+}
+
+// The window's close button is answered by its handler; the wait goes on.
+TEST_F(Reader, TheCloseButtonIsHandedToItsHandler) {
+    int asked = 0;
+    r.on_close = [&] { ++asked; };
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    push(close);
+    push(key(SDL_KEYDOWN, SDLK_TAB));
+    int a = RPK_TIMEEVENT;
+    while (a == RPK_TIMEEVENT)
+        a = r.RPGKEY();
+    EXPECT_EQ(a, 9);
+    EXPECT_EQ(asked, 1);
+}
+
 // A first wait within one frame of SDL's start still ticks; a stalled clock would
 // wait for ever (the key pushed after many waits ends the test instead).
 TEST_F(Reader, TheClockTicksWhenTheFirstWaitComesRightAfterStartUp) {

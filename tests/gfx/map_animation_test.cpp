@@ -170,13 +170,13 @@ TEST_F(Animations, DirectionPromptByKeyAndMouse) {
         c.input();
         EXPECT_EQ(sdl::DIRKEY(p, {}), c.expect);
     }
-    // Clicks: the pointer's position is the one the last frame read.
+    // Clicks on the middle of a tile's ground.
     auto click_on = [](int x, int y) {
-        sdl::KEYS.MOUSE_X = sdl::SCREENX(x, y) + 32;
-        sdl::KEYS.MOUSE_Y = sdl::SCREENY(x, y) + 48;
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = sdl::SCREENX(x, y) + 32;
+        e.button.y = sdl::SCREENY(x, y) + 48;
         push(e);
     };
     click_on(19, 19); // up and to the left of P

@@ -112,6 +112,49 @@ TEST_F(MapMouse, AClickOnAFarSpotWalksTowardIt) {
     EXPECT_EQ(order(NAS_SMARTCOUNT), 24); // the first step is under way
 }
 
+// A spot walled in all round cannot be reached: the click says so and leaves no order.
+TEST_F(MapMouse, AClickOnASpotBehindWallsSaysTheWayIsBlocked) {
+    for (int x = 15; x <= 17; ++x)
+        for (int y = 11; y <= 13; ++y)
+            if (x != 16 || y != 12) board->gb->MAP(x, y).TERR = 23; // "Wall"
+    point_at(16, 12);
+    const int64_t before = NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME);
+    PCLEFTBUTTON(board->gb, m.mek);
+    EXPECT_EQ(order(), 0);
+    EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), before);
+    EXPECT_TRUE(said(I18N_MSGSTRING("RLSmartAction", "Blocked")));
+}
+
+// The look cursor follows the mouse: the tile whose panel the pointer shows is the one
+// marked, and the one Return confirms.
+TEST_F(MapMouse, TheLookCursorFollowsThePointer) {
+    const int tx = 13, ty = 12;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = sdl::SCREENX(tx, ty) + 32;
+    e.motion.y = sdl::SCREENY(tx, ty) + 48;
+    push(e);
+    // Return is pressed while the cursor waits with its marker on the pointer's tile, or,
+    // when the marker never gets there, after a few waits.
+    const auto wait = sdl::KEYS.wait_event;
+    int waits = 0;
+    bool pressed = false;
+    sdl::KEYS.wait_event = [&](uint32_t ms) {
+        wait(ms);
+        bool marked = false;
+        for (int z = sdl::LOWALT; z <= sdl::HIALT; ++z)
+            marked = marked || sdl::overlay(tx, ty, z, sdl::OVERLAY_IMAGE)->SPRITE != nullptr;
+        if (!pressed && (marked || ++waits > 5)) {
+            pressed = true;
+            push_key(SDLK_RETURN);
+        }
+    };
+    LOOKAROUND(board->gb, m.mek);
+    sdl::KEYS.wait_event = wait;
+    EXPECT_EQ(LOOKER_X, tx);
+    EXPECT_EQ(LOOKER_Y, ty);
+}
+
 TEST_F(MapMouse, TheKeyLoopRoutesTheButtonsOfTheMouse) {
     // The right button opens the options menu, which is left at once; then a left
     // click ahead walks, which ends the turn.
@@ -119,6 +162,7 @@ TEST_F(MapMouse, TheKeyLoopRoutesTheButtonsOfTheMouse) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = sdl::KEYS.MOUSE_X, e.button.y = sdl::KEYS.MOUSE_Y;
     push(e);
     push_key(SDLK_ESCAPE);
     e.button.button = SDL_BUTTON_LEFT;

@@ -72,6 +72,16 @@ TEST_F(Painter, MapSheetsWaitForTheFirstMap) {
     EXPECT_EQ(sdl::TERRAIN_SPRITE, first);
 }
 
+// A tile marked before the first map is painted (the unit that acts first in a battle)
+// keeps its marker for that map.
+TEST_F(Painter, MarkersPlacedBeforeTheFirstMapAreShownByIt) {
+    ASSERT_EQ(sdl::TARGETING_SPRITE, nullptr);
+    sdl::INDICATETILE(gb_, 5, 5, 0, false);
+    sdl::NFDISPLAYMAP(gb_);
+    EXPECT_NE(slot(5, 5, 0, sdl::OVERLAY_IMAGE).SPRITE, nullptr);
+    EXPECT_EQ(slot(5, 5, 0, sdl::OVERLAY_IMAGE).SPRITE, sdl::TARGETING_SPRITE);
+}
+
 bool same(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }

@@ -1,6 +1,6 @@
 // Cursor movements of the graphical menu loop on a page of ten rows, the scroll bar
-// drawn beside a long menu, and rows too wide for their zone, which turn the whole list
-// to the small font.
+// drawn beside a long menu, rows too wide for their zone, which turn the whole list to
+// the small font, and the mouse over the items.
 #include "gfx_fixture.h"
 
 #include "core/colors.h"
@@ -108,6 +108,43 @@ TEST_F(MenuMoves, ARowTooWideForItsZoneIsShownWhole) {
     EXPECT_EQ(non_black({r.x + r.w - 4, row.y, 4, row.h}), 0) << "the line runs into the edge";
     EXPECT_GT(non_black({r.x, r.y, r.w, skip}), 0) << "the short line is still drawn";
     DISPOSERPGMENU(wide);
+}
+
+// One movement of the mouse onto an item highlights it in the very next frame, and a
+// click there chooses it; a click made before any frame showed the pointer chooses the
+// item it was made on.
+TEST_F(MenuMoves, TheItemUnderThePointerIsHighlightedAndChosen) {
+    const int x = 150;
+    const auto row_y = [&](int row) { return 50 + (row - 1) * skip + skip / 2; };
+    // The pointer goes there (as the system sees it) and the event says so.
+    const auto pointer = [](SDL_EventType type, int px, int py) {
+        SDL_WarpMouseInWindow(sdl::GAME_WINDOW, px, py);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = px, e.motion.y = py;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = px, e.button.y = py;
+        }
+        return e;
+    };
+    at(1, 1);
+    std::vector<int32_t> highlighted; // at each frame
+    const Redraw feed = [&] {
+        highlighted.push_back(TEMPORARY_SELECTITEM ? TEMPORARY_SELECTITEM->VALUE : 0);
+        // The first frame is the menu's opening: the pointer moves once; the frame after
+        // that movement gets the click.
+        if (highlighted.size() == 1) push(pointer(SDL_MOUSEMOTION, x, row_y(3)));
+        if (highlighted.size() == 2) push(pointer(SDL_MOUSEBUTTONDOWN, x, row_y(3)));
+    };
+    EXPECT_EQ(sdl::SELECTMENU(*menu, feed), 3);
+    ASSERT_GE(highlighted.size(), 2u);
+    EXPECT_EQ(highlighted[1], 3) << "the frame after the movement";
+
+    at(1, 1);
+    push(pointer(SDL_MOUSEBUTTONDOWN, x, row_y(5)));
+    EXPECT_EQ(sdl::SELECTMENU(*menu, {}), 5);
 }
 
 TEST_F(MenuMoves, EveryRowOfAListTakesOneFont) {

@@ -4,7 +4,8 @@
 # configuration folder that is a file stops the program at start-up with the reason in
 # a box, which waits for a key before the exit code 1; a damaged unit file chosen from
 # the main menu is told in a box over the game, and after a key the main menu is back
-# with nothing chosen again.
+# with nothing chosen again. The window's close button is answered in the same box
+# ("Sorry"), which a key dismisses, and the game goes on.
 # Usage: gfx_alert_box.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/lib/gfx_session.bash"
@@ -52,4 +53,13 @@ sleep 2
 [ "$(grep -c 'LoadUnit: "ZKUBroken.txt"' "$work/out.txt")" = 1 ] ||
   fail "the unit file was chosen again after the box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the box"
+
+"$build/tests/zk_wm_close" "$window" || fail "the close request could not be sent"
+gfx_until 20 box_shown || fail "no box for the close button"
+cp "$work/box.png" "$shots/gfx_alert_close_button.png"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the close button"
+key space
+gfx_until 20 box_gone || fail "the close button's box stays after a key"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the close button's box"
 echo "PASS"

@@ -3,7 +3,8 @@
 # the main menu with the title animation idles cheaply; a Brask unit is founded, a
 # mecha bought, a pilot created (the creator shows her character sheet), hired and
 # assigned, and a battle started; at rest on the action menu the battle idles cheaply
-# too; the look cursor shows the target panel of the player's mecha. Screenshots
+# too; the look cursor shows the target panel of the player's mecha, and the part
+# browser stands over the battle without it. Screenshots
 # are kept in the build tree and checked by region; the idle costs (share of one core
 # over 10 seconds, from /proc/PID/stat) are printed and must stay under 10%. The
 # sanitizer build runs the play but does not judge the costs.
@@ -78,3 +79,14 @@ shot "$shots/battle_panels_look.png"
 name=$(pixels "$shots/battle_panels_look.png" 220x150+$((WIDTH - 230))+10 "#64FA00")
 echo "target panel: $name name pixels"
 [ "$name" -gt 30 ] || fail "no target panel under the look cursor"
+
+# The part browser over the battle owns its screen: no piece of the target panel
+# stands out beside the browser's page (its right-hand strip, where the panel's
+# figures in the info colour showed).
+key Escape                         # end the look, back on the Info Menu
+key Down Return                    # Mecha Browser
+sleep 1
+shot "$shots/battle_panels_parts.png"
+strip=$(pixels "$shots/battle_panels_parts.png" 100x150+$((WIDTH - 110))+10 "#32C800")
+echo "target panel beside the part browser: $strip pixels"
+[ "$strip" -lt 10 ] || fail "the target panel shows beside the part browser"

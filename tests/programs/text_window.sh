@@ -3,8 +3,8 @@
 # character-grid window (brask-text) and the SDL grid (brask-sdltext) open with the
 # main menu drawn in its zone, the arrow keys move the highlight (also with a hand-written
 # configuration file of one line), typed text and the caret show whole in the input box,
-# the window manager's close button leaves the game running (the grid window says so in
-# a box that the next key dismisses), and choosing "Quit Game" ends the program with exit
+# the window manager's close button leaves the game running (each window says so in a
+# box that the next key dismisses), and choosing "Quit Game" ends the program with exit
 # code 0 and writes the configuration. A configuration folder that cannot be made is
 # told in a box in the window, which waits for a key before the exit code 1.
 set -euo pipefail
@@ -41,6 +41,7 @@ count_pixels() { # image geometry test
         if (test == "green" && r < 120 && g > 120 && b < 120) s += n
         if (test == "red" && r > 200 && g < 90 && b < 90) s += n
         if (test == "blue" && r < 60 && g < 60 && b > 150) s += n
+        if (test == "navy" && r < 30 && g > 30 && g < 50 && b > 70 && b < 90) s += n
         if (test == "lit" && (r > 40 || g > 40 || b > 40)) s += n }
       END { print s + 0 }'
 }
@@ -137,20 +138,25 @@ check_program() { # program
 
   # The close button does not end the game: it quits from its menus only.
   "$build/tests/zk_wm_close" "$win"
+  local box refusal
   if [ "$program" = brask-text ]; then
-    local box="$((30 * cw))x$((3 * ch))+$((25 * cw))+$((11 * ch))"
-    wait_pixels "no refusal box after the close request" "$box" blue 2000
-    # The key that dismisses the box does not reach the menu (else the highlight
-    # below would end one item further on).
-    xdotool key Down
-    for _ in $(seq 50); do
-      import -window "$win" "$shot"
-      [ "$(count_pixels "$shot" "$box" blue)" -lt 50 ] && break
-      sleep 0.2
-    done
-    [ "$(count_pixels "$shot" "$box" blue)" -lt 50 ] ||
-      { echo "FAIL: $program: the refusal box stays after a key"; exit 1; }
+    box="$((30 * cw))x$((3 * ch))+$((25 * cw))+$((11 * ch))" refusal=blue
+  else
+    # The SDL grid shows the graphical build's box, in the middle of the window.
+    box="200x40+$((WIDTH / 2 - 100))+$((HEIGHT / 2 - 20))" refusal=navy
   fi
+  wait_pixels "no refusal box after the close request" "$box" $refusal 2000
+  cp "$shot" "${ZK_SCREENSHOT_DIR:-$work}/$program-close.png" 2>/dev/null || true
+  # The key that dismisses the box does not reach the menu (else the highlight
+  # below would end one item further on).
+  xdotool key Down
+  for _ in $(seq 50); do
+    import -window "$win" "$shot"
+    [ "$(count_pixels "$shot" "$box" $refusal)" -lt 50 ] && break
+    sleep 0.2
+  done
+  [ "$(count_pixels "$shot" "$box" $refusal)" -lt 50 ] ||
+    { echo "FAIL: $program: the refusal box stays after a key"; exit 1; }
   sleep 0.5
   [ ! -s "$work/exit" ] || { echo "FAIL: $program ended on the close request"; exit 1; }
   wait_pixels "menu gone after the close request" "$menu" cyan 500

@@ -608,6 +608,22 @@ TEST(TextLineInput, PromptIsFramed) {
     EXPECT_EQ(screen.frame_row.substr(7, 4), "+---");
 }
 
+// The box reaches past the map zone, over columns that the screen behind may leave
+// undrawn: once answered or cancelled, not a cell of it or its frame stays.
+TEST(TextLineInput, TheBoxGoesWithItsFrame) {
+    for (ScreenKind kind : {ScreenKind::Console, ScreenKind::Window, ScreenKind::SdlGrid}) {
+        for (bool answered : {false, true}) {
+            Rig rig(kind);
+            if (answered) rig.screen.lines = {"Brask"};
+            GETSTRINGFROMUSER("What is your name?", {}, "", nullptr);
+            // The frame stands one cell outside the box: rows 9 to 14, columns 8 to 71.
+            for (int y = 9; y <= 14; ++y)
+                EXPECT_EQ(rig.text(y), "")
+                    << "row " << y << ", screen " << int(kind) << ", answered " << answered;
+        }
+    }
+}
+
 // The alerting box stands over the screen until a key, on every screen kind, and
 // then the screen is as it was.
 TEST(TextAlert, BoxWaitsForAKeyAndLeavesTheScreenAsItWas) {

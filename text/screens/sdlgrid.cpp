@@ -9,6 +9,7 @@
 #include "core/keymap.h"
 #include "core/messages.h"
 #include "core/texutil.h"
+#include "gfx/alert_box.h"
 #include "gfx/keys.h"
 #include "gfx/mixer.h"
 #include "gfx/textfield.h"
@@ -344,6 +345,7 @@ int SdlGridScreen::read_key() {
                 drawn_ = ~uint64_t(0);
                 present();
             }
+            if (sdl::is_close_request(ev)) sdl::refuse_window_close(window_, font_);
             break;
         default:
             break;
@@ -374,6 +376,7 @@ std::string SdlGridScreen::get_line(const std::string& initial, int, bool& cance
     while (outcome == TextField::Outcome::Editing) {
         SDL_Event ev;
         if (!SDL_WaitEvent(&ev)) continue;
+        if (sdl::is_close_request(ev)) sdl::refuse_window_close(window_, font_);
         outcome = field.handle(ev);
         show();
     }
