@@ -44,7 +44,7 @@ using testing::HeadlessGame;
 // Seeds 1 to 20 in four tests that run side by side.
 constexpr uint32_t SEEDS_PER_TEST = 5;
 constexpr int32_t CAP = 3 * 3600;         // game seconds for one walk
-constexpr int32_t MENU_STOP_OR_WAIT = -1; // the action menu's "Stop" or "Wait"
+constexpr int32_t MENU_STOP_OR_WAIT = -4; // the action menu's "Stop" or "Wait"
 
 // The walking keys by keypad direction, as the key map binds them.
 int walking_key(int keypad) {
