@@ -6,9 +6,9 @@
 //
 // libtcod is given each tile's cost through its cost callback (the hot map's entry cost
 // of the tile stepped onto, one more for a diagonal, impassable where the hot map never
-// enters); its Dijkstra has a single root, so the enemy map is one run per enemy and the
-// least value of the ten on each tile. Before timing, every tile's value is checked to
-// be the same on both sides.
+// enters, and no climb of more than one level but onto the root); its Dijkstra has a
+// single root, so the enemy map is one run per enemy and the least value of the ten on
+// each tile. Before timing, every tile's value is checked to be the same on both sides.
 #include "rules/gearkinds.h"
 #include "rules/ruledefs.h"
 #include "tests/support/battle_runner.h"
@@ -50,30 +50,42 @@ Goals goals_of(GAMEBOARD* gb) {
 }
 
 #ifdef ZK_HAVE_LIBTCOD
-// The hot map's entry cost of every tile, 0 where it is impassable, [x][y] from 0.
+// The hot map's entry cost of every tile, 0 where it is impassable, and its height,
+// [x][y] from 0; the root of the run in progress.
 struct TcodCosts {
     float cost[XMAX][YMAX];
+    int height[XMAX][YMAX];
+    int root_x = -1, root_y = -1;
 };
 
 TcodCosts tcod_costs(GAMEBOARD* gb) {
     TcodCosts c{};
     for (int x = 1; x <= XMAX; ++x)
         for (int y = 1; y <= YMAX; ++y) {
-            const int k = HOT_TERR.cost[ROW][gb->MAP(x, y).TERR];
+            const TERRDESC& t = terrain(gb->MAP(x, y).TERR);
+            const int k = t.MMPASS[ROW - 1] == 0 ? -1 : HOT_TERR.cost[ROW][gb->MAP(x, y).TERR];
             c.cost[x - 1][y - 1] = TILEBLOCKSLOS(gb, x, y, 5) || k < 0 ? 0.f : float(k);
+            c.height[x - 1][y - 1] = t.ALTITUDE;
         }
     return c;
 }
 
+// The run spreads from the root, so the gear steps from (xt, yt) onto (xf, yf).
 float tcod_step(int xf, int yf, int xt, int yt, void* data) {
-    const float c = static_cast<TcodCosts*>(data)->cost[xt][yt];
-    return c == 0.f ? 0.f : c + (xf != xt && yf != yt ? 1.f : 0.f);
+    const TcodCosts& d = *static_cast<TcodCosts*>(data);
+    const float c = d.cost[xt][yt];
+    const bool root = xf == d.root_x && yf == d.root_y;
+    if (c == 0.f || (!root && d.height[xf][yf] > d.height[xt][yt] + 1)) return 0.f;
+    return c + (xf != xt && yf != yt ? 1.f : 0.f);
 }
 
 // The least distance from any of the roots, HOT_MAP_UPPERLIMIT where none reaches.
-void tcod_field(TCOD_dijkstra_t d, const std::vector<POINT>& roots, std::vector<int>& field) {
+void tcod_field(TCOD_dijkstra_t d, TcodCosts& costs, const std::vector<POINT>& roots,
+                std::vector<int>& field) {
     std::fill(field.begin(), field.end(), int{HOT_MAP_UPPERLIMIT});
     for (const POINT& r : roots) {
+        costs.root_x = r.X - 1;
+        costs.root_y = r.Y - 1;
         TCOD_dijkstra_compute(d, r.X - 1, r.Y - 1);
         for (int x = 0; x < XMAX; ++x)
             for (int y = 0; y < YMAX; ++y) {
@@ -121,12 +133,12 @@ void hot_map(benchmark::State& state, HeadlessGame* game, int32_t style, Side si
         const std::vector<POINT> roots =
             goal == Goal::Spot ? std::vector<POINT>{g.spot} : g.enemies;
         std::vector<int> field(XMAX * YMAX);
-        tcod_field(d, roots, field);
+        tcod_field(d, costs, roots, field);
         if (!same_values(make(), field)) {
             state.SkipWithError("libtcod's values differ from the hot map's");
         } else {
             for (auto _ : state) {
-                tcod_field(d, roots, field);
+                tcod_field(d, costs, roots, field);
                 benchmark::DoNotOptimize(field.data());
             }
         }

@@ -166,14 +166,90 @@ void equip_for_travel(GEAR* MEK, GAMEBOARD* GB) {
     SELECTMOVEMODE(MEK, GB);
 }
 
+bool enemy_in_sight(GAMEBOARD* GB, GEAR* MEK) {
+    for (GEAR* M = GB->MEKS; M; M = M->NEXT)
+        if (fair_target(GB, MEK, M)) return true;
+    return false;
+}
+
+// The other side of a Brask battle; 0 for a gear of neither.
+int32_t other_side(GEAR* MEK) {
+    switch (team_of(MEK)) {
+    case NAV_DEFPLAYERTEAM:
+        return NAV_DEFENEMYTEAM;
+    case NAV_DEFENEMYTEAM:
+        return NAV_DEFPLAYERTEAM;
+    default:
+        return 0;
+    }
+}
+
+// Whether the weapon of longest reach it can fire (reloaded when it must be, its recharge
+// aside) has an enemy in sight within its range and with a clear line of fire; turning to
+// face it is a moment's work.
+bool shot_at_hand(GAMEBOARD* GB, GEAR* MEK) {
+    GEAR* W = longest_reach(GB, MEK,
+                            [&](GEAR* P) { return READYTOFIRE(GB, MEK, P, false, true, false); });
+    if (W == nullptr) return false;
+    for (GEAR* M = GB->MEKS; M; M = M->NEXT)
+        if (fair_target(GB, MEK, M) && RANGECHECK(GB, MEK, W, M) &&
+            CALCOBSCUREMENT(MEK, M, GB) != -1)
+            return true;
+    return false;
+}
+
+// The nearest enemy in sight that stands right next to the gear, or nil.
+GEAR* enemy_alongside(GAMEBOARD* GB, GEAR* MEK) {
+    for (GEAR* M = GB->MEKS; M; M = M->NEXT)
+        if (fair_target(GB, MEK, M) && RANGE(GB, M, MEK) <= 1) return M;
+    return nullptr;
+}
+
+// Next to an enemy with nowhere nearer to go, the gear stands its ground: it turns until
+// the weapon of longest reach, which its attacks of opportunity aim with, faces the
+// enemy, then waits its reaction time, striking as it may. (It wandered off at full
+// speed instead, and blows aimed at a gear on the move missed.)
+void stand_and_fight(GAMEBOARD* GB, GEAR* MEK, GEAR* FOE) {
+    GEAR* W =
+        longest_reach(GB, MEK, [&](GEAR* P) { return READYTOFIRE(GB, MEK, P, true, true, false); });
+    if (W == nullptr || ARCCHECK(GB, MEK, W, FOE)) {
+        WAITAMINUTE(GB, MEK, REACTIONTIME(MEK));
+        return;
+    }
+    const int dx = NATTVALUE(FOE, NAG_LOCATION, NAS_X) - NATTVALUE(MEK, NAG_LOCATION, NAS_X);
+    const int dy = NATTVALUE(FOE, NAG_LOCATION, NAS_Y) - NATTVALUE(MEK, NAG_LOCATION, NAS_Y);
+    const int cd = ((NATTVALUE(MEK, NAG_LOCATION, NAS_D) % 8) + 8) % 8;
+    for (int d = 0; d < 8; ++d)
+        if (ANGDIR[d].X == dx && ANGDIR[d].Y == dy && d != cd) {
+            PREPACTION(GB, MEK, (d - cd + 8) % 8 <= 4 ? NAV_TURNRIGHT : NAV_TURNLEFT);
+            return;
+        }
+    WAITAMINUTE(GB, MEK, REACTIONTIME(MEK));
+}
+
 void SEEK_AND_DESTROY(GEAR* MEK, GAMEBOARD* GB) {
     if (Random(3) == 1) SELECTMOVEMODE(MEK, GB);
-    const int HM = GETHOTMAP(GB, team_of(MEK), HOTMOVEMODE(MEK), ORD_SEEKENEMY);
-    const OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
+    int HM = GETHOTMAP(GB, team_of(MEK), HOTMOVEMODE(MEK), ORD_SEEKENEMY);
+    OptimumRange band = GETOPTIMUMRANGE(GB, MEK);
+    // Keeping the distance of its guns only pays while one of them reaches an enemy:
+    // out of reach, the gear closes in (it stood still for ever where no shot could
+    // reach and none came; and nearer than its band, it backed off, came back and backed
+    // off again for hours behind a wall).
+    if (!shot_at_hand(GB, MEK)) band = {0, 0};
+    // A Brask battle is fought to the end on a board both sides know: with nobody in
+    // sight, the gear makes for the other side's mecha, instead of wandering at random
+    // through corridors where the two sides never met.
+    if (GB->BRASKMODE && !enemy_in_sight(GB, MEK))
+        if (const int32_t other = other_side(MEK)) {
+            HM = GETHOTMAP(GB, other, HOTMOVEMODE(MEK), ORD_SEEKTEAM);
+            band = {0, 0};
+        }
     if (XMOVETOWARDSGOAL(GB, MEK, HM, band.OPTMAX, band.OPTMIN)) {
         if (chatter_ready(GB, MEK) && Random(50) == 1) taunt(GB, MEK, "CHAT_ATTACK");
     } else if (team_of(MEK) == NAV_LANCEMATETEAM) {
         LANCEMATEUSEFULACTION(MEK, GB);
+    } else if (GEAR* foe = enemy_alongside(GB, MEK)) {
+        stand_and_fight(GB, MEK, foe);
     } else {
         WANDER(MEK, GB);
     }
@@ -211,7 +287,7 @@ void PASSIVE(GEAR* MEK, GAMEBOARD* GB) {
 }
 
 void RUNAWAY(GEAR* MEK, GAMEBOARD* GB) {
-    if (MOVEBLOCKED(MEK, GB)) {
+    if (blocked_ahead(MEK, GB)) {
         equip_for_travel(MEK, GB);
         PREPACTION(GB, MEK, Random(2) == 1 ? NAV_TURNRIGHT : NAV_TURNLEFT);
     } else {
@@ -405,7 +481,7 @@ void CONFUSEDINPUT(GEAR* MEK, GAMEBOARD* GB) {
     const Step s = angdir(NATTVALUE(MEK, NAG_LOCATION, NAS_D));
     const int AX = NATTVALUE(MEK, NAG_LOCATION, NAS_X) + s.X;
     const int AY = NATTVALUE(MEK, NAG_LOCATION, NAS_Y) + s.Y;
-    if (ONTHEMAP(AX, AY) && Random(3) != 1 && !MOVEBLOCKED(MEK, GB))
+    if (ONTHEMAP(AX, AY) && Random(3) != 1 && !blocked_ahead(MEK, GB))
         PREPACTION(GB, MEK, Random(2) == 1 ? NAV_FULLSPEED : NAV_NORMSPEED);
     else
         PREPACTION(GB, MEK, Random(2) == 1 ? NAV_TURNRIGHT : NAV_TURNLEFT);

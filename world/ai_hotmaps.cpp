@@ -81,9 +81,18 @@ int16_t& hot(int N, int X, int Y) {
     return HOTMAP[N][X - 1][Y - 1];
 }
 
-int tile_cost(const GAMEBOARD* GB, int X, int Y, int MM) {
+int terrain_kind(const GAMEBOARD* GB, int X, int Y) {
     const int kind = GB->MAP(X, Y).TERR;
-    if (kind < 1 || kind > NUMTERR) return HOT_TERR.cost[MM][1];
+    return kind < 1 || kind > NUMTERR ? 1 : kind;
+}
+
+// The table's cost, except that a kind the row's move mode may not enter at all is
+// impassable: the table lets wheels into deep water, where the move rules stop them,
+// and a path through it left the gear stuck at the water's edge.
+int tile_cost(const GAMEBOARD* GB, int X, int Y, int MM) {
+    const int kind = terrain_kind(GB, X, Y);
+    const int mode = MM == 0 ? MM_WALK : MM;
+    if (terrain(kind).MMPASS[mode - 1] == 0) return -1;
     return HOT_TERR.cost[MM][kind];
 }
 
@@ -118,19 +127,38 @@ void tile_costs(GAMEBOARD* GB, int MM, int8_t cost[RING_CELLS]) {
                 cost[ring_index(X, Y)] = static_cast<int8_t>(tile_cost(GB, X, Y, MM));
 }
 
+// The surface of each tile, and the height a gear of row MM stands at on it (a
+// skimmer rides on water), for the move rules' limit of one step of climb per tile.
+void tile_heights(const GAMEBOARD* GB, int MM, int8_t surface[RING_CELLS],
+                  int8_t stand[RING_CELLS]) {
+    for (int X = 1; X <= XMAX; ++X)
+        for (int Y = 1; Y <= YMAX; ++Y) {
+            const int a = terrain(terrain_kind(GB, X, Y)).ALTITUDE;
+            surface[ring_index(X, Y)] = static_cast<int8_t>(a);
+            stand[ring_index(X, Y)] = static_cast<int8_t>(MM == MM_SKIM ? std::max(a, 0) : a);
+        }
+}
+
 // The slot's tiles at 0 are the goal; every other tile the fill reaches gets the least
 // sum of entry costs (a diagonal step one more) along a path from it to the goal, which
 // is the fixed point the repeated two-pass sweep over the board settles on. Costs are
 // small whole numbers, so the tiles are taken in order of cost from a ring of buckets
-// (one per remainder of the cost modulo a power of two above the dearest step).
+// (one per remainder of the cost modulo a power of two above the dearest step). A
+// ground path never climbs more than one level from one tile to the next, as the move
+// rules allow; the step onto a goal tile is not tested, since a gear that seeks another
+// stops beside it.
 void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
     static int8_t cost[RING_CELLS];
+    static int8_t surface[RING_CELLS];
+    static int8_t stand[RING_CELLS];
     static int16_t value[RING_CELLS];
     constexpr int BUCKETS = 8;
     static std::vector<int16_t> bucket[BUCKETS];
     static_assert(HOT_MAP_UPPERLIMIT < (1 << 15) - 8, "a value and a step fit 16 bits");
 
     tile_costs(GB, MM, cost);
+    const bool climbs = MM != MM_FLY;
+    if (climbs) tile_heights(GB, MM, surface, stand);
     std::fill(value, value + RING_CELLS, HOT_MAP_UPPERLIMIT);
     for (auto& b : bucket)
         b.clear();
@@ -154,6 +182,8 @@ void HOTMAPFLOODFILL(GAMEBOARD* GB, int N, int MM) {
                 const int to = at + s.offset;
                 const int c = cost[to];
                 if (c < 0) continue;
+                // The gear steps from `to` onto `at`.
+                if (climbs && d > 0 && surface[at] > stand[to] + 1) continue;
                 const int v = d + c + s.extra;
                 if (v < value[to]) {
                     value[to] = static_cast<int16_t>(v);
@@ -378,6 +408,12 @@ int16_t GETHOTMAP(GAMEBOARD* GB, int32_t TEAM, int MM, int O) {
     return static_cast<int16_t>(replace);
 }
 
+bool blocked_ahead(GEAR* MEK, GAMEBOARD* GB) {
+    if (!is_live(MEK)) return true;
+    const Step ahead = ahead_of(place_of(MEK));
+    return ISBLOCKED(MEK, GB, ahead.X, ahead.Y);
+}
+
 int16_t HOTMOVEMODE(GEAR* MEK) {
     if (!is_live(MEK)) return -1;
     const int32_t mm = NATTVALUE(MEK, NAG_ACTION, NAS_MOVEMODE);
@@ -396,6 +432,14 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
     auto gear_up_maybe = [&] {
         if (Random(2) == 1) GEARUP(MEK);
     };
+    // Backing off goes at full speed where the gear may, else at normal speed: a gear
+    // that may never go at full speed (a jumper) was ordered it, stood, and stayed too
+    // close for ever, its guns facing away from the enemy beside it.
+    auto back_off = [&](bool full) {
+        PREPACTION(GB, MEK,
+                   full && MOVELEGAL(MEK, NAV_FULLSPEED, GB->COMTIME) ? NAV_FULLSPEED
+                                                                      : NAV_NORMSPEED);
+    };
 
     if (H < OPTMIN) {
         const Step b = angdir(((p.CD % 8) + 12) % 8);
@@ -406,7 +450,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         }
         if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) > H &&
             move_is_okay(NAV_NORMSPEED, ahead.X, ahead.Y)) {
-            PREPACTION(GB, MEK, MEK->G == GG_CHARACTER ? NAV_NORMSPEED : NAV_FULLSPEED);
+            back_off(MEK->G != GG_CHARACTER);
             return true;
         }
         int best = H, D = -1;
@@ -425,7 +469,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         if (D != p.CD)
             turn_towards(GB, MEK, p.CD, D);
         else
-            PREPACTION(GB, MEK, NAV_FULLSPEED);
+            back_off(true);
         return true;
     }
 
@@ -448,7 +492,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
     }
 
     if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) < H && H < Random(4) &&
-        !MOVEBLOCKED(MEK, GB))
+        !blocked_ahead(MEK, GB))
         return move_on(GB, MEK, true);
     int best = H, D = -1;
     for (int d = 0; d < 8; ++d) {
@@ -467,7 +511,7 @@ bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN) 
         turn_towards(GB, MEK, p.CD, D);
         return true;
     }
-    if (MOVEBLOCKED(MEK, GB)) return false;
+    if (blocked_ahead(MEK, GB)) return false;
     return move_on(GB, MEK, OPTMAX * 3 / 2 < H);
 }
 
@@ -482,7 +526,7 @@ void FLEEFROMGOAL(GAMEBOARD* GB, GEAR* MEK, int HM) {
     const int H = hot_value(HM, p.X, p.Y);
     const Step ahead = ahead_of(p);
     if (ONTHEMAP(ahead.X, ahead.Y) && hot_value(HM, ahead.X, ahead.Y) > H && H > Random(8) &&
-        !MOVEBLOCKED(MEK, GB)) {
+        !blocked_ahead(MEK, GB)) {
         PREPACTION(GB, MEK, NAV_NORMSPEED);
         return;
     }
@@ -521,7 +565,7 @@ void WANDER(GEAR* MEK, GAMEBOARD* GB) {
     const Step ahead = ahead_of(place_of(MEK));
     // A mecha that may not go at full speed (a jumper) goes on at normal speed: ordering
     // it full speed would stop it, and it would never wander at all.
-    if (ONTHEMAP(ahead.X, ahead.Y) && Random(5) != 1 && !MOVEBLOCKED(MEK, GB))
+    if (ONTHEMAP(ahead.X, ahead.Y) && Random(5) != 1 && !blocked_ahead(MEK, GB))
         PREPACTION(GB, MEK,
                    MEK->G == GG_MECHA && MOVELEGAL(MEK, NAV_FULLSPEED, GB->COMTIME)
                        ? NAV_FULLSPEED

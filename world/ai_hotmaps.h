@@ -41,6 +41,12 @@ int16_t cold_value(int N, int X, int Y);
 // The goal parameter of a spot goal; a spot off the map packs to one that stays off it.
 int32_t pack_hot_spot(int X, int Y);
 
+// Whether the tile ahead of the gear (by its facing) is barred to it. The movers ask this
+// where the rules' MOVEBLOCKED looks at the tile the present order leads to, which for a
+// gear standing still is its own: a standing gear ordered itself on into a wall, or at
+// full speed into the enemy beside it, again and again.
+bool blocked_ahead(GEAR* MEK, GAMEBOARD* GB);
+
 bool XMOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM, int OPTMAX, int OPTMIN);
 void MOVETOWARDSGOAL(GAMEBOARD* GB, GEAR* MEK, int HM);
 void FLEEFROMGOAL(GAMEBOARD* GB, GEAR* MEK, int HM);

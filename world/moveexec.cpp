@@ -263,6 +263,11 @@ MoveReport enact_due_move(GAMEBOARD* GB, GEAR* MEK) {
         const char* key = MEK->G == GG_CHARACTER ? "Fall" : "Crash";
         DIALOGMSG(REPLACEHASH(I18N_MSGSTRING("ProcessMovement", key), GEARNAME(MEK),
                               BSTR(DAMAGE_DAMAGEDONE)));
+    } else if (step.result == EMR_BLOCKED &&
+               NATTVALUE(MEK, NAG_LOCATION, NAS_TEAM) == NAV_DEFPLAYERTEAM) {
+        // A speed order (from the menu, or kept from an earlier turn) ran into an
+        // obstacle: the player's gear stops, and the player is told why.
+        DIALOGMSG(I18N_MSGSTRING("RLSmartAction", "Blocked"));
     }
     return step;
 }

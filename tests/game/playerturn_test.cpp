@@ -296,6 +296,27 @@ TEST_F(PlayerTurn, WalkingIntoAWallIsBlocked) {
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_CALLTIME), 100);
 }
 
+// A speed order from the action menu (or one kept from an earlier turn) that runs into
+// a wall stops the gear; the player's own gear says why, the enemy's says nothing.
+TEST_F(PlayerTurn, ASpeedOrderIntoAWallIsToldForThePlayersGearOnly) {
+    struct Case {
+        int team;
+        bool told;
+    } cases[] = {{NAV_DEFPLAYERTEAM, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team);
+        Mecha m = unit(10, 10 + 2 * c.team, c.team, c.team, 0);
+        gb->MAP(11, 10 + 2 * c.team).TERR = 15; // a stone wall ahead
+        PREPACTION(gb, m.mek, NAV_NORMSPEED);
+        gb->COMTIME = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEETA);
+        const size_t before = fe.transcript_text().size();
+        carry_out_move(gb, m.mek);
+        EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_STOP);
+        EXPECT_EQ(fe.transcript_text().find("blocked", before) != std::string::npos, c.told)
+            << fe.transcript_text();
+    }
+}
+
 TEST_F(PlayerTurn, RunToggleFlipsAndReports) {
     fe.set_message("RUN_ON", "run on");
     fe.set_message("RUN_OFF", "run off");

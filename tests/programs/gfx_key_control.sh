@@ -9,7 +9,9 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/gfx_session.bash"
 gfx_session "$1" brask-gfx
-export ZK_SEED=3
+# A seed whose board lets the mecha's first step straight ahead end within its turn
+# (over rough ground the turn comes back with the step under way).
+export ZK_SEED=4
 
 MAIN_MENU_ROW=200x17+300+350
 LIST_ROW=220x17+10+10

@@ -8,12 +8,14 @@
 #include "core/random.h"
 #include "game/main_program.h"
 #include "rules/characters.h"
+#include "rules/gearkinds.h"
 #include "world/combatloop.h"
 #include "world/deploy.h"
 #include "world/playservices.h"
 #include "world/randmap.h"
 #include "world/teams.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -45,6 +47,16 @@ void deploy_side(GAMEBOARD* gb, const std::vector<GEAR*>& designs, int count, in
     for (int i = 0; i < count; ++i) {
         GEAR* mek = CLONEGEAR(designs[Random(static_cast<int>(designs.size()))]);
         DEPLOYMEK(gb, mek, RANDOMPILOT(PILOT_STAT_POINTS, PILOT_SKILL_RANK), team);
+    }
+}
+
+void deploy_named(GAMEBOARD* gb, const std::vector<GEAR*>& designs,
+                  const std::vector<std::string>& names, int team) {
+    for (const std::string& name : names) {
+        const auto d = std::find_if(designs.begin(), designs.end(),
+                                    [&](GEAR* g) { return GEARNAME(g) == name; });
+        if (d == designs.end()) throw std::invalid_argument("no design named " + name);
+        DEPLOYMEK(gb, CLONEGEAR(*d), RANDOMPILOT(PILOT_STAT_POINTS, PILOT_SKILL_RANK), team);
     }
 }
 
@@ -108,8 +120,14 @@ BattleResult HeadlessGame::play(const BattleSetup& setup) {
     camp->GB = RANDOMMAP(scene);
     GAMEBOARD* gb = camp->GB;
     gb->BRASKMODE = true;
-    deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFPLAYERTEAM);
-    deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFENEMYTEAM);
+    if (setup.team1.empty())
+        deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFPLAYERTEAM);
+    else
+        deploy_named(gb, mecha_, setup.team1, NAV_DEFPLAYERTEAM);
+    if (setup.team2.empty())
+        deploy_side(gb, mecha_, setup.mecha_per_side, NAV_DEFENEMYTEAM);
+    else
+        deploy_named(gb, mecha_, setup.team2, NAV_DEFENEMYTEAM);
     {
         BorrowedServices borrowed;
         PlayServices& s = play_services();

@@ -18,8 +18,11 @@ namespace zk::testing {
 struct BattleSetup {
     int32_t map_style = 0;  // the random-map recipe number (a scene's map generator)
     int mecha_per_side = 4; // teams 1 and 2
-    int32_t cap = 36000;    // game seconds: the battle is stopped at this clock at the latest
-    uint32_t seed = 1;      // the general random source starts from it
+    // Designs by name for a side, deployed in this order (the first is the one its side
+    // gathers around) instead of mecha_per_side random ones.
+    std::vector<std::string> team1, team2;
+    int32_t cap = 36000; // game seconds: the battle is stopped at this clock at the latest
+    uint32_t seed = 1;   // the general random source starts from it
     // After both sides are deployed and the runner's services are in place, before the
     // first tick: add lance mates or soldiers, change orders or equipment, wrap a service
     // of play_services() (they are given back after the battle).
@@ -56,6 +59,8 @@ class HeadlessGame {
     BattleResult play(const BattleSetup& setup);
     // The map styles a player can choose (the recipes with a name), in file order.
     std::vector<int32_t> map_styles() const;
+    // Every shipped mecha design, as the shop offers them (Design/ files in order).
+    const std::vector<GEAR*>& designs() const { return mecha_; }
 
   private:
     std::string old_folder_;

@@ -10,6 +10,7 @@
 #include "world/ai_equipment.h"
 #include "world/ai_hotmaps.h"
 #include "world/los.h"
+#include "world/movecost.h"
 #include "world/moveexec.h"
 #include "world/playservices.h"
 #include "world/teams.h"
@@ -119,13 +120,16 @@ TEST_F(AiTest, RunawaysRunAndTurnWhenBlocked) {
     GETAIINPUT(m.mek, gb);
     EXPECT_EQ(NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION), NAV_FULLSPEED);
     gb->MAP(26, 25).TERR = 13;
-    for (int i = 0; i < 10; ++i) {
-        place(m.mek, 25, 25, 0);
-        SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, NAV_FULLSPEED); // into the wall
-        GETAIINPUT(m.mek, gb);
-        const int a = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION);
-        EXPECT_TRUE(a == NAV_TURNLEFT || a == NAV_TURNRIGHT) << a;
-    }
+    // Running into the wall, or standing before it (the tile its order leads to is then
+    // its own, and it ordered itself on into the wall at every turn).
+    for (int order : {NAV_FULLSPEED, NAV_STOP})
+        for (int i = 0; i < 10; ++i) {
+            place(m.mek, 25, 25, 0);
+            SETNATT(m.mek, NAG_ACTION, NAS_MOVEACTION, order);
+            GETAIINPUT(m.mek, gb);
+            const int a = NATTVALUE(m.mek, NAG_ACTION, NAS_MOVEACTION);
+            EXPECT_TRUE(a == NAV_TURNLEFT || a == NAV_TURNRIGHT) << "order " << order << ": " << a;
+        }
 }
 
 TEST_F(AiTest, FollowersKeepUpAndWanderWithoutALeader) {
@@ -195,6 +199,32 @@ TEST_F(AiTest, JumpersLandBeforeTheirJumpRunsOutAndWanderWithoutAGoal) {
     EXPECT_TRUE(moved);
 }
 
+// Too close to the enemy for its band, a gear that may never go at full speed backs off
+// at normal speed (it was ordered full speed, stood, and stayed beside the enemy for
+// ever, the gun it holds back with facing away).
+TEST_F(AiTest, AJumperTooCloseForItsBandBacksOff) {
+    for (int facing : {0, 4}) { // towards the enemy, away from it
+        SCOPED_TRACE("facing " + std::to_string(facing));
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha m = jumper(*this, 20, 20, 2, facing);
+        ASSERT_FALSE(MOVELEGAL(m.mek, NAV_FULLSPEED, gb->COMTIME));
+        weapon(m.body, GS_BEAMGUN, 10, 5);
+        SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMAX, 10);
+        SETNATT(m.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+        Mecha prey = mecha(21, 20, 1);
+        spot(prey.mek, 2);
+        seed_general_source(3);
+        int farthest = 0;
+        run(m.mek, 300, [&] {
+            farthest = std::max<int>(farthest, RANGE(gb, m.mek, prey.mek));
+            repair(prey.mek);
+        });
+        EXPECT_GE(farthest, 2);
+    }
+}
+
 TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
     Mecha m = mecha(10, 10, 2);
     const OptimumRange bare = GETOPTIMUMRANGE(gb, m.mek);
@@ -209,6 +239,112 @@ TEST_F(AiTest, RangeBandFromWeaponsOrThePilot) {
     const OptimumRange chosen = GETOPTIMUMRANGE(gb, m.mek);
     EXPECT_EQ(chosen.OPTMAX, 9);
     EXPECT_EQ(chosen.OPTMIN, 4);
+}
+
+// A gear keeps the distance its band asks for only while one of its guns reaches an
+// enemy in sight: out of reach it closes in until one does (it stood for ever where no
+// shot could reach).
+TEST_F(AiTest, SeekAndDestroyHoldsBackOnlyWithinReachOfAGun) {
+    Mecha hunter = mecha(10, 10, 2);
+    GEAR* gun = weapon(hunter.body, GS_BEAMGUN, 10, 5);
+    const int reach = WEAPONRANGE(gb, gun);
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100); // a band far beyond the gun
+    SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, 4);
+    Mecha prey = mecha(40, 10, 1);
+    spot(prey.mek, 2);
+    ASSERT_GT(RANGE(gb, hunter.mek, prey.mek), reach);
+    seed_general_source(7);
+    run(hunter.mek, 900);
+    const int range = RANGE(gb, hunter.mek, prey.mek);
+    EXPECT_LE(range, reach) << "closed in to the reach of its gun";
+    EXPECT_GT(range, 2) << "and held there";
+
+    // Within range, but behind a wall: no shot reaches, so it comes round, also when it
+    // stands nearer than its band wants (it backed off and came back for ever).
+    for (int optmin : {4, 30}) {
+        DISPOSEGEAR(gb->MEKS);
+        CLEARHOTMAPS();
+        gb->COMTIME = 0;
+        for (int y = 1; y <= 20; ++y)
+            gb->MAP(20, y).TERR = 15;
+        hunter = mecha(12, 10, 2);
+        weapon(hunter.body, GS_BEAMGUN, 10, 5);
+        SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMAX, 100);
+        SETNATT(hunter.pilot, NAG_PERSONAL, NAS_OPTMIN, optmin);
+        prey = mecha(24, 10, 1);
+        spot(prey.mek, 2);
+        ASSERT_LE(RANGE(gb, hunter.mek, prey.mek), reach);
+        ASSERT_EQ(CALCOBSCUREMENT(hunter.mek, prey.mek, gb), -1);
+        bool line_of_fire = false;
+        run(hunter.mek, 1800, [&] {
+            line_of_fire = line_of_fire || (CALCOBSCUREMENT(hunter.mek, prey.mek, gb) != -1 &&
+                                            RANGE(gb, hunter.mek, prey.mek) <= reach);
+        });
+        EXPECT_TRUE(line_of_fire) << "band from " << optmin
+                                  << ": it came round to a line of fire within reach";
+    }
+}
+
+// Next to the enemy it seeks, a gear stays to fight: it turns its weapon on it and stands
+// (it wandered off at full speed, and its blows and the enemy's missed the moving gear).
+TEST_F(AiTest, AGearNextToItsEnemyStandsAndFights) {
+    for (int facing : {0, 4}) {
+        DISPOSEGEAR(gb->MEKS);
+        CLEARHOTMAPS();
+        gb->COMTIME = 0;
+        Mecha hunter = mecha(20, 20, 2, facing); // limbs only
+        Mecha prey = mecha(21, 20, 1);
+        spot(prey.mek, 2);
+        seed_general_source(5);
+        int farthest = 0, moving = 0, attacks = 0;
+        int32_t recharge = 0;
+        run(hunter.mek, 600, [&] {
+            farthest = std::max<int>(farthest, RANGE(gb, hunter.mek, prey.mek));
+            moving += NATTVALUE(hunter.mek, NAG_ACTION, NAS_MOVEACTION) != NAV_STOP;
+            const int32_t r = NATTVALUE(hunter.mek, NAG_EPISODEDATA, NAS_INITRECHARGE);
+            attacks += r != recharge;
+            recharge = r;
+            repair(prey.mek); // the enemy outlasts the test
+        });
+        EXPECT_EQ(farthest, 1) << "facing " << facing << ": it never left the enemy's side";
+        EXPECT_LT(moving, 60) << "facing " << facing << ": it stood, but for turning to it";
+        EXPECT_GT(attacks, 10) << "facing " << facing;
+    }
+}
+
+// A Brask battle is fought to the end: a gear that sees nobody makes for the other
+// side's mecha. Elsewhere it wanders, as before.
+TEST_F(AiTest, InABraskBattleAGearThatSeesNobodyMakesForTheOtherSide) {
+    // The two stand in rooms joined by a winding corridor, out of each other's sight.
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 1; y <= YMAX; ++y)
+            gb->MAP(x, y).TERR = 15;
+    auto floor = [&](int x1, int y1, int x2, int y2) {
+        for (int x = x1; x <= x2; ++x)
+            for (int y = y1; y <= y2; ++y)
+                gb->MAP(x, y).TERR = 14;
+    };
+    floor(3, 40, 8, 45);   // the hunter's room
+    floor(8, 42, 30, 42);  // east along row 42
+    floor(30, 10, 30, 42); // north along column 30
+    floor(30, 10, 45, 10); // east along row 10
+    floor(42, 5, 47, 9);   // the prey's room
+    for (bool brask : {true, false}) {
+        gb->BRASKMODE = brask;
+        gb->COMTIME = 0;
+        CLEARHOTMAPS();
+        DISPOSEGEAR(gb->MEKS);
+        Mecha hunter = mecha(5, 42, 2);
+        Mecha prey = mecha(45, 7, 1);
+        seed_general_source(11);
+        int closest = RANGE(gb, hunter.mek, prey.mek);
+        run(hunter.mek, 1800,
+            [&] { closest = std::min<int>(closest, RANGE(gb, hunter.mek, prey.mek)); });
+        if (brask)
+            EXPECT_LE(closest, 1);
+        else
+            EXPECT_GT(closest, 10) << "it wanders about its room and corridor";
+    }
 }
 
 TEST_F(AiTest, BestWeaponKeepsTheFirstOfEqualsAndTakesTheStronger) {

@@ -83,6 +83,41 @@ TEST_F(HotMapTest, ATargetBehindWaterByMovementRow) {
     EXPECT_EQ(hot_value(foot_map, 10, 17), 6);
 }
 
+// A path goes only where the move rules let the row's mode go: wheels stay out of deep
+// water, and no step climbs more than one level (a gear following the map stood still
+// at the water's edge or at the foot of the cliff).
+TEST_F(HotMapTest, PathsKeepToWhatTheModeMayEnterAndClimb) {
+    constexpr int ROLL_ROW = MM_ROLL;
+    for (int x = 1; x <= 45; ++x)
+        for (int y = 14; y <= 16; ++y)
+            gb->MAP(x, y).TERR = 21; // deep water, open at X 46..50
+    const int wheels = spot_map(10, 20, ROLL_ROW);
+    EXPECT_EQ(hot_value(wheels, 10, 15), HOT_MAP_UPPERLIMIT) << "never into deep water";
+    EXPECT_GT(hot_value(wheels, 10, 13), 2 * 70) << "round by the dry end";
+    EXPECT_LT(hot_value(wheels, 10, 13), HOT_MAP_UPPERLIMIT);
+    const int walkers = spot_map(10, 20, WALK_ROW);
+    // Walkers may wade in, but no step climbs out of it two levels onto the far bank.
+    EXPECT_EQ(hot_value(walkers, 10, 16), HOT_MAP_UPPERLIMIT);
+    EXPECT_GT(hot_value(walkers, 10, 13), 2 * 70);
+
+    CLEARHOTMAPS();
+    for (int x = 1; x <= XMAX; ++x)
+        for (int y = 14; y <= 16; ++y)
+            gb->MAP(x, y).TERR = 1;
+    // A plateau two levels high, reached by a step of one level at its east end only.
+    for (int x = 1; x <= 40; ++x)
+        for (int y = 30; y <= YMAX; ++y)
+            gb->MAP(x, y).TERR = 9;
+    for (int y = 30; y <= YMAX; ++y)
+        gb->MAP(41, y).TERR = 8;
+    const int up = spot_map(10, 40, WALK_ROW);
+    EXPECT_GT(hot_value(up, 10, 28), 2 * 60) << "up by the ramp, not the cliff";
+    EXPECT_LT(hot_value(up, 10, 28), HOT_MAP_UPPERLIMIT);
+    const int down = spot_map(10, 20, WALK_ROW);
+    EXPECT_EQ(hot_value(down, 10, 31), 2 * 9 + 4 * 2) << "down the cliff is allowed";
+    EXPECT_EQ(hot_value(spot_map(10, 40, MM_FLY), 10, 28), 2 * 12) << "flyers go straight";
+}
+
 TEST_F(HotMapTest, SpotsOffTheBoardSeedNothing) {
     for (auto [x, y] : {std::pair{0, 5}, {5, 0}, {51, 1}, {52, 1}, {60, 3}, {3, 51}, {-4, 9}}) {
         CLEARHOTMAPS();
@@ -186,20 +221,30 @@ TEST_F(HotMapTest, CacheSharesReplacesAndExpires) {
 }
 
 // The hot map as the repeated two-pass sweep makes it, straight from its description:
-// raster order forward and back until a whole round changes no tile.
+// raster order forward and back until a whole round changes no tile; with the move
+// rules' own limits: no tile of a kind the row's mode may not enter, and no step up by
+// more than one level (but onto the goal itself).
 using Field = std::vector<int16_t>; // [(X-1) * YMAX + (Y-1)]
 
 Field two_pass_fill(GAMEBOARD* gb, int MM, const std::vector<std::pair<int, int>>& seeds) {
     Field v(XMAX * YMAX, HOT_MAP_UPPERLIMIT);
     auto at = [&](int x, int y) -> int16_t& { return v[(x - 1) * YMAX + (y - 1)]; };
-    auto value = [&](int x, int y) -> int {
-        return ONTHEMAP(x, y) ? at(x, y) : HOT_MAP_UPPERLIMIT;
-    };
+    auto height = [&](int x, int y) -> int { return terrain(gb->MAP(x, y).TERR).ALTITUDE; };
     for (const auto& [x, y] : seeds)
         at(x, y) = 0;
     auto relax = [&](int x, int y, int d) {
-        const int c = HOT_TERR.cost[MM][gb->MAP(x, y).TERR];
+        const int kind = gb->MAP(x, y).TERR;
+        const int c =
+            terrain(kind).MMPASS[(MM == 0 ? MM_WALK : MM) - 1] == 0 ? -1 : HOT_TERR.cost[MM][kind];
         if (TILEBLOCKSLOS(gb, x, y, 5) || c < 0) return false;
+        const int stand = MM == MM_SKIM ? std::max(height(x, y), 0) : height(x, y);
+        // From (x, y) onto a neighbour on the way to the goal.
+        auto value = [&](int nx, int ny) -> int {
+            if (!ONTHEMAP(nx, ny)) return HOT_MAP_UPPERLIMIT;
+            if (MM != MM_FLY && at(nx, ny) > 0 && height(nx, ny) > stand + 1)
+                return HOT_MAP_UPPERLIMIT;
+            return at(nx, ny);
+        };
         const int best = std::min({value(x + d, y) + c, value(x, y + d) + c,
                                    value(x - 1, y + d) + c + 1, value(x + 1, y + d) + c + 1});
         if (best >= at(x, y)) return false;
