@@ -326,8 +326,12 @@ void ALLOCATESTATPOINTS(GEAR* pc, int16_t points) {
             pc->STAT[s] = 1;
             --p;
         }
+    // Points go onto the character at once, so the sheet beside the menu shows them.
     int added[NUM_CHAR_STATS + 1] = {};
-    auto row_text = [&](int s) { return padded(stat_name(s)) + BSTR(pc->STAT[s] + added[s]); };
+    int16_t base[NUM_CHAR_STATS + 1] = {};
+    for (int s = 1; s <= NUM_CHAR_STATS; ++s)
+        base[s] = pc->STAT[s];
+    auto row_text = [&](int s) { return padded(stat_name(s)) + BSTR(pc->STAT[s]); };
 
     RPGMENU* menu = chargen_menu();
     menu->MODE = RPMNOCLEANUP;
@@ -355,11 +359,10 @@ void ALLOCATESTATPOINTS(GEAR* pc, int16_t points) {
             ++p;
             if (added[s] >= RC_STAT_CHEAP_LIMIT) ++p;
         }
+        pc->STAT[s] = static_cast<int16_t>(base[s] + added[s]);
         if (RPGMENUITEM* item = RPMLOCATEBYPOSITION(menu, s)) item->MSG = row_text(s);
     }
     DISPOSERPGMENU(menu);
-    for (int s = 1; s <= NUM_CHAR_STATS; ++s)
-        pc->STAT[s] = static_cast<int16_t>(pc->STAT[s] + added[s]);
     if (p > 0) ROLLSTATS(pc, static_cast<int16_t>(p));
     RCHINTMESSAGE.clear();
     RCCAPTION.clear();

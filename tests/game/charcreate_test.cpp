@@ -258,6 +258,26 @@ TEST_F(CharCreator, StatisticPointsCostDoubleBeyondFourteenAndEscapeTakesOneBack
     DISPOSEGEAR(pc);
 }
 
+TEST_F(CharCreator, TheSheetShowsEachStatisticPointAsItIsGiven) {
+    struct SheetWatch : ScriptedFrontEnd {
+        std::vector<int> reflexes;
+        void CHARACTERDISPLAY(GEAR* g, GAMEBOARD*, const Area&) override {
+            reflexes.push_back(g->STAT[STAT_REFLEXES]);
+        }
+    } watch;
+    GEAR* pc = fresh_character();
+    RCPC = pc;
+    watch.choose(test::menu_row("Reflexes", 1)).key('+').choose_value(2); // two points
+    install_frontend(&watch);
+    ALLOCATESTATPOINTS(pc, 23);
+    install_frontend(&fe);
+    RCPC = nullptr;
+    EXPECT_FALSE(watch.failed()) << watch.transcript_text();
+    // The sheet beside the menu is drawn before each answer: 1, then 2, then 3.
+    EXPECT_EQ(watch.reflexes, (std::vector<int>{1, 2, 3}));
+    DISPOSEGEAR(pc);
+}
+
 TEST_F(CharCreator, AFifteenthStatisticPointCostsTwo) {
     GEAR* pc = fresh_character();
     fe.choose(test::menu_row("Speed", 1));
