@@ -71,6 +71,22 @@ void walk(GEAR* list, const std::function<void(GEAR*)>& visit) {
     }
 }
 
+// The characters of an adventure who have an identifier, and its personas by number.
+struct Cast {
+    std::vector<GEAR*> people;
+    std::map<int32_t, GEAR*> personas;
+};
+
+Cast cast_of(GEAR* adv) {
+    Cast c;
+    walk(adv, [&](GEAR* g) {
+        if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
+            c.people.push_back(g);
+        if (g->G == GG_PERSONA) c.personas[g->S] = g;
+    });
+    return c;
+}
+
 struct ShippedContent : ::testing::Test {
     static std::unique_ptr<zk::testing::HeadlessGame> game;
     ScriptedFrontEnd fe;
@@ -308,13 +324,7 @@ TEST_F(ShippedContent, RandomPlotsFindOnlyCharactersWithNoPartOfTheirOwn) {
     for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
         GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
         ASSERT_NE(adv, nullptr) << f;
-        std::vector<GEAR*> people;
-        std::map<int32_t, GEAR*> personas;
-        walk(adv, [&](GEAR* g) {
-            if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
-                people.push_back(g);
-            if (g->G == GG_PERSONA) personas[g->S] = g;
-        });
+        auto [people, personas] = cast_of(adv);
         std::map<GEAR*, std::string> part;
         for (GEAR* npc : people) {
             GEAR* persona = personas[NATTVALUE(npc, NAG_PERSONAL, NAS_CID)];
@@ -435,13 +445,7 @@ TEST_F(ShippedContent, EveryoneWhoSellsOrHiresCanBeFound) {
     for (const std::string& f : files(std::string(ADVENTURE_FILE_BASE) + "*.txt")) {
         GEAR* adv = read_design_file(SERIES_DIRECTORY + f);
         ASSERT_NE(adv, nullptr) << f;
-        std::vector<GEAR*> people;
-        std::map<int32_t, GEAR*> personas;
-        walk(adv, [&](GEAR* g) {
-            if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
-                people.push_back(g);
-            if (g->G == GG_PERSONA) personas[g->S] = g;
-        });
+        auto [people, personas] = cast_of(adv);
         std::map<int32_t, std::string> wanted; // character identifier: why
         for (const auto& [cid, persona] : personas) {
             test::ScriptLint lint(fe);

@@ -5,6 +5,7 @@
 #include "core/keymap.h"
 #include "game/shop.h"
 #include "story/interpreter.h"
+#include "tests/text/cell_rig.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
 #include "text/text_frontend.h"
@@ -48,13 +49,7 @@ struct ShopScreen : ::testing::Test, testing::CombatBoard {
     GEAR* keeper = nullptr;
 
     ShopScreen() {
-        SENC = TENC = UTF8;
-        SYSTEM_CHARSET = TERMINAL_CHARSET = "UTF-8";
-        reset_keymap_defaults(false);
-        fe = std::make_unique<CellFrontEnd>(screen);
-        fe->set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
-        fe->load_messages();
-        install_frontend(fe.get());
+        fe = test::install_cell_frontend(screen);
         screen.info = fe->box_of(ZONE_SHOPINFO);
         screen.cash = fe->box_of(ZONE_CLOCK);
         pc = character(10, 10, NAV_DEFPLAYERTEAM);

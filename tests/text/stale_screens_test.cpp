@@ -12,6 +12,7 @@
 #include "rules/ruledefs.h"
 #include "rules/startup.h"
 #include "tests/core/files_fixtures.h"
+#include "tests/text/cell_rig.h"
 #include "tests/text/fake_screen.h"
 #include "tests/world/combat_fixtures.h"
 #include "text/text_frontend.h"
@@ -56,13 +57,7 @@ struct StaleScreens : ::testing::Test, testing::CombatBoard {
     BraskServices saved = brask_services();
 
     StaleScreens() {
-        SENC = TENC = UTF8;
-        SYSTEM_CHARSET = TERMINAL_CHARSET = "UTF-8";
-        reset_keymap_defaults(false);
-        fe = std::make_unique<CellFrontEnd>(screen);
-        fe->set_layout(CHECKDIMENSIONS(80, 25, 0, 0));
-        fe->load_messages();
-        install_frontend(fe.get());
+        fe = test::install_cell_frontend(screen);
         start_gear_rule_modules();
         start_game_mode_modules();
     }
