@@ -80,8 +80,7 @@ struct Cast {
 Cast cast_of(GEAR* adv) {
     Cast c;
     walk(adv, [&](GEAR* g) {
-        if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0)
-            c.people.push_back(g);
+        if (g->G == GG_CHARACTER && NATTVALUE(g, NAG_PERSONAL, NAS_CID) != 0) c.people.push_back(g);
         if (g->G == GG_PERSONA) c.personas[g->S] = g;
     });
     return c;

@@ -4,6 +4,7 @@
 
 #include "core/buildinfo.h"
 #include "core/messages.h"
+#include "core/random.h"
 #include "frontend/menus.h"
 #include "rules/ruledefs.h"
 #include "story/reaction.h"
@@ -109,6 +110,9 @@ TEST_F(Conversation, JoiningNeedsLikingAFreeHandAndLancePoints) {
 }
 
 TEST_F(Conversation, ABriefTalkTiresAndCostsReaction) {
+    // A chat tires the character on almost every roll; the sequence is fixed so that
+    // this one does, wherever an earlier test left it.
+    seed_general_source(1);
     react(0);
     gb->COMTIME = 1000;
     SETNATT(npc, NAG_PERSONAL, NAS_RETALK, 2000); // talked to recently: endurance 1
