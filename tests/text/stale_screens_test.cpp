@@ -176,9 +176,11 @@ TEST_F(StaleScreens, TheNameIsAskedWithNoMenuOfTheStepBefore) {
     // The traits' menu was beside the sheet at the wait before.
     EXPECT_NE(screen.at(name - 1, 4, 51, 80).find_first_not_of(' '), std::string::npos);
     // Around the name's box, rows 9 to 14, the right-hand side is empty.
-    for (int y = 4; y <= 24; ++y)
-        if (y < 9 || y > 14)
+    for (int y = 4; y <= 24; ++y) {
+        if (y < 9 || y > 14) {
             EXPECT_EQ(screen.at(name, y, 51, 80), std::string(30, ' ')) << "row " << y;
+        }
+    }
 }
 
 } // namespace
