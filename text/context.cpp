@@ -383,7 +383,7 @@ std::string CellFrontEnd::GETSTRINGFROMUSER(const std::string& prompt, const Red
     g.set_cursor_visible(false);
     // The box and its frame reach past the map zone, into columns that the screen
     // behind may never draw (the gap beside the creator's menu): they go with it.
-    const CellBox box = zones_[37];
+    const CellBox box = box_of(ZONE_TEXTINPUTBIGBOX);
     CLRZONE(Area(Rect::cells(box.X1 - 1, box.Y1 - 1, box.X2 + 1, box.Y2 + 1)));
     if (screen_.kind() != ScreenKind::SdlGrid) CLRZONE(ZONE_MAP);
     MAXCLIPZONE();
