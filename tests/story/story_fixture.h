@@ -52,6 +52,9 @@ class StoryTest : public ::testing::Test {
     GEAR* scene = nullptr;
 
     void SetUp() override {
+        // No service an earlier test installed (a whole game's start-up installs them
+        // all): a script finds only what the test itself gives it.
+        story_services() = StoryServices{};
         install_frontend(&fe);
         braskscript_init();
         gb = NEWMAP();
